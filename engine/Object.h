@@ -1,0 +1,402 @@
+#pragma once
+// Scene objects, their transforms and components, and weak handles to them.
+//
+// Ownership: a scene owns its root objects, an object owns its children and its
+// components. Everything else refers to scene objects through `Ref<T>`, a weak
+// handle (registry slot plus serial) that reads null once the object is gone,
+// so a freed object and a new one at the same address never get confused.
+#include <any>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Component;
+class Scene;
+class Task;
+
+struct ObjectId {
+  uint32_t slot = 0;
+  uint32_t serial = 0;
+  bool operator==(const ObjectId&) const = default;
+  explicit operator bool() const { return slot != 0; }
+  uint64_t Key() const { return (uint64_t(slot) << 32) | serial; }
+};
+
+class Object {
+ public:
+  Object();
+  Object(const Object&);  // a copy gets an identity of its own
+  Object& operator=(const Object&) { return *this; }
+  virtual ~Object();
+  ObjectId GetInstanceID() const { return id_; }
+
+ private:
+  ObjectId id_;
+};
+
+namespace detail {
+Object* Resolve(ObjectId id);
+ObjectId RemapForClone(ObjectId id);  // identity unless an Instantiate is copying
+[[noreturn]] void NullDeref(const char* type);
+}  // namespace detail
+
+// Weak handle to a scene object or component. Copies made while Instantiate
+// copies a template point at the copy's own objects, like the editor's references.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : id_(p ? p->GetInstanceID() : ObjectId{}) {}
+  Ref(const Ref& o) : id_(detail::RemapForClone(o.id_)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  Ref& operator=(const Ref& o) { id_ = o.id_; return *this; }
+  Ref& operator=(T* p) { id_ = p ? p->GetInstanceID() : ObjectId{}; return *this; }
+  Ref& operator=(std::nullptr_t) { id_ = {}; return *this; }
+
+  T* get() const { return static_cast<T*>(detail::Resolve(id_)); }
+  T* operator->() const {
+    T* p = get();
+    if (!p) detail::NullDeref(typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  operator T*() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  ObjectId id() const { return id_; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+ private:
+  ObjectId id_;
+};
+
+class RectTransform;
+
+// Position, rotation and scale of an object and its place in the hierarchy.
+class Transform {
+ public:
+  explicit Transform(GameObject* go) : go_(go) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return go_; }
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  // Reparents (nullptr moves the object to its scene's roots). With
+  // worldPositionStays the world position and rotation are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // nullptr when out of range
+  // Child by name path ("Panel/Text"), inactive children included; exact
+  // comparison, no allocation. nullptr when any step is missing.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(childCount()); }
+  bool IsChildOf(const Transform* other) const;
+  void DetachChildren();
+
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale = Vector3::one();
+
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
+  Vector3 lossyScale() const;
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void Translate(Vector3 d, bool world = false);
+  void Rotate(Vector3 eulerDegrees, bool world = false);
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+
+  // Children in display order. Ownership stays with the hierarchy.
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Scene;
+  GameObject* go_;
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+class GameObject final : public Object {
+ public:
+  // Creates an active object under `parent`, or at the root of the scene being
+  // built or shown when parent is null.
+  static GameObject* New(std::string name = "GameObject", GameObject* parent = nullptr);
+  GameObject(const GameObject&) = delete;
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;  // 0..31
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const;
+  Scene* scene() const { return scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Show and hide hooks of the subtree run before this returns.
+  void SetActive(bool value);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Child object by name path, inactive ones included.
+  GameObject* FindChild(std::string_view path) const;
+  // Active object by name or name path, across every loaded scene and the
+  // objects kept across loads.
+  static GameObject* Find(std::string_view nameOrPath);
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  static int CountActiveWithTag(std::string_view tag);
+
+  // Calls the named method on every component of this object that has it.
+  // Returns whether any did.
+  bool SendMessage(std::string_view method, const std::any& arg = {});
+  bool BroadcastMessage(std::string_view method, const std::any& arg = {});
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+  friend class Scene;
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> c);
+
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_ = nullptr;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+};
+
+using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
+
+// The base of every behaviour. Lifecycle hooks are virtual; the engine only
+// visits Update, LateUpdate and FixedUpdate of types that override them.
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& o);  // editor-set state copies; runtime state starts fresh
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  GameObject* gameObject() const { return go_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool CompareTag(std::string_view t) const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  template <class T> T* GetComponent() const { return go_->GetComponent<T>(); }
+  template <class T> T* GetComponentInChildren(bool inactive = false) const { return go_->GetComponentInChildren<T>(inactive); }
+  template <class T> T* GetComponentInParent() const { return go_->GetComponentInParent<T>(); }
+  template <class T> std::vector<T*> GetComponentsInChildren(bool inactive = false) const { return go_->GetComponentsInChildren<T>(inactive); }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Asynchronous tasks owned by this component. A task started while the
+  // object is hidden never runs; hiding or destroying the object ends them all.
+  struct TaskHandle {
+    uint32_t slot = 0, serial = 0;
+    explicit operator bool() const { return slot != 0; }
+  };
+  TaskHandle StartTask(Task task);
+  void StopTask(TaskHandle handle);
+  void StopAllTasks();
+  bool IsTaskRunning(TaskHandle handle) const;
+
+  // Delayed and repeated calls by method name, in scaled time. They keep
+  // running while the object is hidden and end when the component is destroyed.
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+  bool IsInvoking() const;
+
+  // Method table for calls by name. A component either registers methods or
+  // overrides HandleMessage.
+  void RegisterMethod(std::string name, std::function<void()> fn);
+  void RegisterMethod(std::string name, std::function<void(const std::any&)> fn);
+  virtual bool HandleMessage(std::string_view method, const std::any& arg);
+  bool CallMethod(std::string_view method, const std::any& arg = {});
+  bool SendMessage(std::string_view method, const std::any& arg = {}) { return go_->SendMessage(method, arg); }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* go_ = nullptr;
+  ComponentCloner cloner_ = nullptr;
+  std::type_index type_ = typeid(void);
+  bool enabled_ = true;
+  // runtime state
+  bool awakened_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not
+  bool destroyPending_ = false;
+  uint8_t phases_ = 0;  // which per-frame hooks this type overrides
+  int32_t listIndex_[3] = {-1, -1, -1};
+  std::vector<std::pair<uint32_t, uint32_t>> timers_;  // pending Invoke slots
+  std::vector<TaskHandle> tasks_;
+  struct Method {
+    std::string name;
+    std::function<void(const std::any&)> fn;
+  };
+  std::unique_ptr<std::vector<Method>> methods_;
+};
+
+enum Phase : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+template <class T>
+constexpr uint8_t PhasesOf() {
+  uint8_t p = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) p |= kUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= kLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= kFixedUpdate;
+  return p;
+}
+
+template <class T>
+std::unique_ptr<Component> CloneAs(const Component& c) {
+  if constexpr (std::is_copy_constructible_v<T>) {
+    return std::make_unique<T>(static_cast<const T&>(c));
+  } else {
+    return nullptr;
+  }
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = owned.get();
+  raw->phases_ = PhasesOf<T>();
+  raw->cloner_ = &CloneAs<T>;
+  raw->type_ = typeid(T);
+  Attach(std::move(owned));
+  return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (!c->destroyPending_)
+      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* p = GetComponent<T>()) return p;
+  for (auto& ch : transform_.children()) {
+    if (auto* p = ch->GetComponentInChildren<T>(includeInactive)) return p;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  std::function<void(const GameObject*)> walk = [&](const GameObject* g) {
+    if (!includeInactive && !g->activeInHierarchy_) return;
+    for (auto& c : g->components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    for (auto& ch : g->transform_.children()) walk(ch.get());
+  };
+  walk(this);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* g = this; g; g = g->parent())
+    if (auto* p = g->GetComponent<T>()) return p;
+  return nullptr;
+}
+
+// Instantiate copies a template object with its subtree: names, transforms and
+// each component by its copy constructor (so fields set by the scene builder
+// carry over and references inside the template point into the copy), then
+// wakes the copy. A template is usually kept inactive so that it never runs.
+// A prefab can equally be a factory function that builds the object.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {
+  GameObject* copy = Instantiate(originalComponent->gameObject(), parent);
+  return copy ? copy->GetComponent<T>() : nullptr;
+}
+using Prefab = std::function<GameObject*(Transform* parent)>;
+
+// Removal at the end of the current frame (or physics step); safe anywhere.
+void Destroy(GameObject* obj, float delay = 0);
+void Destroy(Component* c, float delay = 0);
+void DontDestroyOnLoad(GameObject* obj);
+
+}  // namespace engine
