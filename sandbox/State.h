@@ -1,0 +1,152 @@
+#pragma once
+// In-memory state of the sandbox game server: players with their wallets, the
+// settings, the reward calendar, the wheel and the deposit offers. Seeded from
+// the JSON files of a data folder; nothing is written back.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace arena::sandbox {
+
+// Money is kept in paise so that sums and comparisons are exact; answers write
+// it in rupees (a whole number when it has no fraction).
+using Paise = int64_t;
+
+struct Balances {
+  Paise wm = 0;
+  Paise own_money = 0;
+  Paise rewarded_money = 0;
+  Paise deposited_money = 0;
+  Paise super_winnings = 0;
+  int64_t coins = 0;
+};
+
+struct GameScore {
+  int id = 0;
+  std::string game_name;
+  std::string highscore;
+};
+
+// What an identity check received. Kept for tests; never logged.
+struct KycSubmission {
+  std::string id_type, id_number, first_name, last_name, mobile, state, dob;
+  size_t front_bytes = 0, back_bytes = 0;
+};
+
+struct Withdrawal {
+  std::string address;   // "wm_withdraw" or "super_withdraw"
+  Paise amount = 0;
+  std::string number_last4;  // the payout number is not kept whole
+};
+
+struct Player {
+  int id = 0;
+  std::string mobile;          // empty for a guest without a number
+  std::string pending_mobile;  // number a guest attaches, taken on the code check
+  std::string name;
+  bool is_guest = false;
+  std::string profile_pic;  // file name under the uploads address; empty = none
+  std::string fb_pic_url;   // empty = none
+  std::string facebook_token;
+  int clan_id = 0;
+  std::string ref_code;
+  std::string friends_code;  // code redeemed; empty = none
+  bool is_new = true;
+  std::string login_token;  // empty = not signed in
+  std::string firebase_token;
+  int rating = 0;
+  std::string kyc_status = "not_submitted";  // not_submitted, pending, done, failed
+  std::string kyc_msg;
+  std::optional<KycSubmission> kyc;
+  Balances money;
+  int contest_joined = 0;
+  int contest_win = 0;
+  std::vector<GameScore> games;
+  // Daily rewards: days claimed in the current run of days, and the day of the
+  // last claim (sandbox day numbers; see State::today).
+  int reward_streak = 0;
+  int64_t last_claim_day = INT64_MIN / 2;
+  int64_t wheel_spun_day = INT64_MIN / 2;
+  int pending_wheel_slot = -1;
+  std::vector<Withdrawal> withdrawals;
+  std::vector<int> invited;  // players invited to the clan
+};
+
+struct FacebookAccount {
+  std::string name;
+  std::string fb_pic_url;
+};
+
+struct Settings {
+  int min_version = 46;
+  std::string dev_otp;  // accepted by the code check besides the issued code; empty disables it
+  bool maintenance = false;
+  bool guest_login = true;
+  std::string update_link;
+  std::string update_features;
+  std::string ref_amount = "0.05";
+  std::string credit_wallet = "wm";  // wallet that deposits and cash rewards go to
+  std::string kyc_result = "pending";  // state a submitted identity check takes
+  int64_t deposit_min = 1;             // whole rupees
+  int64_t deposit_max = 10000;
+  size_t max_upload_bytes = 4 * 1024 * 1024;
+  std::string wm_string, limit_string, bonus_string, super_string;
+  Balances new_player;
+  std::map<std::string, FacebookAccount> facebook_accounts;  // access token -> account
+};
+
+struct CalendarDay {
+  int day = 0;
+  int amount = 0;
+  std::string type;  // "rupees" or coins
+};
+
+struct WheelSlot {
+  int id = 0;
+  int amount = 0;
+  std::string type;
+  int weight = 1;
+};
+
+struct DepositOffer {
+  int deposits = 0, bonus = 0, coins = 0;
+};
+
+struct Clan {
+  int id = 0;
+  std::string name;
+};
+
+struct State {
+  Settings settings;
+  std::map<int, Player> players;
+  std::map<int, Clan> clans;
+  std::vector<CalendarDay> calendar;
+  std::vector<WheelSlot> wheel;
+  std::vector<DepositOffer> offers;
+  std::map<std::string, std::string> uploads;  // file name -> PNG bytes
+  int next_player_id = 1;
+  int64_t day_offset = 0;  // added to the calendar day, so tests can move time on
+
+  // Loads settings.json (required) and players.json, rewards.json and
+  // offers.json (optional) from a folder; throws std::runtime_error naming the
+  // file on a missing settings file or a malformed one.
+  static State Load(const std::string& dataDir);
+
+  int64_t today() const;
+  Player* Find(int id);
+  Player* FindByMobile(const std::string& mobile);
+  Player* FindByToken(const std::string& token);
+  Player* FindByRefCode(const std::string& code);
+  Player& Create();
+  Paise* Wallet(Player& p, const std::string& name);
+};
+
+// "12.5" or "100" -> paise; nullopt for anything but a positive amount with at
+// most two decimals.
+std::optional<Paise> ParseAmount(const std::string& text);
+std::optional<int64_t> ParseWholeNumber(const std::string& text);
+
+}  // namespace arena::sandbox
