@@ -1,10 +1,18 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "engine/Engine.h"
+#include "app/App.h"
+#include "app/DemoScene.h"
 
-int main() {
-  engine::Engine e;
-  for (int i = 0; i < 3; ++i) e.Step(1.0 / 60);
-  std::puts("arena");
-  return 0;
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  arena::AppOptions options;
+  if (std::string error = arena::ParseOptions(args, options); !error.empty()) {
+    std::cerr << "arena: " << error << "\n";
+    return arena::kExitUsage;
+  }
+  // The demo scenes stand in until the app registers its own.
+  arena::SetAppSetup(arena::DemoSetup);
+  return arena::RunApp(options);
 }

@@ -15,6 +15,10 @@ uint32_t g_objectSerial = 0;  // process-wide, so ids of an old engine never mat
 uint32_t g_taskSerial = 0;
 uint32_t g_timerSerial = 0;
 Debug::Sink g_sink;
+// The name of the delayed call being made is copied out of its slot, which the
+// call may free or reuse; one buffer kept across frames makes that copy free.
+std::string g_invokeName;
+bool g_invoking = false;
 }  // namespace
 
 namespace detail {
@@ -595,7 +599,10 @@ void Engine::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t phase
       Resume(id, h);
     } else if (s.owner) {
       ObjectId owner = s.owner;
-      std::string method = s.method;
+      std::string nested;  // only if a call somehow runs timers itself
+      const bool outer = !std::exchange(g_invoking, true);
+      std::string& method = outer ? g_invokeName : nested;
+      method.assign(s.method);
       if (s.rate >= 0) {
         heap.push_back({top.due + std::max(s.rate, 1e-4), timerSeq_++, top.slot, top.serial});
         std::push_heap(heap.begin(), heap.end(), cmp);
@@ -605,6 +612,7 @@ void Engine::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t phase
       if (auto* c = static_cast<Component*>(Resolve(owner))) {
         if (!c->CallMethod(method)) Debug::Log("Trying to Invoke method: " + c->name() + "." + method + " couldn't be called.");
       }
+      if (outer) g_invoking = false;
     } else {
       auto fn = std::move(s.fn);
       FreeTimer(top.slot);

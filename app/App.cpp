@@ -1,0 +1,181 @@
+#include "app/App.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Script.h"
+
+namespace arena {
+
+namespace {
+
+AppSetup& SetupSlot() {
+  static AppSetup setup;
+  return setup;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+template <class Int>
+bool ParseInt(const std::string& s, Int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "usage: arena [options]\n"
+         "  --help               show this list\n"
+         "  --headless           run without a window, at a fixed frame time\n"
+         "  --dt SECONDS         frame time of the headless run (default 1/60)\n"
+         "  --frames N           headless: stop after N frames\n"
+         "  --seconds S          headless: stop after S seconds of frame time\n"
+         "  --script FILE        drive the run from a script; its end ends the run\n"
+         "  --scene NAME         start in this scene instead of the start-up scene\n"
+         "  --seed N             seed the random numbers\n"
+         "  --server URL         game server to talk to\n"
+         "  --data-dir DIR       folder for the app's saved data\n"
+         "  --screenshot-dir DIR folder for screenshots named without a folder\n"
+         "Script lines: tap PATH | drag PATH DX DY [SECONDS] | type PATH TEXT |\n"
+         "  back | key NAME | wait SECONDS | waitfor PATH [TIMEOUT] |\n"
+         "  expect PATH TEXT | dump [PATH] | screenshot FILE | scene NAME | # comment\n";
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasInline = false;
+    if (arg.rfind("--", 0) == 0) {
+      if (auto eq = arg.find('='); eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        hasInline = true;
+      }
+    }
+    auto needValue = [&](std::string& v) -> bool {
+      if (hasInline) { v = value; return true; }
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    auto flag = [&](bool& b) -> std::string {
+      if (hasInline) return arg + " takes no value";
+      b = true;
+      return {};
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      if (auto e = flag(out.help); !e.empty()) return e;
+    } else if (arg == "--headless") {
+      if (auto e = flag(out.headless); !e.empty()) return e;
+    } else if (arg == "--dt") {
+      double d = 0;
+      if (!needValue(v) || !ParseDouble(v, d) || d <= 0 || d > 1) return "--dt needs a time in seconds, above 0 and at most 1";
+      out.dt = d;
+    } else if (arg == "--frames") {
+      int64_t n = 0;
+      if (!needValue(v) || !ParseInt(v, n) || n < 0) return "--frames needs a whole number, 0 or more";
+      out.frames = n;
+    } else if (arg == "--seconds") {
+      double d = 0;
+      if (!needValue(v) || !ParseDouble(v, d) || d < 0) return "--seconds needs a time in seconds, 0 or more";
+      out.seconds = d;
+    } else if (arg == "--seed") {
+      uint32_t n = 0;
+      if (!needValue(v) || !ParseInt(v, n)) return "--seed needs a whole number from 0 to 4294967295";
+      out.seed = n;
+    } else if (arg == "--script" || arg == "--scene" || arg == "--server" || arg == "--data-dir" ||
+               arg == "--screenshot-dir") {
+      if (!needValue(v) || v.empty()) return arg + " needs a value";
+      if (arg == "--script") out.script = v;
+      else if (arg == "--scene") out.scene = v;
+      else if (arg == "--server") out.server = v;
+      else if (arg == "--data-dir") out.dataDir = v;
+      else out.screenshotDir = v;
+    } else {
+      return "unknown option '" + args[i] + "' (see --help)";
+    }
+  }
+  return {};
+}
+
+void SetAppSetup(AppSetup setup) { SetupSlot() = std::move(setup); }
+const AppSetup& GetAppSetup() { return SetupSlot(); }
+
+std::string PrepareEngine(engine::Engine& e, const AppOptions& o) {
+  if (const AppSetup& setup = GetAppSetup()) setup(e, o);
+  if (o.seed) engine::Random::InitState(*o.seed);
+  std::string first = o.scene;
+  if (first.empty()) {
+    if (e.sceneCount() == 0) return "no scene is registered";
+    first = e.SceneNameAt(0);
+  } else if (!e.HasScene(first)) {
+    std::string known;
+    for (int i = 0; i < e.sceneCount(); ++i) known += (i ? ", " : "") + e.SceneNameAt(i);
+    return "no scene named '" + first + "' (known: " + known + ")";
+  }
+  e.LoadSceneNow(first);
+  return {};
+}
+
+int RunHeadless(engine::Engine& e, const AppOptions& o, Script* script) {
+  int64_t frame = 0;
+  for (;;) {
+    if (script) {
+      Script::Status st = script->Advance(e);
+      if (st == Script::Status::Done) return kExitOk;
+      if (st == Script::Status::Failed) {
+        std::cerr << "script " << o.script << ": " << script->failure() << "\n";
+        return kExitFailed;
+      }
+    }
+    if (e.quitRequested()) return kExitOk;
+    if (o.frames >= 0 && frame >= o.frames) break;
+    // a small tolerance so that --seconds 1 at dt 0.1 is 10 frames, not 11
+    if (o.seconds >= 0 && e.clock.realtimeSinceStartup + 1e-9 >= o.seconds) break;
+    e.Step(o.dt);
+    ++frame;
+  }
+  if (script) {
+    std::cerr << "script " << o.script << ": the run stopped before the script ended\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int RunApp(const AppOptions& o) {
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return kExitOk;
+  }
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = Script::Load(o.script, &error);
+    if (!script) {
+      std::cerr << "script " << o.script << ": " << error << "\n";
+      return kExitUsage;
+    }
+  }
+  engine::Engine e;
+  if (std::string error = PrepareEngine(e, o); !error.empty()) {
+    std::cerr << "arena: " << error << "\n";
+    return kExitUsage;
+  }
+  Script* s = script ? &*script : nullptr;
+  return o.headless ? RunHeadless(e, o, s) : RunWindow(e, o, s);
+}
+
+}  // namespace arena

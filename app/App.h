@@ -1,0 +1,64 @@
+#pragma once
+// The front end of `arena`: command-line options, the frame loops over
+// engine::Engine::Step (headless at a fixed dt, or a desktop window fed the
+// real time between frames), and the hook through which the app registers
+// its scenes and services before the first scene loads.
+//
+//   arena::SetAppSetup([](engine::Engine& e, const arena::AppOptions& o) {
+//     e.RegisterScene("Boot", BuildBoot);   // build index 0 starts first
+//     e.RegisterScene("LoginScene", BuildLogin);
+//   });
+//   return arena::RunApp(options);
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace arena {
+
+class Script;
+
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  double dt = 1.0 / 60;     // the fixed step of the headless loop
+  int64_t frames = -1;      // headless: stop after this many frames (-1: no limit)
+  double seconds = -1;      // headless: stop after this much frame time (-1: no limit)
+  std::string script;       // a script file to drive the run
+  std::string scene;        // the first scene (default: build index 0)
+  std::optional<uint32_t> seed;
+  std::string server;       // game server base URL, for the platform layer
+  std::string dataDir;      // app data folder, for the platform layer
+  std::string screenshotDir;  // where relative screenshot names go
+};
+
+// Parses argv into `out`. Returns an empty string, or what is wrong.
+std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out);
+std::string HelpText();
+
+// Registers the app's scenes and services into a fresh engine. The last call wins.
+using AppSetup = std::function<void(engine::Engine&, const AppOptions&)>;
+void SetAppSetup(AppSetup setup);
+const AppSetup& GetAppSetup();
+
+// Exit codes of a run.
+enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// Prepares an engine for a run: the setup, the seed, the first scene.
+// Returns an empty string, or why the run cannot start.
+std::string PrepareEngine(engine::Engine& engine, const AppOptions& options);
+
+// Steps the engine at options.dt until the script ends, a stop is reached or
+// the app quits. Without a script or a stop it runs until the app quits.
+int RunHeadless(engine::Engine& engine, const AppOptions& options, Script* script);
+// The same loop in a window; falls back to RunHeadless, with a message, when
+// no display can be opened.
+int RunWindow(engine::Engine& engine, const AppOptions& options, Script* script);
+
+// The whole program after parsing: engine, setup, script, loop.
+int RunApp(const AppOptions& options);
+
+}  // namespace arena

@@ -1,0 +1,312 @@
+#include "client/account/AuthenticationManager.h"
+#include "client/core/BackButtonHandler.h"
+#include "client/core/ErrorHandler.h"
+#include "client/core/GameManager.h"
+#include "client/core/LoadingScreen.h"
+#include "client/core/MainTabHandler.h"
+#include "client/scenes/PlaceholderScreen.h"
+#include "client/scenes/Scenes.h"
+#include "client/scenes/SignInPanels.h"
+#include "engine/ui/UiFactory.h"
+
+namespace arena {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kW = 720, kH = 1280;
+// The lobby's content area: everything above the tab bar.
+UiRect ContentArea() { return UiRect::Inset(0, 0, 0, Style::tabBarHeight); }
+
+Text* Title(GameObject* parent, const std::string& text) {
+  Image* header = MakePanel("Header", parent, UiRect::TopBand(Style::headerHeight), Style::panel());
+  Text* t = MakeText("txt_title", header->gameObject(), UiRect::Inset(Style::margin, 0, Style::margin, 0), text,
+                     Style::titleSize, Style::text(), TextAnchor::MiddleLeft);
+  t->SetBold(true);
+  return t;
+}
+
+// An empty lobby screen that later work fills.
+GameObject* Screen(const std::string& name, GameObject* parent, const std::string& title, MainTabHandler* tabs,
+                   bool backToHome, bool registerOnShow = true) {
+  GameObject* g = MakePanel(name, parent, ContentArea(), Style::background())->gameObject();
+  Title(g, title);
+  auto* s = g->AddComponent<PlaceholderScreen>();
+  s->tabHandler = tabs;
+  s->backToHome = backToHome;
+  s->registerOnShow = registerOnShow;
+  g->SetActive(false);
+  return g;
+}
+
+// A popup: a full-screen dim that blocks touches, with a centred "Panel".
+struct Popup {
+  GameObject* root;
+  GameObject* panel;
+};
+Popup MakePopup(const std::string& name, GameObject* parent, float height, MainTabHandler* tabs) {
+  GameObject* root = MakeDim(name, parent)->gameObject();
+  GameObject* panel = MakePanel("Panel", root, UiRect::Centered(Style::popupWidth, height))->gameObject();
+  root->AddComponent<BackButtonHandler>()->tabHandler = tabs;
+  return {root, panel};
+}
+
+Text* Body(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text = {}) {
+  return MakeText(name, parent, r, text, Style::bodySize, Style::text(), TextAnchor::MiddleCenter);
+}
+
+// A button that hides `target` when tapped.
+Button* CloseButton(const std::string& name, GameObject* parent, const UiRect& r, GameObject* target,
+                    const std::string& label = "OK") {
+  Button* b = MakeButton(name, parent, r, label);
+  Ref<GameObject> t(target);
+  b->onClick.AddListener([t] {
+    if (t) t->SetActive(false);
+  });
+  return b;
+}
+
+// A message popup with "Panel"/"Text" and an OK button.
+GameObject* MessagePopup(const std::string& name, GameObject* parent, MainTabHandler* tabs) {
+  Popup p = MakePopup(name, parent, 360, tabs);
+  Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120));
+  CloseButton("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), p.root);
+  p.root->SetActive(false);
+  return p.root;
+}
+
+GameObject* LoadingOverlay(const std::string& name, GameObject* parent, float speed = -180) {
+  GameObject* root = MakeDim(name, parent)->gameObject();
+  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
+  auto* spin = root->AddComponent<LoadingScreen>();
+  spin->rectComponent = ring->rectTransform();
+  spin->rotateSpeed = speed;
+  root->SetActive(false);
+  return root;
+}
+
+GameObject* Ribbon(GameObject* parent) {
+  return MakePanel("img_ribbon", parent, UiRect::TopLeft(0, 0, Style::popupWidth, 96), Style::primary())
+      ->gameObject();
+}
+
+}  // namespace
+
+void BuildLoginScene(const AppConfig& config) {
+  MakeGameManagerObject(config);
+
+  Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* root = canvas->gameObject();
+  MakePanel("Background", root, UiRect::Stretch(), Style::background());
+
+  // The error handler first, so the lobby's buttons can reach it.
+  GameObject* ehObject = MakeRect("ErrorHandler", root, UiRect::Centered(0, 0))->gameObject();
+  auto* eh = ehObject->AddComponent<ErrorHandler>();
+
+  // --- the lobby: tab panels, screens over them and the tab bar
+  GameObject* lobby = MakeRect("TabHandler", root, UiRect::Stretch())->gameObject();
+  auto* tabs = lobby->AddComponent<MainTabHandler>();
+  eh->tabHandler = tabs;
+  eh->tabHandler_panel = lobby;
+
+  GameObject* home = Screen("availableGames_panel", lobby, "Home", tabs, false);
+  home->GetComponent<PlaceholderScreen>()->closeOnBack = false;
+  {
+    Button* signOut = MakeButton("BtnSignOut", home->FindChild("Header"),
+                                 UiRect::TopLeft(kW - Style::margin - 200, 24, 200, 64), "Sign out",
+                                 ButtonColors::Secondary(), Style::smallSize);
+    Ref<ErrorHandler> handler(eh);
+    signOut->onClick.AddListener([handler] {
+      if (handler) handler->LogOut();
+    });
+  }
+  GameObject* myContests = Screen("myContest_panel", lobby, "My Contests", tabs, true);
+  // The tab that challenges and clan invitations open; it leaves the top of
+  // the BackStack to the screen that opened it.
+  GameObject* team = Screen("team_panel", lobby, "Team", tabs, true, false);
+  GameObject* wallet = Screen("wallet_panel", lobby, "Wallet", tabs, true);
+  GameObject* profile = Screen("profile_panel", lobby, "Profile", tabs, true);
+  tabs->tabs = {home, myContests, team, wallet, profile};
+
+  GameObject* contestLobby = Screen("availableContest_panel", lobby, "Contests", tabs, true);
+  GameObject* confirm = Screen("confirmEnter_panel", lobby, "Confirm", tabs, false);
+  GameObject* leaderboard = Screen("leaderboard_panel", lobby, "Leaderboard", tabs, false);
+  GameObject* challenges = Screen("panel_challanges", lobby, "Challenges", tabs, true, false);
+  Screen("panel_botBattle", lobby, "Battle", tabs, false);
+  GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
+  GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
+  for (GameObject* g : {leaderboard, battleResult, botResult})
+    MakeText("txt_contestId", g, UiRect::TopLeft(kW - Style::margin - 200, 24, 200, 64), "",
+             Style::smallSize, Style::textSecondary(), TextAnchor::MiddleRight);
+  tabs->panel_leaderboard = leaderboard;
+  tabs->panel_battleLeaderboard = battleResult;
+  tabs->panel_battleLeaderboardBot = botResult;
+  tabs->panel_availableLeaguesPanel = contestLobby;
+  tabs->panel_challanges = challenges;
+
+  // The tab bar: four buttons; in the store build the fourth shows the fifth panel.
+  GameObject* bar = MakePanel("TabBar", lobby, UiRect::BottomBand(Style::tabBarHeight), Style::tabBar())->gameObject();
+  const char* labels[] = {"Home", "Contests", "Team", "Account"};
+  const char* names[] = {"BtnHome", "BtnMyContests", "BtnTeam", "BtnAccount"};
+  const float bw = kW / 4;
+  for (int i = 0; i < 4; ++i) {
+    Button* b = MakeButton(names[i], bar, UiRect::TopLeft(bw * i + 8, 8, bw - 16, Style::tabBarHeight - 16),
+                           labels[i], {Style::tabBar(), Color::grey()}, Style::smallSize);
+    GameObject* bo = b->gameObject();
+    // Unselected: a grey icon over a grey label; selected: the label in black on a pill.
+    MakeImage("img1", bo, UiRect::Centered(40, 40, 0, 20), nullptr, Style::textSecondary());
+    MakeImage("img2", bo, UiRect::Stretch(), nullptr, Style::primary())->gameObject()->SetActive(false);
+    if (GameObject* label = bo->FindChild("Text")) {
+      UiRect::Inset(0, 60, 0, 8).ApplyTo(label->GetComponent<RectTransform>());
+      label->transform().SetAsLastSibling();
+    }
+    Ref<MainTabHandler> t(tabs);
+    const int id = i + 1;
+    b->onClick.AddListener([t, id] {
+      if (t) t->ChangeTab(id);
+    });
+    tabs->btns.push_back(bo);
+  }
+
+  // The invite pop-up (its screen's Back returns to the home tab).
+  {
+    GameObject* invite = MakeDim("invite_popUp", lobby)->gameObject();
+    GameObject* panel = MakePanel("Panel", invite, UiRect::Centered(Style::popupWidth, 420))->gameObject();
+    GameObject* ribbon = Ribbon(panel);
+    MakeText("Text", ribbon, UiRect::Stretch(), "Earn Rs.", Style::titleSize, Style::primaryText(),
+             TextAnchor::MiddleCenter);
+    Body(panel, "txt_message", UiRect::TopLeft(24, 120, 576, 160), "Invite your friends and earn on every sign-up.");
+    CloseButton("BtnClose", panel, UiRect::TopLeft(212, 320, 200, 72), invite, "Later");
+    auto* s = invite->AddComponent<PlaceholderScreen>();
+    s->tabHandler = tabs;
+    s->backToHome = true;
+    invite->SetActive(false);
+    tabs->invite_popUp = invite;
+  }
+
+  // --- loading overlays of the lobby
+  eh->loading_gameScreen = LoadingOverlay("loading_gameScreen", root);
+  eh->loading_screen = LoadingOverlay("loading_screen", root);
+  eh->loading_screenLeague = LoadingOverlay("loading_screenLeague", root);
+
+  // --- sign-in panels
+  SignInRefs signIn;
+  BuildSignInPanels(root, signIn);
+  if (signIn.auth) {
+    signIn.auth->TabHandler = lobby;
+    signIn.auth->errorHandler = eh;
+    signIn.auth->userProfile = profile;
+  }
+  // The sign-in popups stand in the BackStack while shown, and Back closes them.
+  for (GameObject* popup : {signIn.errorPopup, signIn.bonusCashPopUp, signIn.dailyRewardPanel}) {
+    if (!popup || popup->GetComponent<PlaceholderScreen>()) continue;
+    auto* s = popup->AddComponent<PlaceholderScreen>();
+    s->tabHandler = tabs;
+  }
+  eh->auth = signIn.auth;
+  eh->login_panel = signIn.registerPanel;
+  eh->panel_loginGuest = signIn.registerPanelGuest;
+  eh->loading_screenSignUp = signIn.loadingPanel;
+  eh->availableGames_panel = home;
+  eh->myContest_panel = myContests;
+  eh->availableContest_panel = contestLobby;
+  eh->profile_panel = profile;
+  eh->confirmEnter_panel = confirm;
+  eh->leaderboard_panel = leaderboard;
+
+  // --- the error handler's popups, above everything else
+  eh->error_popUp = MessagePopup("error_popUp", root, tabs);
+  eh->withdrawalError_popUp = MessagePopup("withdrawalError_popUp", root, tabs);
+  {
+    Popup p = MakePopup("error_loginSession", root, 400, tabs);
+    Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 140));
+    Button* b = MakeButton("BtnSignIn", p.panel, UiRect::TopLeft(162, 300, 300, 72), "Sign in again");
+    Ref<ErrorHandler> handler(eh);
+    Ref<GameObject> popup(p.root);
+    b->onClick.AddListener([handler, popup] {
+      if (popup) popup->SetActive(false);
+      if (handler) handler->LogOut();
+    });
+    p.root->SetActive(false);
+    eh->error_loginSession = p.root;
+  }
+  {
+    Popup p = MakePopup("error_connectionPopup", root, 360, tabs);
+    Body(p.root, "txt_connectionError", UiRect::Centered(Style::popupWidth - 48, 200, 0, 60));
+    Button* b = MakeButton("BtnRetry", p.root, UiRect::Centered(200, 72, 0, -110), "OK");
+    Ref<ErrorHandler> handler(eh);
+    Ref<GameObject> popup(p.root);
+    b->onClick.AddListener([handler, popup] {
+      if (popup) popup->SetActive(false);
+      if (handler) handler->ClsoeErrorConnectionPopUp();
+    });
+    p.root->SetActive(false);
+    eh->error_connectionPopup = p.root;
+  }
+  {
+    Popup p = MakePopup("panel_cashNotAvailable", root, 360, tabs);
+    Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120));
+    CloseButton("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), p.root);
+    p.root->SetActive(false);
+    eh->panel_cashNotAvailable = p.root;
+  }
+  {
+    Popup p = MakePopup("panel_livesNotAvailable", root, 480, tabs);
+    MakeImage("Img", p.panel, UiRect::TopLeft(262, 32, 100, 100), nullptr, Style::error());
+    Body(p.panel, "txt_message", UiRect::TopLeft(24, 148, 576, 80), "You have no lives left in this contest.");
+    MakeText("txt_contestId", p.panel, UiRect::TopLeft(24, 232, 576, 40), "", Style::smallSize,
+             Style::textSecondary(), TextAnchor::MiddleCenter);
+    Button* add = MakeButton("BtnAddLives", p.panel, UiRect::TopLeft(112, 288, 400, 80), "");
+    MakeText("text2", add->gameObject(), UiRect::Stretch(), "", Style::bodySize, Style::primaryText(),
+             TextAnchor::MiddleCenter);
+    CloseButton("BtnClose", p.panel, UiRect::TopLeft(212, 388, 200, 64), p.root, "Close");
+    p.root->SetActive(false);
+    eh->panel_livesNotAvailable = p.root;
+  }
+  {
+    Popup p = MakePopup("panel_maintenance", root, 360, tabs);
+    Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120),
+         "We are down for maintenance. Please come back soon.");
+    CloseButton("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), p.root);
+    p.root->SetActive(false);
+    eh->panel_maintenance = p.root;
+  }
+  {
+    GameObject* loader = MakeDim("panel_gameLoader", root)->gameObject();
+    Body(loader, "Text", UiRect::Centered(Style::popupWidth, 80, 0, -120), "Loading game...");
+    MakeImage("Spinner", loader, UiRect::Centered(96, 96), nullptr, Style::primary());
+    auto* spin = loader->AddComponent<LoadingScreen>();
+    spin->rectComponent = loader->FindChild("Spinner")->GetComponent<RectTransform>();
+    loader->AddComponent<BackButtonHandler>()->tabHandler = tabs;
+    loader->SetActive(false);
+    eh->panel_gameLoader = loader;
+  }
+  {
+    // The update popup: its rows are copies of the "prefab" template.
+    Popup p = MakePopup("update_availablePanel", root, 720, tabs);
+    const float top = (kH - 720) / 2;
+    Text* t = MakeText("Text", p.root, UiRect::TopLeft(48, top + 24, 624, 64), "", Style::titleSize, Style::text(),
+                       TextAnchor::MiddleCenter);
+    t->SetBold(true);
+    ScrollRect* list = MakeScrollList("ScrollView", p.root, UiRect::TopLeft(72, top + 104, 576, 480), 8);
+    (void)list;
+    Text* row = MakeText("prefab", p.root, UiRect::TopLeft(0, 0, 576, 48), "", Style::smallSize, Style::text(),
+                         TextAnchor::MiddleLeft);
+    row->gameObject()->SetActive(false);
+    Button* update = MakeButton("BtnUpdate", p.root, UiRect::TopLeft(96, top + 608, 260, 80), "Update");
+    Ref<ErrorHandler> handler(eh);
+    update->onClick.AddListener([handler] {
+      if (handler) handler->UpdateVersion();
+    });
+    CloseButton("BtnLater", p.root, UiRect::TopLeft(364, top + 608, 260, 80), p.root, "Later");
+    p.root->SetActive(false);
+    eh->update_availablePanel = p.root;
+  }
+  auto heart = std::make_shared<Texture2D>(8, 8, "broken_heart", Style::error());
+  eh->broken_heart = Sprite::Create(heart);
+
+  lobby->SetActive(false);
+}
+
+}  // namespace arena

@@ -1,0 +1,23 @@
+#include "client/scenes/PlaceholderScreen.h"
+
+#include "engine/input/Input.h"
+
+namespace arena {
+
+void PlaceholderScreen::OnEnable() {
+  if (registerOnShow && tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
+}
+
+void PlaceholderScreen::OnDisable() {
+  if (tabHandler) tabHandler->currentVisibleObject.Remove(gameObject());
+}
+
+void PlaceholderScreen::Update() {
+  if (!closeOnBack || !tabHandler || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (tabHandler->currentVisibleObject.TopAtBackPress() != gameObject()) return;
+  MainTabHandler* tabs = tabHandler.get();
+  gameObject()->SetActive(false);
+  if (backToHome) tabs->ChangeTab(1);
+}
+
+}  // namespace arena

@@ -1,0 +1,21 @@
+#pragma once
+// The scene builders: what a scene editor would hold. Each builds its scene's
+// objects under the scene being loaded, with the names the screens look up.
+#include "client/core/AppConfig.h"
+#include "engine/Engine.h"
+
+namespace arena {
+
+inline constexpr const char* kStartupSceneName = "StartUp";
+inline constexpr const char* kLoginSceneName = "LoginScene";
+
+// The start-up screen: the splash and HariOm, which loads "LoginScene" 2.5 s later.
+void BuildStartupScene(const AppConfig& config);
+// "LoginScene": the sign-in panels, the lobby with its tab bar and screens,
+// the error handler's popups and the loading overlays.
+void BuildLoginScene(const AppConfig& config);
+
+// The session object as both scenes hold it; a root object named "GameManager".
+engine::GameObject* MakeGameManagerObject(const AppConfig& config);
+
+}  // namespace arena

@@ -1,0 +1,48 @@
+#include "client/core/GameManager.h"
+#include "client/core/HariOm.h"
+#include "client/scenes/Scenes.h"
+#include "engine/ui/UiFactory.h"
+
+namespace arena {
+
+using namespace engine;
+
+GameObject* MakeGameManagerObject(const AppConfig& config) {
+  GameObject* go = GameObject::New("GameManager");
+  auto* gm = go->AddComponent<GameManager>();
+  gm->settings = config;
+  gm->ANDROID_API_KEY = config.analyticsKey;
+  gm->VIDEOAD_GAMEID = config.videoAdGameId;
+  gm->IS_FLURRY_ON = true;
+
+  // Flat placeholder art: one picture per entry the screens may index.
+  auto table = [](const char* prefix, int count, Color colour) {
+    PictureTable t;
+    for (int i = 1; i <= count; ++i)
+      t.push_back(Sprite::Create(std::make_shared<Texture2D>(8, 8, prefix + std::to_string(i), colour)));
+    return t;
+  };
+  gm->gameIcons = table("game_icon_", 8, Style::primary());
+  gm->gameBanners = table("game_banner_", 8, Style::secondary());
+  gm->league_icons = table("league_icon_", 4, Style::cash());
+  gm->cosmetics = table("cosmetic_", 6, Style::coins());
+  gm->cosmetics_small = table("cosmetic_small_", 6, Style::coins());
+  gm->avatars = table("clan_logo_", 12, Style::panelPressed());
+  return go;
+}
+
+void BuildStartupScene(const AppConfig& config) {
+  MakeGameManagerObject(config);
+  Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* root = canvas->gameObject();
+  Image* splash = MakePanel("Splash", root, UiRect::Stretch(), Style::background());
+  splash->gameObject()->AddComponent<SplashManager>();
+  MakeText("txt_title", splash->gameObject(), UiRect::Centered(672, 120, 0, 60), "Quorvane Arena", 56,
+           Style::primary(), TextAnchor::MiddleCenter)
+      ->SetBold(true);
+  MakeText("txt_tagline", splash->gameObject(), UiRect::Centered(672, 60, 0, -40), "Play. Compete. Win.",
+           Style::bodySize, Style::textSecondary(), TextAnchor::MiddleCenter);
+  GameObject::New("HariOm")->AddComponent<HariOm>();
+}
+
+}  // namespace arena

@@ -1,0 +1,38 @@
+#pragma once
+// Media state kept per engine: the logical screen, the cameras and the audio
+// back end. Installed on first use, so each new Engine starts fresh.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Screen.h"
+
+namespace engine {
+
+class Camera;
+
+class MediaState : public EngineService {
+ public:
+  static MediaState& Get();
+  int order() const override { return 50; }
+
+  int width = 720, height = 1280;
+  float dpi = 320;
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
+  bool sleepNever = false;
+  std::map<int, Screen::Listener> listeners;
+  int nextListener = 0;
+  void NotifyScreen();
+
+  std::vector<Ref<Camera>> cameras;
+
+  std::unique_ptr<AudioBackend> audio = std::make_unique<NullAudioBackend>();
+  bool audioPaused = false;
+  float masterVolume = 1;
+  std::vector<std::string> played;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Images as plain state: a texture is a block of RGBA pixels with a name; a
+// sprite is a rectangle of a texture. Both are shared assets (handed around as
+// shared pointers), not scene objects. Pixel (0, 0) is the lower-left one.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/media/Rect.h"
+
+namespace engine {
+
+struct Texture2D {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the bottom
+  std::string name;
+
+  Texture2D() = default;
+  Texture2D(int w, int h, std::string n = {}, Color fill = Color::clear())
+      : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgba(size_t(width) * size_t(height) * 4), name(std::move(n)) {
+    Fill(fill);
+  }
+  bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // Out-of-range reads give clear; out-of-range writes are ignored.
+  Color GetPixel(int x, int y) const {
+    if (!InBounds(x, y) || rgba.size() < size_t(width) * size_t(height) * 4) return Color::clear();
+    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+  }
+  void SetPixel(int x, int y, Color c) {
+    if (!InBounds(x, y) || rgba.size() < size_t(width) * size_t(height) * 4) return;
+    uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
+  }
+  void Fill(Color c) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) SetPixel(x, y, c);
+  }
+  static uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); }
+};
+using TexturePtr = std::shared_ptr<Texture2D>;
+
+struct Sprite {
+  TexturePtr texture;
+  Rect rect;  // in texture pixels
+  std::string name;
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+
+  // A sprite covering the whole texture, named after it unless given a name.
+  static std::shared_ptr<Sprite> Create(TexturePtr tex, std::string name = {}) {
+    auto s = std::make_shared<Sprite>();
+    if (tex) s->rect = Rect(0, 0, float(tex->width), float(tex->height));
+    s->name = name.empty() && tex ? tex->name : std::move(name);
+    s->texture = std::move(tex);
+    return s;
+  }
+  static std::shared_ptr<Sprite> Create(TexturePtr tex, Rect rect, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(tex);
+    s->rect = rect;
+    s->name = std::move(name);
+    return s;
+  }
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+bool Canvas::isRootCanvas() const {
+  for (GameObject* p = gameObject()->parent(); p; p = p->parent())
+    if (p->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+GroupState GroupStateOf(const GameObject* go) {
+  GroupState s;
+  for (const GameObject* g = go; g; g = g->parent()) {
+    auto* cg = g->GetComponent<CanvasGroup>();
+    if (!cg || !cg->enabled()) continue;
+    s.alpha *= cg->alpha;
+    s.interactable = s.interactable && cg->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;
+    if (cg->ignoreParentGroups) break;
+  }
+  return s;
+}
+
+Canvas* CanvasOf(const GameObject* go) {
+  Canvas* found = nullptr;
+  for (const GameObject* g = go; g; g = g->parent()) {
+    if (auto* c = g->GetComponent<Canvas>()) {
+      if (!c->enabled()) return nullptr;
+      if (!found) found = c;
+    }
+  }
+  return found;
+}
+
+}  // namespace engine

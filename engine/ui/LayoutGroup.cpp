@@ -1,0 +1,143 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <typeinfo>
+
+namespace engine {
+
+namespace {
+// Fraction of the free space placed before the children, per axis.
+float AlignX(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 1;
+    default: return 0;
+  }
+}
+float AlignY(TextAnchor a) {  // from the top
+  switch (a) {
+    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 0.5f;
+    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 1;
+    default: return 0;
+  }
+}
+
+// Places a child by its upper-left corner at (x, y down from the top) with size w x h.
+void Place(RectTransform* c, float x, float yDown, float w, float h) {
+  c->anchorMin = c->anchorMax = {0, 1};
+  c->sizeDelta = {w, h};
+  c->anchoredPosition = {x + c->pivot.x * w, -(yDown + (1 - c->pivot.y) * h)};
+}
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::ActiveChildren() const {
+  std::vector<RectTransform*> out;
+  for (auto& ch : transform().children())
+    if (ch->activeSelf())
+      if (auto* rt = ch->GetComponent<RectTransform>()) out.push_back(rt);
+  return out;
+}
+
+Vector2 VerticalLayoutGroup::PreferredSize() const {
+  auto kids = ActiveChildren();
+  float w = 0, h = 0;
+  for (auto* c : kids) {
+    Rect r = c->worldRect();
+    w = std::max(w, r.width);
+    h += r.height;
+  }
+  if (kids.size() > 1) h += spacing * float(kids.size() - 1);
+  return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+void VerticalLayoutGroup::Rebuild() {
+  auto kids = ActiveChildren();
+  Rect r = EnsureRect(gameObject())->worldRect();
+  float innerW = r.width - padding.left - padding.right;
+  float innerH = r.height - padding.top - padding.bottom;
+  float total = PreferredSize().y - padding.top - padding.bottom;
+  float y = padding.top + std::max(0.f, innerH - total) * AlignY(childAlignment);
+  for (auto* c : kids) {
+    Rect cr = c->worldRect();
+    float w = childControlWidth ? innerW : cr.width;
+    float x = padding.left + (innerW - w) * AlignX(childAlignment);
+    Place(c, x, y, w, cr.height);
+    y += cr.height + spacing;
+  }
+}
+
+Vector2 HorizontalLayoutGroup::PreferredSize() const {
+  auto kids = ActiveChildren();
+  float w = 0, h = 0;
+  for (auto* c : kids) {
+    Rect r = c->worldRect();
+    w += r.width;
+    h = std::max(h, r.height);
+  }
+  if (kids.size() > 1) w += spacing * float(kids.size() - 1);
+  return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+void HorizontalLayoutGroup::Rebuild() {
+  auto kids = ActiveChildren();
+  Rect r = EnsureRect(gameObject())->worldRect();
+  float innerW = r.width - padding.left - padding.right;
+  float innerH = r.height - padding.top - padding.bottom;
+  float total = PreferredSize().x - padding.left - padding.right;
+  float x = padding.left + std::max(0.f, innerW - total) * AlignX(childAlignment);
+  for (auto* c : kids) {
+    Rect cr = c->worldRect();
+    float h = childControlHeight ? innerH : cr.height;
+    float y = padding.top + (innerH - h) * AlignY(childAlignment);
+    Place(c, x, y, cr.width, h);
+    x += cr.width + spacing;
+  }
+}
+
+void LayoutGroup::LateUpdate() {
+  if (auto* f = GetComponent<ContentSizeFitter>()) f->Apply();
+  Rebuild();
+}
+
+void ContentSizeFitter::Apply() {
+  auto* group = GetComponent<LayoutGroup>();
+  if (!group) return;
+  Vector2 want = group->PreferredSize();
+  auto* rt = EnsureRect(gameObject());
+  if (horizontalFit == FitMode::PreferredSize) rt->SetWidth(want.x);
+  if (verticalFit == FitMode::PreferredSize) rt->SetHeight(want.y);
+}
+
+namespace {
+// Children first, so a group measures rows that are already laid out.
+// Returns whether any group stretches its children (their own layouts then
+// need another pass).
+bool LayoutPass(GameObject* g) {
+  if (!g->activeInHierarchy()) return false;
+  bool stretched = false;
+  auto& kids = g->transform().children();
+  for (size_t i = 0; i < kids.size(); ++i) stretched |= LayoutPass(kids[i].get());
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  for (auto& c : g->components()) {
+    Component* raw = c.get();
+    const std::type_info& t = typeid(*raw);
+    if (t == typeid(RectTransform)) continue;
+    if (t == typeid(ContentSizeFitter)) fitter = static_cast<ContentSizeFitter*>(raw);
+    else if (!group) group = dynamic_cast<LayoutGroup*>(raw);
+  }
+  if (!group || !group->enabled()) return stretched;
+  if (fitter && fitter->enabled()) fitter->Apply();
+  group->Rebuild();
+  return stretched || group->childControlWidth || group->childControlHeight;
+}
+}  // namespace
+
+void UI::UpdateLayouts() {
+  auto* eng = Engine::Current();
+  if (!eng) return;
+  bool again = false;
+  eng->ForEachRoot([&](GameObject* g) { again |= LayoutPass(g); return true; });
+  if (again) eng->ForEachRoot([&](GameObject* g) { LayoutPass(g); return true; });
+}
+
+}  // namespace engine

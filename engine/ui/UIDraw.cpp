@@ -1,0 +1,261 @@
+#include "engine/ui/UIDraw.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+namespace {
+
+struct Ctx {
+  GroupState group;
+  bool clipped = false;
+  Rect clip;
+  Rect rect;  // this object's rectangle (its parent's when it has none)
+  int sortingOrder = 0;
+  int depth = 0;  // below the root canvas
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
+// The engine-side parts of an object that steer the walk, found in one pass.
+struct Parts {
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  CanvasGroup* group = nullptr;
+  RectMask2D* mask = nullptr;
+};
+
+Parts PartsOf(const GameObject* g) {
+  Parts p;
+  for (auto& c : g->components()) {
+    Component* raw = c.get();
+    const std::type_info& t = typeid(*raw);
+    if (t == typeid(RectTransform)) p.rect = static_cast<RectTransform*>(raw);
+    else if (t == typeid(Canvas)) p.canvas = static_cast<Canvas*>(raw);
+    else if (t == typeid(CanvasGroup)) p.group = static_cast<CanvasGroup*>(raw);
+    else if (t == typeid(RectMask2D)) p.mask = static_cast<RectMask2D*>(raw);
+  }
+  return p;
+}
+
+struct Root {
+  GameObject* g;
+  int order;
+};
+
+// Canvases that sort on their own, in hierarchy order.
+void FindRoots(GameObject* g, bool underCanvas, std::vector<Root>& out) {
+  if (!g->activeInHierarchy()) return;
+  if (auto* c = PartsOf(g).canvas) {
+    if (!c->enabled()) return;  // nothing below a switched-off canvas shows
+    if (!underCanvas || c->overrideSorting) out.push_back({g, c->sortingOrder});
+    underCanvas = true;
+  }
+  for (auto& ch : g->transform().children()) FindRoots(ch.get(), underCanvas, out);
+}
+
+template <class Fn>
+void Walk(GameObject* g, Ctx ctx, bool isRoot, Fn& fn) {
+  if (!g->activeInHierarchy()) return;
+  Parts parts = PartsOf(g);
+  if (!isRoot) {
+    if (parts.canvas && (!parts.canvas->enabled() || parts.canvas->overrideSorting)) return;
+    if (auto* cg = parts.group; cg && cg->enabled()) {
+      if (cg->ignoreParentGroups) ctx.group = {};
+      ctx.group.alpha *= cg->alpha;
+      ctx.group.interactable = ctx.group.interactable && cg->interactable;
+      ctx.group.blocksRaycasts = ctx.group.blocksRaycasts && cg->blocksRaycasts;
+    }
+    if (parts.rect) ctx.rect = parts.rect->RectIn(ctx.rect);
+  }
+  fn(g, ctx);
+  ++ctx.depth;
+  if (parts.mask && parts.mask->enabled()) {
+    ctx.clip = ctx.clipped ? Intersect(ctx.clip, ctx.rect) : ctx.rect;
+    ctx.clipped = true;
+  }
+  auto& kids = g->transform().children();
+  for (size_t i = 0; i < kids.size(); ++i) Walk(kids[i].get(), ctx, false, fn);
+}
+
+// Visits every object under an enabled canvas in draw order.
+template <class Fn>
+void VisitUI(Fn fn) {
+  auto* eng = Engine::Current();
+  if (!eng) return;
+  UI::UpdateLayouts();
+  thread_local std::vector<Root> roots;
+  roots.clear();
+  eng->ForEachRoot([&](GameObject* g) {
+    FindRoots(g, false, roots);
+    return true;
+  });
+  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+  for (auto& r : roots) {
+    Ctx ctx;
+    ctx.group = GroupStateOf(r.g);
+    ctx.sortingOrder = r.order;
+    ctx.rect = EnsureRect(r.g)->worldRect();
+    for (GameObject* p = r.g->parent(); p; p = p->parent()) {
+      if (auto* m = p->GetComponent<RectMask2D>(); m && m->enabled()) {
+        Rect mr = EnsureRect(p)->worldRect();
+        ctx.clip = ctx.clipped ? Intersect(ctx.clip, mr) : mr;
+        ctx.clipped = true;
+      }
+    }
+    Walk(r.g, ctx, true, fn);
+  }
+}
+
+Color WithAlpha(Color c, float a) {
+  c.a *= a;
+  return c;
+}
+
+std::string Quote(std::string_view s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    if (ch == '\n') out += "\\n";
+    else if (ch == '"') out += "\\\"";
+    else out += ch;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+void CollectUIDraw(std::vector<DrawCommand>& out) {
+  // Commands are assigned over the previous frame's, so their strings keep
+  // their capacity and a steady screen allocates nothing.
+  size_t n = 0;
+  VisitUI([&](GameObject* g, const Ctx& ctx) {
+    for (auto& comp : g->components()) {
+      const std::type_info& t = typeid(*comp);
+      if (t == typeid(RectTransform) || t == typeid(Canvas) || t == typeid(CanvasGroup)) continue;
+      auto* gr = dynamic_cast<Graphic*>(comp.get());
+      if (!gr || !gr->enabled()) continue;
+      auto* txt = t == typeid(Text) ? static_cast<Text*>(gr) : dynamic_cast<Text*>(gr);
+      if (txt && txt->text.empty()) continue;
+      Color tint = Color::white();
+      if (auto* sel = g->GetComponent<Selectable>(); sel && sel->targetGraphic.get() == gr)
+        tint = sel->TintUnder(ctx.group.interactable);
+      Color col = WithAlpha(Color(gr->color.r * tint.r, gr->color.g * tint.g, gr->color.b * tint.b, gr->color.a * tint.a),
+                            ctx.group.alpha);
+      if (col.a <= 0) continue;  // invisible, though it may still catch touches
+      if (n == out.size()) out.emplace_back();
+      DrawCommand& d = out[n];
+      d.object = g;
+      d.rect = ctx.rect;
+      d.color = col;
+      d.clipped = ctx.clipped;
+      d.clipRect = ctx.clip;
+      d.sortingOrder = ctx.sortingOrder;
+      d.sprite.reset();
+      d.texture.reset();
+      d.text.clear();
+      if (txt) {
+        d.kind = DrawCommand::Kind::Text;
+        d.text.assign(txt->text);
+        d.font.assign(txt->font);
+        d.fontSize = txt->fontSize;
+        d.bold = txt->bold();
+        d.italic = txt->fontStyle == FontStyle::Italic || txt->fontStyle == FontStyle::BoldAndItalic;
+        d.richText = txt->supportRichText;
+        d.alignment = txt->alignment;
+      } else if (auto* im = dynamic_cast<Image*>(gr)) {
+        d.kind = DrawCommand::Kind::Image;
+        d.sprite = im->sprite;
+        d.imageType = im->type;
+        d.fillMethod = im->fillMethod;
+        d.fillOrigin = im->fillOrigin;
+        d.fillAmount = im->fillAmount;
+        d.preserveAspect = im->preserveAspect;
+      } else if (auto* ri = dynamic_cast<RawImage*>(gr)) {
+        d.kind = DrawCommand::Kind::RawImage;
+        d.texture = ri->texture;
+        d.uvRect = ri->uvRect;
+      } else {
+        continue;
+      }
+      ++n;
+    }
+  });
+  out.resize(n);
+}
+
+std::vector<DrawCommand> CollectUIDraw() {
+  std::vector<DrawCommand> out;
+  CollectUIDraw(out);
+  return out;
+}
+
+std::vector<GameObject*> UIRaycastAll(Vector2 p) {
+  std::vector<GameObject*> hits;
+  VisitUI([&](GameObject* g, const Ctx& ctx) {
+    if (!ctx.group.blocksRaycasts) return;
+    if (ctx.clipped && !ctx.clip.Contains(p)) return;
+    for (auto& comp : g->components()) {
+      auto* gr = dynamic_cast<Graphic*>(comp.get());
+      if (!gr || !gr->enabled() || !gr->raycastTarget) continue;
+      if (!ctx.rect.Contains(p)) continue;
+      hits.push_back(g);
+      break;
+    }
+  });
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+GameObject* UIRaycast(Vector2 p) {
+  auto hits = UIRaycastAll(p);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+std::string PathOf(const GameObject* go) {
+  if (!go) return {};
+  std::string path = go->name;
+  for (const GameObject* p = go->parent(); p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+std::string DumpUITree() {
+  std::string out;
+  VisitUI([&](GameObject* g, const Ctx& ctx) {
+    std::string line(size_t(ctx.depth) * 2, ' ');
+    line += PathOf(g);
+    if (auto* b = g->GetComponent<Button>()) line += b->IsInteractable() ? " [Button]" : " [Button, not interactable]";
+    if (auto* f = g->GetComponent<InputField>()) {
+      line += " [InputField " + Quote(f->text());
+      if (f->isFocused()) line += ", focused";
+      line += "]";
+    }
+    if (auto* t = g->GetComponent<Toggle>()) line += t->isOn() ? " [Toggle on]" : " [Toggle off]";
+    if (auto* d = g->GetComponent<Dropdown>()) line += " [Dropdown " + std::to_string(d->value()) + "]";
+    if (auto* s = g->GetComponent<Slider>()) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, " [Slider %g]", double(s->value()));
+      line += buf;
+    }
+    if (auto* t = g->GetComponent<Text>(); t && t->enabled()) line += " " + Quote(t->plainText());
+    out += line;
+    out += '\n';
+  });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// What a front end draws, hit-tests and dumps, walked from the live scenes.
+//
+// Root canvases are visited in sortingOrder, each subtree in hierarchy order;
+// a later command is drawn on top of an earlier one. Rectangles are in canvas
+// units (origin lower-left, y up); colours have the canvas groups' alpha
+// applied. Objects under a RectMask2D are clipped to it (clipRect).
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+struct DrawCommand {
+  enum class Kind { Image, RawImage, Text } kind = Kind::Image;
+  Rect rect;
+  Color color;
+  bool clipped = false;
+  Rect clipRect;
+  // Image: a null sprite is a flat rectangle of `color`.
+  SpritePtr sprite;
+  Image::Type imageType = Image::Type::Simple;
+  Image::FillMethod fillMethod = Image::FillMethod::Radial360;
+  int fillOrigin = 0;
+  float fillAmount = 1;
+  bool preserveAspect = false;
+  // RawImage
+  TexturePtr texture;
+  Rect uvRect{0, 0, 1, 1};
+  // Text (content verbatim; RichText::Parse gives the coloured runs)
+  std::string text;
+  std::string font;
+  int fontSize = 0;
+  bool bold = false, italic = false, richText = true;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  const GameObject* object = nullptr;
+  int sortingOrder = 0;
+};
+
+std::vector<DrawCommand> CollectUIDraw();
+void CollectUIDraw(std::vector<DrawCommand>& out);  // reuses the caller's buffer
+
+// Raycast targets under a point, topmost first: enabled Graphics with
+// raycastTarget, under an enabled canvas, not under a group that lets touches
+// through, inside their clip.
+std::vector<GameObject*> UIRaycastAll(Vector2 screenPoint);
+GameObject* UIRaycast(Vector2 screenPoint);
+
+// "Canvas/Panel/Button": names from the root down.
+std::string PathOf(const GameObject* go);
+
+// One line per active object under an enabled canvas, indented by depth:
+//   Canvas
+//     Panel
+//       OkButton [Button] "OK"
+// Texts show without marks; buttons and fields show their state.
+std::string DumpUITree();
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures: PNG/JPEG bytes into textures, scaling, and PNG out.
+//   auto r = DecodeImage(bytes, "avatar");
+//   if (r) image->sprite = engine::Sprite::Create(r.texture);
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/media/Texture2D.h"
+
+namespace platform {
+
+struct ImageLimits {
+  int maxSide = 8192;                  // larger pictures are refused
+  int64_t maxPixels = 32LL * 1024 * 1024;
+  size_t maxBytes = 64u * 1024 * 1024;
+};
+
+struct DecodeResult {
+  engine::TexturePtr texture;
+  std::string error;
+  explicit operator bool() const { return texture != nullptr; }
+};
+
+// Empty, undecodable or over-limit input fails with a reason.
+DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name = {}, ImageLimits limits = {});
+// A copy whose larger side is at most `maxSide` (aspect kept, box filtered);
+// a picture already small enough is copied as is.
+engine::TexturePtr ScaleToLargestSide(const engine::Texture2D& source, int maxSide);
+// PNG bytes of the texture (RGBA, 8 bits); empty on failure.
+std::vector<uint8_t> EncodePng(const engine::Texture2D& texture);
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "client/core/AppConfig.h"
+
+namespace arena {
+namespace {
+
+TEST(AppConfig, ServerAddressPrecedenceAndKeys) {
+  const std::string dir = ::testing::TempDir() + "/appconfig";
+  std::filesystem::create_directories(dir);
+  const std::string file = dir + "/arena.json";
+  {
+    std::ofstream out(file);
+    out << R"({"server_url":"https://file.example","analytics_key":"FILEKEY0000000000000","video_game_id":"7654321"})";
+  }
+  const std::string broken = dir + "/broken.json";
+  {
+    std::ofstream out(broken);
+    out << "{not json";
+  }
+  using Env = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    std::optional<std::string> cli;
+    Env env;
+    std::string config;
+    std::string server, key, videoId;
+  };
+  const std::string dk = AppConfig::DefaultAnalyticsKey(), dv = AppConfig::DefaultVideoAdGameId();
+  const std::vector<Case> cases = {
+      {"option wins", "http://127.0.0.1:8080", {{"ARENA_SERVER_URL", "https://env.example/"}}, file,
+       "http://127.0.0.1:8080/", "FILEKEY0000000000000", "7654321"},
+      {"environment next", std::nullopt, {{"ARENA_SERVER_URL", "https://env.example/"}}, file,
+       "https://env.example/", "FILEKEY0000000000000", "7654321"},
+      {"config file last", std::nullopt, {}, file, "https://file.example/", "FILEKEY0000000000000", "7654321"},
+      {"empty option falls through", std::string(), {}, file, "https://file.example/", "FILEKEY0000000000000",
+       "7654321"},
+      {"nothing configured", std::nullopt, {}, "", "", dk, dv},
+      {"unreadable config ignored", std::nullopt, {}, broken, "", dk, dv},
+      {"missing config ignored", std::nullopt, {}, dir + "/absent.json", "", dk, dv},
+      {"keys from the environment", std::nullopt,
+       {{"ARENA_ANALYTICS_KEY", "ENVKEY00000000000000"}, {"ARENA_VIDEO_GAME_ID", "1112223"}}, file,
+       "https://file.example/", "ENVKEY00000000000000", "1112223"},
+  };
+  for (const Case& c : cases) {
+    Env env = c.env;
+    AppConfig cfg = AppConfig::Resolve(c.cli, c.config, [&env](const char* name) -> std::optional<std::string> {
+      auto it = env.find(name);
+      if (it == env.end()) return std::nullopt;
+      return it->second;
+    });
+    EXPECT_EQ(cfg.serverBaseUrl, c.server) << c.what;
+    EXPECT_EQ(cfg.analyticsKey, c.key) << c.what;
+    EXPECT_EQ(cfg.videoAdGameId, c.videoId) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace arena

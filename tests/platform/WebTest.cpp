@@ -1,0 +1,243 @@
+// Forms, the scripted transport and how answers reach tasks.
+#include <gtest/gtest.h>
+
+#include "platform/Services.h"
+
+using namespace platform;
+
+namespace {
+
+struct Poster : engine::Component {
+  std::string url = "http://127.0.0.1/admin/store/get_profile";
+  Form form;
+  std::vector<WebResult> answers;
+  int ran = 0;
+  engine::Task Request() {
+    auto r = co_await Web().Post(url, form);
+    ++ran;
+    answers.push_back(std::move(r));
+  }
+};
+
+struct WebFixture : ::testing::Test {
+  engine::Engine engine;
+  TestCoreServices core = InstallTestCoreServices(engine);
+  ScriptedServer& server = *core.server;
+  std::vector<std::string> log;
+  void SetUp() override {
+    engine::Debug::SetSink([this](std::string_view l) { log.emplace_back(l); });
+  }
+  void TearDown() override { engine::Debug::SetSink(nullptr); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Step(0.1);
+  }
+  Poster* MakePoster() { return engine::GameObject::New("panel")->AddComponent<Poster>(); }
+};
+
+}  // namespace
+
+TEST(Form, UrlEncodingKeepsOrderAndEscapesEveryReservedByte) {
+  struct Case {
+    const char* value;
+    const char* encoded;
+  };
+  Case cases[] = {
+      {"a&b", "a%26b"},
+      {"x=1", "x%3D1"},
+      {"1+1", "1%2B1"},
+      {"two words", "two%20words"},
+      {"₹10", "%E2%82%B910"},
+      {"naïve", "na%C3%AFve"},
+      {"a&login_token=forged", "a%26login_token%3Dforged"},
+      {"-._~", "-._~"},
+  };
+  for (auto& c : cases) {
+    Form f;
+    f.AddField("player_id", 7);
+    f.AddField("name", c.value);
+    f.AddField("version_no", 46);
+    auto e = f.Encode();
+    EXPECT_EQ(e.contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(e.body, std::string("player_id=7&name=") + c.encoded + "&version_no=46") << c.value;
+    EXPECT_EQ(PercentDecode(c.encoded), c.value);
+  }
+  Form neg;
+  neg.AddField("amount", -15);
+  EXPECT_EQ(neg.Encode().body, "amount=-15");
+}
+
+TEST(Form, MultipartCarriesTextAndFilePartsInOrder) {
+  Form f;
+  f.AddField("player_id", 3);
+  f.AddBinaryData("file", {0x89, 'P', 'N', 'G'}, "profile_pic.png");
+  f.AddField("na\"me", "v");
+  auto e = f.Encode("BOUNDARY");
+  EXPECT_EQ(e.contentType, "multipart/form-data; boundary=BOUNDARY");
+  std::string png = "\x89PNG";
+  EXPECT_EQ(e.body,
+            "--BOUNDARY\r\nContent-Disposition: form-data; name=\"player_id\"\r\n\r\n3\r\n"
+            "--BOUNDARY\r\nContent-Disposition: form-data; name=\"file\"; filename=\"profile_pic.png\"\r\n"
+            "Content-Type: image/png\r\n\r\n" + png + "\r\n"
+            "--BOUNDARY\r\nContent-Disposition: form-data; name=\"na%22me\"\r\n\r\nv\r\n"
+            "--BOUNDARY--\r\n");
+  // a random boundary never occurs inside a part
+  Form g;
+  g.AddBinaryData("f", std::vector<uint8_t>(4096, '-'), "x.png");
+  auto ge = g.Encode();
+  std::string b = ge.contentType.substr(ge.contentType.find('=') + 1);
+  EXPECT_EQ(ge.body.find(b, 2 + b.size()), ge.body.rfind("--" + b + "--") + 2);
+}
+
+TEST(Web, EndpointIsTheLastPathSegment) {
+  EXPECT_EQ(EndpointOf("https://h/admin/store/get_profile"), "get_profile");
+  EXPECT_EQ(EndpointOf("https://h/admin/paytm_controller/wm_withdraw?x=1"), "wm_withdraw");
+  EXPECT_EQ(EndpointOf("https://h/a/b/"), "b");
+  EXPECT_EQ(EndpointOf("https://h"), "");
+}
+
+TEST_F(WebFixture, AnswersArriveInTheFrameTheyFinishWithTheirFlags) {
+  struct Case {
+    const char* what;
+    ScriptedAnswer answer;
+    bool network, http;
+    long status;
+  };
+  Case cases[] = {
+      {"json", ScriptedAnswer::Json(R"({"status":"success"})"), false, false, 200},
+      {"http error", ScriptedAnswer::Status(500, "oops"), false, true, 500},
+      {"network failure", ScriptedAnswer::Network(), true, false, 0},
+  };
+  for (auto& c : cases) {
+    server.Answer("get_profile", c.answer);
+    auto* p = MakePoster();
+    p->form.AddField("player_id", 1);
+    p->StartTask(p->Request());
+    EXPECT_EQ(p->ran, 0) << c.what;  // never inside the post
+    Frames(1);
+    ASSERT_EQ(p->ran, 1) << c.what;
+    const WebResult& r = p->answers[0];
+    EXPECT_EQ(r.isNetworkError, c.network) << c.what;
+    EXPECT_EQ(r.isHttpError, c.http) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.ok(), !c.network && !c.http) << c.what;
+    EXPECT_EQ(r.error.empty(), r.ok()) << c.what;
+    if (!c.network) {
+      EXPECT_EQ(r.text, c.answer.body);
+    }
+  }
+}
+
+TEST_F(WebFixture, DelayQueueAndUnscriptedRequests) {
+  server.AnswerJson("get_profile", "standing", 1.0);
+  server.Enqueue("get_profile", ScriptedAnswer::Json("first"));
+  auto* p = MakePoster();
+  p->StartTask(p->Request());
+  Frames(1);
+  ASSERT_EQ(p->ran, 1);
+  EXPECT_EQ(p->answers[0].text, "first");
+  p->StartTask(p->Request());
+  Frames(9);  // 0.9 s
+  EXPECT_EQ(p->ran, 1);
+  Frames(2);
+  ASSERT_EQ(p->ran, 2);
+  EXPECT_EQ(p->answers[1].text, "standing");
+
+  p->url = "http://127.0.0.1/admin/store/unknown";
+  p->StartTask(p->Request());
+  Frames(1);
+  ASSERT_EQ(p->ran, 3);
+  EXPECT_EQ(p->answers[2].status, 404);
+}
+
+TEST_F(WebFixture, RecordsEveryRequestWithOrderedFieldsAndFiles) {
+  server.AnswerJson("upload_profile_pic", "{}");
+  auto* p = MakePoster();
+  p->url = "http://127.0.0.1/admin/store/upload_profile_pic";
+  p->form.AddField("player_id", 9);
+  p->form.AddField("login_token", "t");
+  p->form.AddBinaryData("file", {1, 2}, "profile_pic.png");
+  p->form.AddField("version_no", 46);
+  p->StartTask(p->Request());
+  Frames(1);
+  const RecordedRequest* r = server.LastTo("upload_profile_pic");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->method, "POST");
+  EXPECT_EQ(r->FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
+  EXPECT_EQ(r->Field("player_id"), "9");
+  ASSERT_EQ(r->files.size(), 1u);
+  EXPECT_EQ(r->files[0].fileName, "profile_pic.png");
+  EXPECT_EQ(r->files[0].mimeType, "image/png");
+  EXPECT_TRUE(r->answered);
+  EXPECT_EQ(server.LastTo(p->url), r);  // by whole URL as well
+}
+
+TEST_F(WebFixture, EndedTaskNeverSeesItsAnswer) {
+  struct Case {
+    const char* what;
+    void (*end)(Poster*);
+  };
+  Case cases[] = {
+      {"panel hidden", [](Poster* p) { p->gameObject()->SetActive(false); }},
+      {"task stopped", [](Poster* p) { p->StopAllTasks(); }},
+      {"object destroyed", [](Poster* p) { engine::Destroy(p->gameObject()); }},
+  };
+  for (auto& c : cases) {
+    server.Hold("get_profile", R"({"status":"success"})");
+    server.ClearRecord();
+    auto* p = MakePoster();
+    p->StartTask(p->Request());
+    Frames(1);
+    EXPECT_EQ(server.heldCount("get_profile"), 1) << c.what;
+    c.end(p);
+    Frames(1);
+    EXPECT_EQ(server.heldCount(), 0) << c.what;  // the transfer was dropped
+    EXPECT_TRUE(server.requests()[0].cancelled) << c.what;
+    EXPECT_EQ(server.Release("get_profile"), 0) << c.what;
+    Frames(2);
+    if (c.end != cases[2].end) {
+      EXPECT_EQ(p->ran, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(WebFixture, HeldAnswerReleasedLaterReachesALiveTask) {
+  server.Hold("get_profile", "late");
+  auto* p = MakePoster();
+  p->StartTask(p->Request());
+  Frames(5);
+  EXPECT_EQ(p->ran, 0);
+  EXPECT_EQ(server.Release("get_profile", ScriptedAnswer::Json("replaced")), 1);
+  Frames(1);
+  ASSERT_EQ(p->ran, 1);
+  EXPECT_EQ(p->answers[0].text, "replaced");
+}
+
+TEST_F(WebFixture, FormsAreNeverLoggedAndSecretAnswersNeither) {
+  server.AnswerJson("login_with_otp", R"({"token":"SECRET-ANSWER"})");
+  server.AnswerJson("get_profile", R"({"status":"shown"})");
+  struct Secret : engine::Component {
+    engine::Task Run() {
+      Form f;
+      f.AddField("login_token", "SECRET-FORM");
+      co_await Web().Post("http://127.0.0.1/admin/store/login_with_otp", std::move(f), {.secret = true});
+      Form g;
+      g.AddField("login_token", "SECRET-FORM");
+      co_await Web().Post("http://127.0.0.1/admin/store/get_profile", std::move(g));
+    }
+  };
+  auto* s = engine::GameObject::New("s")->AddComponent<Secret>();
+  s->StartTask(s->Run());
+  Frames(3);
+  std::string all;
+  for (auto& l : log) all += l + "\n";
+  EXPECT_EQ(all.find("SECRET"), std::string::npos) << all;
+  EXPECT_NE(all.find("shown"), std::string::npos) << all;
+}
+
+TEST(Web, WithoutATransportARequestFailsAsANetworkError) {
+  engine::Engine e;
+  engine::Future<WebResult> f = Web().Get("https://example.com/x");
+  ASSERT_TRUE(f.ready());
+  WebResult r = f.await_resume();
+  EXPECT_TRUE(r.isNetworkError);
+}
