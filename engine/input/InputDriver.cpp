@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/media/Camera.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -19,21 +20,27 @@ DriveResult InputDriver::Reachable(std::string_view path, Vector2* centre) {
   GameObject* g = GameObject::Find(path);
   std::string name(path);
   if (!g) return Fail("no active object '" + name + "'");
-  auto* rt = g->GetComponent<RectTransform>();
-  if (!rt) return Fail("'" + name + "' has no rectangle");
-  if (!CanvasOf(g)) return Fail("'" + name + "' is not under an enabled canvas");
-  UI::UpdateLayouts();
-  Vector2 c = rt->worldRect().center();
+  Vector2 c;
+  if (auto* rt = g->GetComponent<RectTransform>()) {
+    if (!CanvasOf(g)) return Fail("'" + name + "' is not under an enabled canvas");
+    UI::UpdateLayouts();
+    c = rt->worldRect().center();
+  } else {
+    // A world object: where the main camera shows its position.
+    Camera* cam = Camera::main();
+    if (!cam) return Fail("'" + name + "' has no rectangle and no camera shows it");
+    Vector3 s = cam->WorldToScreenPoint(g->transform().position());
+    if (!cam->orthographic && s.z <= 0) return Fail("'" + name + "' is behind the camera");
+    c = {s.x, s.y};
+  }
   if (centre) *centre = c;
   Rect screen(0, 0, float(Screen::width()), float(Screen::height()));
   if (!screen.Contains(c)) return Fail("'" + name + "' is off screen");
-  GameObject* hit = UIRaycast(c);
+  GameObject* hit = InputService::Get().PickTarget(c);
   if (!hit) return Fail("'" + name + "' does not take touches");
-  if (!hit->transform().IsChildOf(&g->transform())) {
-    // The press lands on what is on top; it may be a parent of the target
-    // only when the target itself catches nothing.
+  // The press lands on whatever is on top: the target or one of its children.
+  if (!hit->transform().IsChildOf(&g->transform()))
     return Fail("'" + name + "' is covered by '" + PathOf(hit) + "'");
-  }
   return Ok();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
-#include <typeinfo>
+#include <algorithm>
+#include <memory>
 
 namespace engine {
 
@@ -108,36 +109,54 @@ void ContentSizeFitter::Apply() {
 }
 
 namespace {
-// Children first, so a group measures rows that are already laid out.
-// Returns whether any group stretches its children (their own layouts then
-// need another pass).
-bool LayoutPass(GameObject* g) {
-  if (!g->activeInHierarchy()) return false;
-  bool stretched = false;
-  auto& kids = g->transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) stretched |= LayoutPass(kids[i].get());
-  LayoutGroup* group = nullptr;
-  ContentSizeFitter* fitter = nullptr;
-  for (auto& c : g->components()) {
-    Component* raw = c.get();
-    const std::type_info& t = typeid(*raw);
-    if (t == typeid(RectTransform)) continue;
-    if (t == typeid(ContentSizeFitter)) fitter = static_cast<ContentSizeFitter*>(raw);
-    else if (!group) group = dynamic_cast<LayoutGroup*>(raw);
+
+// The layout groups of the live engine, so a layout pass visits only them.
+struct LayoutRegistry : EngineService {
+  std::vector<Ref<LayoutGroup>> groups;
+  static LayoutRegistry& Get() {
+    Engine* e = Engine::Current();
+    if (auto* r = e->GetService<LayoutRegistry>()) return *r;
+    return *e->AddService(std::make_unique<LayoutRegistry>());
   }
-  if (!group || !group->enabled()) return stretched;
-  if (fitter && fitter->enabled()) fitter->Apply();
-  group->Rebuild();
-  return stretched || group->childControlWidth || group->childControlHeight;
+};
+
+int Depth(const GameObject* g) {
+  int d = 0;
+  for (; g; g = g->parent()) ++d;
+  return d;
 }
+
 }  // namespace
+
+void LayoutGroup::Awake() {
+  EnsureRect(gameObject());
+  LayoutRegistry::Get().groups.push_back(this);
+}
 
 void UI::UpdateLayouts() {
   auto* eng = Engine::Current();
   if (!eng) return;
-  bool again = false;
-  eng->ForEachRoot([&](GameObject* g) { again |= LayoutPass(g); return true; });
-  if (again) eng->ForEachRoot([&](GameObject* g) { LayoutPass(g); return true; });
+  auto* reg = eng->GetService<LayoutRegistry>();
+  if (!reg) return;
+  std::erase_if(reg->groups, [](const Ref<LayoutGroup>& r) { return !r; });
+  // Innermost first, so a group measures rows that are already laid out.
+  thread_local std::vector<std::pair<int, LayoutGroup*>> order;
+  order.clear();
+  bool stretches = false;
+  for (auto& r : reg->groups) {
+    LayoutGroup* g = r.get();
+    if (!g->isActiveAndEnabled()) continue;
+    order.push_back({Depth(g->gameObject()), g});
+    stretches = stretches || g->childControlWidth || g->childControlHeight;
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  // A group that stretches its children changes their own layouts: twice then.
+  for (int pass = 0; pass < (stretches ? 2 : 1); ++pass) {
+    for (auto& [depth, g] : order) {
+      if (auto* f = g->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
+      g->Rebuild();
+    }
+  }
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ class LayoutGroup : public Component {
   virtual void Rebuild() = 0;
   // Width and height the children need along with padding and spacing.
   virtual Vector2 PreferredSize() const = 0;
-  void Awake() override { EnsureRect(gameObject()); }
+  void Awake() override;
   void LateUpdate() override;
 
  protected:
@@ -57,7 +57,7 @@ class ContentSizeFitter : public Component {
 };
 
 struct UI {
-  // Applies every active layout group and size fitter, innermost first.
+  // Applies every active layout group and its size fitter, innermost first.
   static void UpdateLayouts();
 };
 

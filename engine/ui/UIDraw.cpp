@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -45,10 +46,10 @@ Parts PartsOf(const GameObject* g) {
   for (auto& c : g->components()) {
     Component* raw = c.get();
     const std::type_info& t = typeid(*raw);
-    if (t == typeid(RectTransform)) p.rect = static_cast<RectTransform*>(raw);
-    else if (t == typeid(Canvas)) p.canvas = static_cast<Canvas*>(raw);
-    else if (t == typeid(CanvasGroup)) p.group = static_cast<CanvasGroup*>(raw);
-    else if (t == typeid(RectMask2D)) p.mask = static_cast<RectMask2D*>(raw);
+    if (detail::IsExactly<RectTransform>(t)) p.rect = static_cast<RectTransform*>(raw);
+    else if (detail::IsExactly<Canvas>(t)) p.canvas = static_cast<Canvas*>(raw);
+    else if (detail::IsExactly<CanvasGroup>(t)) p.group = static_cast<CanvasGroup*>(raw);
+    else if (detail::IsExactly<RectMask2D>(t)) p.mask = static_cast<RectMask2D*>(raw);
   }
   return p;
 }
@@ -144,16 +145,22 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
   // their capacity and a steady screen allocates nothing.
   size_t n = 0;
   VisitUI([&](GameObject* g, const Ctx& ctx) {
+    Selectable* sel = nullptr;
+    bool selChecked = false;
     for (auto& comp : g->components()) {
-      const std::type_info& t = typeid(*comp);
-      if (t == typeid(RectTransform) || t == typeid(Canvas) || t == typeid(CanvasGroup)) continue;
-      auto* gr = dynamic_cast<Graphic*>(comp.get());
+      auto* gr = detail::AsGraphic(comp.get());
       if (!gr || !gr->enabled()) continue;
-      auto* txt = t == typeid(Text) ? static_cast<Text*>(gr) : dynamic_cast<Text*>(gr);
+      const std::type_info& t = typeid(*gr);
+      auto* txt = detail::IsExactly<Text>(t) ? static_cast<Text*>(gr)
+                  : detail::IsExactly<Image>(t) ? nullptr : dynamic_cast<Text*>(gr);
       if (txt && txt->text.empty()) continue;
+      if (!selChecked) {
+        selChecked = true;
+        for (auto& c2 : g->components())
+          if ((sel = detail::AsSelectable(c2.get()))) break;
+      }
       Color tint = Color::white();
-      if (auto* sel = g->GetComponent<Selectable>(); sel && sel->targetGraphic.get() == gr)
-        tint = sel->TintUnder(ctx.group.interactable);
+      if (sel && sel->targetGraphic.id() == gr->GetInstanceID()) tint = sel->TintUnder(ctx.group.interactable);
       Color col = WithAlpha(Color(gr->color.r * tint.r, gr->color.g * tint.g, gr->color.b * tint.b, gr->color.a * tint.a),
                             ctx.group.alpha);
       if (col.a <= 0) continue;  // invisible, though it may still catch touches
@@ -177,7 +184,7 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
         d.italic = txt->fontStyle == FontStyle::Italic || txt->fontStyle == FontStyle::BoldAndItalic;
         d.richText = txt->supportRichText;
         d.alignment = txt->alignment;
-      } else if (auto* im = dynamic_cast<Image*>(gr)) {
+      } else if (auto* im = detail::IsExactly<Image>(t) ? static_cast<Image*>(gr) : dynamic_cast<Image*>(gr)) {
         d.kind = DrawCommand::Kind::Image;
         d.sprite = im->sprite;
         d.imageType = im->type;
@@ -210,7 +217,7 @@ std::vector<GameObject*> UIRaycastAll(Vector2 p) {
     if (!ctx.group.blocksRaycasts) return;
     if (ctx.clipped && !ctx.clip.Contains(p)) return;
     for (auto& comp : g->components()) {
-      auto* gr = dynamic_cast<Graphic*>(comp.get());
+      auto* gr = detail::AsGraphic(comp.get());
       if (!gr || !gr->enabled() || !gr->raycastTarget) continue;
       if (!ctx.rect.Contains(p)) continue;
       hits.push_back(g);

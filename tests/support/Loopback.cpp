@@ -6,6 +6,9 @@ namespace arena::test {
 
 bool LoopbackServer::Start() {
   if (thread_.joinable()) return true;
+  // One request per connection: a kept-alive connection would hold Stop for
+  // the keep-alive time-out.
+  server_.set_keep_alive_max_count(1);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return false;
   thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/InputDriver.h"
+#include "engine/media/Camera.h"
 #include "engine/ui/UI.h"
 
 using namespace engine;
@@ -140,11 +141,20 @@ TEST_F(InputTest, WorldPickerGetsWhatNoUiCovers) {
   in.TapAt({100, 640});
   Settle();
   EXPECT_EQ(world->log, (std::vector<std::string>{"down", "up", "click"}));
+  // Tapping a world object by name goes through the camera and the same picker.
+  auto* cam = GameObject::New("Main Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 0, -10});
+  world->transform().SetPosition({-2, 0, 0});
+  ASSERT_TRUE(in.Tap("Ball"));
+  world->transform().SetPosition({2, 0, 0});  // right half: the picker finds nothing there
+  EXPECT_FALSE(in.Tap("Ball"));
+  Settle();
+  EXPECT_EQ(world->log.size(), 6u);
   asked.clear();
   in.TapAt({100, 1200});  // on the HUD panel: the world is not asked
   Settle();
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(world->log.size(), 3u);
+  EXPECT_EQ(world->log.size(), 6u);
 }
 
 TEST_F(InputTest, MouseActsAsTouchZero) {

@@ -259,6 +259,19 @@ TEST_F(DeviceFixture, AnEndedPickTaskNeverSeesItsAnswer) {
   w->gameObject()->SetActive(false);  // the screen closed
   Run(1);
   EXPECT_FALSE(w->value);
+
+  // A held pick answers only when released.
+  TestGallery::Answer held;
+  held.path = dir / "b.png";
+  held.held = true;
+  v.gallery->Next(held);
+  auto* h = Awaiter<GalleryPick>::Start(Gallery::Pick({}).result);
+  Run(1);
+  EXPECT_FALSE(h->value);
+  EXPECT_EQ(v.gallery->Release(), 1);
+  Run(0.05);
+  ASSERT_TRUE(h->value);
+  EXPECT_EQ(h->value->path, dir / "b.png");
 }
 
 TEST_F(DeviceFixture, NotificationChannelPluginRecordsItsTwoCallsOnlyOnThePhone) {
