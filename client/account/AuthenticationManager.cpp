@@ -272,7 +272,7 @@ void AuthenticationManager::LogOut() {
     StartTask(PostLogout(MainUrl(logout_url), gm->SELECTED_GAME_ID, gm->PLAYER_ID, gm->VERSION_NO));
   if (platform::FacebookSdk* fb = platform::FacebookSdk::Get(); fb->IsLoggedIn()) fb->LogOut();
   platform::PlayerPrefs::DeleteAll();
-  platform::SecureStore::Delete(SavedSession::kLoginToken);
+  platform::SecureStore::DeleteAll();  // the login token is the only app secret
   if (GameManager* gm = GameManager::instance) {
     gm->PLAYER_ID = -1;
     gm->LOGIN_TOKEN.clear();

@@ -4,21 +4,23 @@
 // error popup, blank cover, welcome popup and the on-screen key pad, with the
 // AuthenticationManager that drives them.
 //
-// Usage from the "LoginScene" builder:
+// Usage from the "LoginScene" builder, after the lobby panels and before the
+// error handler's popups (later siblings draw on top: the daily-reward and
+// welcome popups must cover the lobby, the error handler's popups everything):
 //   arena::SignInRefs signIn;
 //   arena::BuildSignInPanels(canvas, signIn);
-//   // then, once the lobby objects exist:
 //   signIn.auth->TabHandler = tabBarObject;
-//   signIn.auth->DailyRewardPanel = dailyRewardPanel;   // optional, see below
 //   signIn.auth->errorHandler = errorHandler;
-//   signIn.auth->userProfile = profileObject;           // optional
+//   signIn.auth->userProfile = profileObject;  // receives "ShowProfile"
 //   errorHandler->auth = signIn.auth;
 //   errorHandler->login_panel = signIn.registerPanel;
 //   errorHandler->panel_loginGuest = signIn.registerPanelGuest;
 //   errorHandler->loading_screenSignUp = signIn.loadingPanel;
 //
-// The references are plain fields read when the scene wakes, so they may be set
-// any time before the builder returns.
+// The object "AuthenticationManager" also carries the key pad controller, the
+// push-token handler and the notification-channel set-up. References are
+// plain fields read when the scene wakes, so they may be set any time before
+// the builder returns.
 #include "engine/Object.h"
 
 namespace arena {
