@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +41,16 @@ std::string HelpText() {
          "  --help               show this list\n"
          "  --headless           run without a window, at a fixed frame time\n"
          "  --dt SECONDS         frame time of the headless run (default 1/60)\n"
+         "  --realtime           headless: keep frames in step with the wall clock\n"
          "  --frames N           headless: stop after N frames\n"
          "  --seconds S          headless: stop after S seconds of frame time\n"
          "  --script FILE        drive the run from a script; its end ends the run\n"
          "  --scene NAME         start in this scene instead of the start-up scene\n"
          "  --seed N             seed the random numbers\n"
-         "  --server URL         game server to talk to\n"
+         "  --server URL         game server base address (else ARENA_SERVER_URL, the\n"
+         "                       config file's \"server_url\", or a local sandbox server)\n"
+         "  --config FILE        settings file (server_url, analytics_key, video_game_id)\n"
+         "  --demo               run the engine's demo scenes instead of the app\n"
          "  --data-dir DIR       folder for the app's saved data\n"
          "  --screenshot-dir DIR folder for screenshots named without a folder\n"
          "Script lines: tap PATH | drag PATH DX DY [SECONDS] | type PATH TEXT |\n"
@@ -78,6 +84,10 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     std::string v;
     if (arg == "--help" || arg == "-h") {
       if (auto e = flag(out.help); !e.empty()) return e;
+    } else if (arg == "--realtime") {
+      if (auto e = flag(out.realtime); !e.empty()) return e;
+    } else if (arg == "--demo") {
+      if (auto e = flag(out.demo); !e.empty()) return e;
     } else if (arg == "--headless") {
       if (auto e = flag(out.headless); !e.empty()) return e;
     } else if (arg == "--dt") {
@@ -97,12 +107,13 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
       if (!needValue(v) || !ParseInt(v, n)) return "--seed needs a whole number from 0 to 4294967295";
       out.seed = n;
     } else if (arg == "--script" || arg == "--scene" || arg == "--server" || arg == "--data-dir" ||
-               arg == "--screenshot-dir") {
+               arg == "--screenshot-dir" || arg == "--config") {
       if (!needValue(v) || v.empty()) return arg + " needs a value";
       if (arg == "--script") out.script = v;
       else if (arg == "--scene") out.scene = v;
       else if (arg == "--server") out.server = v;
       else if (arg == "--data-dir") out.dataDir = v;
+      else if (arg == "--config") out.configFile = v;
       else out.screenshotDir = v;
     } else {
       return "unknown option '" + args[i] + "' (see --help)";
@@ -132,7 +143,14 @@ std::string PrepareEngine(engine::Engine& e, const AppOptions& o) {
 
 int RunHeadless(engine::Engine& e, const AppOptions& o, Script* script) {
   int64_t frame = 0;
+  const auto started = std::chrono::steady_clock::now();
   for (;;) {
+    if (o.realtime) {
+      // A peer such as a server answers in wall-clock time: keep the fixed
+      // steps from running ahead of it.
+      std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(frame * o.dt)));
+    }
     if (script) {
       Script::Status st = script->Advance(e);
       if (st == Script::Status::Done) return kExitOk;

@@ -32,6 +32,9 @@ struct AppOptions {
   std::optional<uint32_t> seed;
   std::string server;       // game server base URL, for the platform layer
   std::string dataDir;      // app data folder, for the platform layer
+  std::string configFile;   // settings file of the app
+  bool demo = false;
+  bool realtime = false;    // headless frames paced to the wall clock        // the engine's demo scenes instead of the app
   std::string screenshotDir;  // where relative screenshot names go
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/ClientSetup.h"
 #include "app/DemoScene.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
     std::cerr << "arena: " << error << "\n";
     return arena::kExitUsage;
   }
-  // The demo scenes stand in until the app registers its own.
-  arena::SetAppSetup(arena::DemoSetup);
-  return arena::RunApp(options);
+  if (options.demo) arena::SetAppSetup(arena::DemoSetup);
+  else arena::SetAppSetup(arena::ClientSetup);
+  int code = arena::RunApp(options);
+  arena::StopClientSetup();
+  return code;
 }

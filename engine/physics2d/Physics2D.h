@@ -23,6 +23,9 @@
 // step after Enter. A collider that is disabled, destroyed or deactivated
 // drops its contacts silently: inactive objects raise nothing.
 //
+// A body's colliders (its own and its children's) are placed on it when they
+// attach or change; they collide by their own objects' layers.
+//
 // Every scene load puts gravity back to the default before the new scene is
 // built, so a game's own setting (in its builder, Awake or Start) holds.
 //

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/media/Camera.h"
+
 namespace engine {
 
 namespace {
@@ -197,6 +200,23 @@ PhysicsWorld2D::PhysicsWorld2D() {
   world_->SetDestructionListener(this);
   b2BodyDef def;
   ground_ = world_->CreateBody(&def);
+  // Pointer events reach 2D objects through the main camera.
+  Input::SetWorldPicker([](Vector2 screen) -> GameObject* {
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    Vector3 w;
+    if (cam->orthographic) {
+      w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    } else {  // where the ray meets the plane z = 0
+      Vector3 o, d;
+      cam->ScreenPointToRay(screen, o, d);
+      if (std::fabs(d.z) < 1e-6f) return nullptr;
+      float t = -o.z / d.z;
+      if (t < 0) return nullptr;
+      w = o + d * t;
+    }
+    return physics2d::PickAt({w.x, w.y});
+  });
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -783,7 +803,6 @@ void Refresh(GameObject* g, detail2d::HandlerCache& cache) {
 
 void PhysicsWorld2D::Dispatch() {
   if (exits_.empty() && enters_.empty() && stays_.empty()) return;
-  dispatching_ = true;
   for (const Pair& p : exits_) {
     bool aFirst = Rank(p.a) <= Rank(p.b);
     Deliver(Kind::Exit, p, aFirst);
@@ -799,7 +818,6 @@ void PhysicsWorld2D::Dispatch() {
     Deliver(Kind::Stay, p, aFirst);
     Deliver(Kind::Stay, p, !aFirst);
   }
-  dispatching_ = false;
 }
 
 void PhysicsWorld2D::Deliver(Kind kind, const Pair& p, bool toA) {

@@ -105,7 +105,6 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   std::vector<Pair> prev_, cur_;
   std::vector<Pair> exits_, enters_, stays_;
   std::vector<b2Fixture*> scratch_;
-  bool dispatching_ = false;
 };
 
 }  // namespace engine

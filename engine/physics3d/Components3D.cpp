@@ -108,6 +108,10 @@ void Rigidbody::SetFreezeRotation(bool f) {
   SetConstraints(f ? constraints_ | RigidbodyConstraints::FreezeRotation
                    : constraints_ & ~RigidbodyConstraints::FreezeRotation);
 }
+void Rigidbody::SetSleepThreshold(float e) {
+  sleepThreshold_ = std::max(e, 0.f);
+  if (auto* w = PhysicsWorld3D::Find()) w->ApplyBodySettings(this);
+}
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode m) {
   detection_ = m;
   if (auto* w = PhysicsWorld3D::Find()) w->ApplyBodySettings(this);

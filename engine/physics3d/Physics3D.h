@@ -192,6 +192,9 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void Sleep();
   void WakeUp();
+  // Mass-normalised kinetic energy below which a resting body may sleep; 0 never sleeps.
+  float sleepThreshold() const { return sleepThreshold_; }
+  void SetSleepThreshold(float e);
   RigidbodyInterpolation interpolation() const { return interpolation_; }  // recorded only
   void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
   CollisionDetectionMode collisionDetectionMode() const { return detection_; }
@@ -208,6 +211,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
+  float sleepThreshold_ = 0.005f;
   int constraints_ = 0;
   bool customCenter_ = false;
   Vector3 center_;

@@ -84,6 +84,7 @@ PhysicsWorld3D::~PhysicsWorld3D() {
     r.index = -1;
   }
   for (Collider* c : colliders_) c->rt_->shape.reset();
+  world_->getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
 PhysicsWorld3D& PhysicsWorld3D::Get() {
@@ -255,6 +256,7 @@ void PhysicsWorld3D::RemoveBody(Rigidbody* rb) {
     rb->velocity_ = V(r.body->getLinearVelocity());
     rb->angularVelocity_ = V(r.body->getAngularVelocity()) * Mathf::Rad2Deg;
   }
+  world_->removeRigidBody(r.body);  // before any shape of its compound goes
   std::vector<Collider*> moved;
   for (Collider* c : colliders_)
     if (c->rt_->body == rb) moved.push_back(c);
@@ -268,7 +270,6 @@ void PhysicsWorld3D::RemoveBody(Rigidbody* rb) {
     cr.body = nullptr;
   }
   r.solids.clear();
-  world_->removeRigidBody(r.body);
   delete r.body;
   r.body = nullptr;
   r.compound.reset();
@@ -360,6 +361,9 @@ void PhysicsWorld3D::ApplyBodySettings(Rigidbody* rb) {
     return std::clamp(1.f - std::pow(1.f + std::max(drag, 0.f) * dt, -1.f / dt), 0.f, 1.f);
   };
   b->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
+  // energy e = v^2 / 2 per unit mass, as a speed for Bullet's thresholds
+  float sleepSpeed = std::sqrt(2.f * rb->sleepThreshold_);
+  b->setSleepingThresholds(sleepSpeed, sleepSpeed);
   int c = rb->constraints_;
   b->setLinearFactor({c & RigidbodyConstraints::FreezePositionX ? 0.f : 1.f,
                       c & RigidbodyConstraints::FreezePositionY ? 0.f : 1.f,

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/media/Camera.h"
 #include "engine/physics2d/Physics2D.h"
 
 using namespace engine;
@@ -265,6 +268,28 @@ TEST_F(Physics2DTest, OverlapQueriesAndPicking) {
   Bounds b = ell->GetComponent<Collider2D>()->bounds();
   EXPECT_NEAR(b.min().x, 0, 1e-4f);
   EXPECT_NEAR(b.max().y, 2, 1e-4f);
+}
+
+TEST_F(Physics2DTest, PointerEventsReachTwoDimensionalObjects) {
+  struct Bat : Component, IPointerDownHandler {
+    int downs = 0;
+    void OnPointerDown(PointerEventData&) override { ++downs; }
+  };
+  GameObject* camera = GameObject::New("Main Camera");
+  camera->tag = "MainCamera";
+  camera->transform().SetPosition({0, 0, -10});
+  Camera* cam = camera->AddComponent<Camera>();
+  GameObject* bat = Block("Bat", {2, 1}, {1, 1});
+  Bat* handler = bat->AddComponent<Bat>();
+  Vector3 onBat = cam->WorldToScreenPoint({2, 1, 0});
+  Vector3 offBat = cam->WorldToScreenPoint({-2, 1, 0});
+  InputService::Get().PushMouse({offBat.x, offBat.y}, 0, true);
+  InputService::Get().PushMouse({offBat.x, offBat.y}, 0, false);
+  Steps(2);
+  EXPECT_EQ(handler->downs, 0);
+  InputService::Get().PushMouse({onBat.x, onBat.y}, 0, true);
+  Steps(2);
+  EXPECT_EQ(handler->downs, 1);
 }
 
 TEST_F(Physics2DTest, BodyTypeSwitchesAndTimeScale) {

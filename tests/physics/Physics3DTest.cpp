@@ -168,6 +168,33 @@ TEST_F(Physics3DTest, ContactsNameTheChildColliderOfACompoundBody) {
   EXPECT_EQ(cart->FindChild("Right")->GetComponent<Collider>()->attachedRigidbody(), rb);
 }
 
+TEST_F(Physics3DTest, AStaticMeshPieceBreaksOffAsAFallingTrigger) {
+  // a concave mesh (two triangles of a quad) holds the ball exactly...
+  GameObject* piece = GameObject::New("Piece");
+  auto* mesh = piece->AddComponent<MeshCollider>();
+  mesh->SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+  GameObject* ball = Ball("Ball", {0, 1, 0});
+  Record(ball);
+  Steps(60);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+  EXPECT_EQ(Count("Ball.Enter:Piece"), 1);
+
+  // ...until it turns into a trigger, gets a body and is pushed once
+  mesh->SetIsTrigger(true);
+  auto* rb = piece->AddComponent<Rigidbody>();
+  rb->AddForce({500, 0, 0});
+  Steps(2);
+  EXPECT_EQ(Count("Ball.Exit:Piece"), 1);
+  EXPECT_EQ(Count("Ball.TriggerEnter:Piece"), 1);
+  EXPECT_EQ(mesh->attachedRigidbody(), rb);
+  float vx = rb->velocity().x;
+  EXPECT_NEAR(vx, 500 * 0.02f, 0.5f);  // one step of force, not an impulse
+  Steps(10);
+  EXPECT_NEAR(rb->velocity().x, vx, 0.1f);
+  EXPECT_LT(piece->transform().position().y, -0.1f);
+  EXPECT_LT(ball->transform().position().y, 0.3f);
+}
+
 TEST_F(Physics3DTest, DestroyingAnObjectInsideItsOwnEnterCallback) {
   GameObject* ball = Ball("Ball", {0, 1.2f, 0});
   GameObject* zone = Block("Zone", {0, 0, 0}, {4, 1, 4});

@@ -1,0 +1,48 @@
+#include "app/ClientSetup.h"
+
+#include <memory>
+#include <optional>
+
+#include "client/scenes/AppSetup.h"
+#include "platform/Services.h"
+#include "platform/vendors/Vendors.h"
+#include "sandbox/Sandbox.h"
+
+namespace arena {
+
+namespace {
+std::unique_ptr<sandbox::Sandbox> g_sandbox;
+}
+
+void ClientSetup(engine::Engine& engine, const AppOptions& options) {
+  std::optional<std::string> cli;
+  if (!options.server.empty()) cli = options.server;
+  AppConfig config = AppConfig::Resolve(cli, options.configFile);
+  if (config.serverBaseUrl.empty()) {
+    if (!g_sandbox) {
+      g_sandbox = std::make_unique<sandbox::Sandbox>();
+      if (g_sandbox->Start(0) < 0) {
+        engine::Debug::Log("arena: the local sandbox server could not start");
+      }
+    }
+    config.serverBaseUrl = AppConfig::NormalizeBase(g_sandbox->BaseUrl());
+    engine::Debug::Log("arena: no server configured; using the local sandbox at " + config.serverBaseUrl);
+  }
+
+  platform::PlatformSettings ps;
+  ps.dataPath = options.dataDir;
+  platform::InstallCoreServices(engine, ps);
+
+  platform::VendorSettings vs;
+  vs.adPanels = !options.headless;
+  platform::InstallVendorServices(engine, vs);
+
+  SetupApp(engine, config);
+}
+
+void StopClientSetup() {
+  if (g_sandbox) g_sandbox->Stop();
+  g_sandbox.reset();
+}
+
+}  // namespace arena
