@@ -1,0 +1,42 @@
+#include "client/wallet/RatingPopup.h"
+
+#include "client/wallet/WalletCommon.h"
+#include "platform/device/Device.h"
+#include "platform/http/Web.h"
+#include "platform/json/JSON.h"
+#include "platform/vendors/Analytics.h"
+
+namespace arena {
+
+void RatingPopup::OnEnable() {
+  if (rating_submit_url.empty()) rating_submit_url = "update_rating";
+}
+
+void RatingPopup::SelectStars(int selected_star) {
+  if (selected_star < 0) selected_star = 0;
+  if (selected_star > 5) selected_star = 5;
+  for (int i = 0; i < 5 && i < static_cast<int>(stars.size()); ++i)
+    wallet::SetActive(stars[static_cast<size_t>(i)].get(), i < selected_star);
+  starSelected = selected_star;
+}
+
+void RatingPopup::GiveRating() {
+  if (starSelected >= 4) platform::Device::OpenURL("market://details?id=" + packageIdentifier);
+  StartTask(SubmitRating());
+}
+
+engine::Task RatingPopup::SubmitRating() {
+  form = wallet::SessionForm();
+  form.AddField("rating", starSelected);
+  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(rating_submit_url), form);
+  if (!r.ok()) {
+    // Filled for whoever shows it; the popup itself stays hidden.
+    wallet::SetChildText(popUp_error.get(), "txt_head", "Oops!");
+    wallet::SetChildText(popUp_error.get(), "text", "You are not connected to the internet");
+  } else if (platform::JSON::Parse(r.text)["status"].Value() == "success" && wallet::FlurryOn()) {
+    if (auto* a = platform::AnalyticsService::Get()) a->LogEvent("Rating Submitted");
+  }
+  gameObject()->SetActive(false);
+}
+
+}  // namespace arena

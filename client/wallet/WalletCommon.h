@@ -1,0 +1,62 @@
+#pragma once
+// What the wallet screens share: the money marks, the usual request fields,
+// small scene helpers and the balance refresh they call after a change.
+//
+//   platform::Form form = wallet::SessionForm();          // player_id, login_token, version_no
+//   wallet::SetChildText(popup, "Panel/Text", "...");
+//   if (refresh) refresh(txt_ownMoney, txt_ownCoins);      // the lobby's balance refresh
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "platform/http/Form.h"
+#include "platform/json/JSON.h"
+
+namespace arena {
+
+class ErrorHandler;
+
+// The lobby's balance refresh ("send_player_money"), given the cash and coin
+// texts it writes. The join controller provides it; WalletMoneyRefresh stands
+// in while there is none.
+using BalanceRefresh = std::function<void(engine::Text* cash, engine::Text* coins)>;
+
+namespace wallet {
+
+inline constexpr const char* kCashGlyph = "<color=#18C244>$</color> ";
+inline constexpr const char* kCoinGlyph = "<color=#F8E900>*</color> ";
+inline constexpr const char* kLobbyCoinGlyph = "<color=#ffb700>*</color> ";
+// What a screen shows when an answer it needs cannot be read.
+inline constexpr const char* kUnreadableAnswerText = "Something went wrong. Please try again later.";
+
+// "player_id", "login_token", "version_no" of the live session, in that order.
+platform::Form SessionForm();
+// GameManager::main_host + endpoint; empty without a session object.
+std::string MainAddress(std::string_view endpoint);
+// The secure base address every server address lies under.
+std::string BaseAddress();
+bool FlurryOn();
+
+void SetActive(engine::GameObject* g, bool on);
+engine::Text* ChildText(engine::GameObject* root, std::string_view path);
+void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text);
+
+// A whole number written as digits only (an optional leading '-'), in the
+// int32 range; nothing else.
+std::optional<int> StrictWholeNumber(std::string_view text);
+// A received amount: a JSON number or text holding a whole number.
+bool IsWholeNumberLexeme(std::string_view text);
+
+// A whole number of the answer; clears `allOk` when the node holds none
+// (a missing key, a word, a fraction), leaving it as it was otherwise.
+int ReadWhole(const platform::JSONNode& node, bool& allOk);
+
+// Shows the shared error popup with a fixed text: for answers a screen
+// cannot use (a short list, an index out of range, an unreadable amount).
+void ShowUnreadableAnswer(ErrorHandler* handler);
+
+}  // namespace wallet
+}  // namespace arena

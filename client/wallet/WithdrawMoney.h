@@ -1,0 +1,55 @@
+#pragma once
+// The withdrawal screen: an amount and the payout mobile number, posted to
+// one of the two withdrawal addresses by the withdraw kind the profile wrote
+// into "txt_withdrawType". Each opening also polls for an interstitial, and
+// closing may offer the rating popup.
+//
+// The payout number is a secret: the form goes out as a secret request (no
+// form or answer in the log) and the number is registered with the secret
+// guard so no analytics event can carry it.
+#include <string>
+
+#include "engine/Task.h"
+#include "engine/ui/InputField.h"
+#include "platform/http/Form.h"
+
+namespace arena {
+
+class ErrorHandler;
+class MainTabHandler;
+
+class WithdrawMoney : public engine::Component {
+ public:
+  platform::Form form;
+  engine::Ref<engine::InputField> IF_mobNo;
+  engine::Ref<engine::InputField> IF_amount;
+  engine::Ref<ErrorHandler> errorHandler;
+  engine::Ref<engine::GameObject> loading_screen;
+  engine::Ref<engine::GameObject> withdraw_panel;
+  engine::Ref<engine::GameObject> withdrawResponse_panel;
+  engine::Ref<engine::GameObject> rating_panel;
+  engine::Ref<MainTabHandler> tabHandler;
+  int is_ratings = 0;
+  std::string placementId;
+  // The interstitial units of the fallbacks (ad manager settings).
+  std::string fbInterstitialUnit = "fb_interstitial";
+  std::string mintInterstitialVideoUnit = "mintegral_interstitial_video";
+
+  static constexpr const char* kInvalidAmountText = "Please enter a valid amount.";
+
+  void SendWithdraw(engine::Text* type);
+  engine::Task SendWithdrawRequest(std::string amount, std::string mob_no, std::string url);
+  void LogMoneyWithdrawEvent(int withdrawAmt, double valToSum);
+  void CloseWithdraw();
+  engine::Task ShowAdWhenReady();
+  void BackButton();
+
+  // A payout amount: more than 0, digits with at most two decimals.
+  static bool IsValidAmount(std::string_view text);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+};
+
+}  // namespace arena

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "client/wallet/WithdrawMoney.h"
+#include "tests/client/wallet/WalletSceneTest.h"
+
+namespace arena::wallet_test {
+namespace {
+
+constexpr const char* kPayout = "9876543210";
+
+class WithdrawTest : public WalletSceneTest {
+ protected:
+  // As the profile opens it: the kind written first, then the panel shown.
+  void Open(const std::string& kind, const std::string& amount = "150") {
+    wallet::SetChildText(w().withdrawPanel, "txt_withdrawType", kind);
+    Show(w().withdrawPanel);
+    w().withdraw->IF_amount->SetText(amount);
+    w().withdraw->IF_mobNo->SetText(kPayout);
+  }
+  void Send() { Tap("withdraw_panel/Panel/BtnSend"); }
+  bool FormShown() { return IsActive("withdraw_panel/Panel"); }
+  bool DoneShown() { return IsActive("withdraw_panel/withdrawResponse_panel"); }
+  bool Loading() { return IsActive("withdraw_panel/loading_withdraw"); }
+};
+
+TEST_F(WithdrawTest, TheKindPicksTheAddressAndTheFormGoesInOrder) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1", "https://arena.test/admin/paytm_controller/wm_withdraw"},
+      {"2", "https://arena.test/admin/paytm_controller/super_withdraw"},
+      {"3", "https://arena.test/admin/paytm_controller/super_withdraw"},
+      {"", "https://arena.test/admin/paytm_controller/super_withdraw"},
+      {"one", "https://arena.test/admin/paytm_controller/super_withdraw"},
+  };
+  for (const auto& [kind, url] : cases) {
+    SCOPED_TRACE(kind);
+    server().ClearRecord();
+    Open(kind, "150.50");
+    server().Hold(url);
+    Send();
+    ASSERT_EQ(server().requests().back().url, url);
+    const auto& post = server().requests().back();
+    EXPECT_EQ(post.FieldNames(),
+              (std::vector<std::string>{"player_id", "login_token", "version_no", "amount", "paytm_number"}));
+    EXPECT_EQ(post.Field("player_id"), "7");
+    EXPECT_EQ(post.Field("login_token"), kToken);
+    EXPECT_EQ(post.Field("version_no"), "46");
+    EXPECT_EQ(post.Field("amount"), "150.50");
+    EXPECT_EQ(post.Field("paytm_number"), kPayout);
+    EXPECT_TRUE(post.options.secret);
+    EXPECT_TRUE(Loading());
+    Hide(w().withdrawPanel);
+    EXPECT_FALSE(Loading());
+    server().Forget(url);
+  }
+}
+
+TEST_F(WithdrawTest, SuccessShowsTheConfirmationAndTheRatingDecidesTheClose) {
+  struct Case {
+    const char* answer;
+    bool ratingOffered;
+  };
+  for (const Case& c : {Case{R"({"status":"success","rating":0})", true}, Case{R"({"status":"success","rating":"1"})", false},
+                        Case{R"({"status":"success"})", true}}) {
+    SCOPED_TRACE(c.answer);
+    w().ratingPanel->SetActive(false);
+    analytics().ClearEvents();
+    server().AnswerJson("wm_withdraw", c.answer);
+    Open("1", "150");
+    Send();
+    Frames(2);
+    EXPECT_FALSE(Loading());
+    EXPECT_FALSE(FormShown());
+    EXPECT_TRUE(DoneShown());
+    EXPECT_EQ(analytics().Last("SendWithdrawRequest")->params, (platform::EventParams{{"amount", "150"}}));
+    EXPECT_EQ(analytics().Last("WithdrawSucceeded")->params, (platform::EventParams{{"amount", "150"}}));
+    const auto& fb = vendors().facebook->appEvents().back();
+    EXPECT_EQ(fb.name, "MoneyWithdraw");
+    EXPECT_EQ(fb.valueToSum.value_or(-1), 150);
+    EXPECT_EQ(fb.params, (platform::EventParams{{"WithdrawAmt", "150"}}));
+    Tap("withdraw_panel/withdrawResponse_panel/BtnDone");
+    EXPECT_FALSE(w().withdrawPanel->activeSelf());
+    EXPECT_EQ(IsActive("Canvas/rating_panel"), c.ratingOffered);
+    // The next showing starts with the form again.
+    Open("1");
+    EXPECT_TRUE(FormShown());
+    EXPECT_FALSE(DoneShown());
+    Hide(w().withdrawPanel);
+  }
+}
+
+TEST_F(WithdrawTest, ClosingBeforeAnySuccessOffersTheRating) {
+  Open("2");
+  Tap("withdraw_panel/Header/BtnClose");
+  EXPECT_FALSE(w().withdrawPanel->activeSelf());
+  EXPECT_TRUE(IsActive("Canvas/rating_panel"));
+  EXPECT_FALSE(stack().Contains(w().withdrawPanel));
+}
+
+TEST_F(WithdrawTest, ThePayoutNumberReachesNeitherTheLogNorAnyEvent) {
+  server().AnswerJson("wm_withdraw", R"({"status":"success","rating":1})");
+  Open("1", "150");
+  Send();
+  Frames(2);
+  // Even an event that tries to carry it is refused.
+  EXPECT_FALSE(analytics().LogEvent("Leak", {{"value", kPayout}}));
+  for (const auto& line : log()) EXPECT_EQ(line.find(kPayout), std::string::npos) << line;
+  for (const auto& e : analytics().events())
+    for (const auto& [k, v] : e.params) EXPECT_EQ(v.find(kPayout), std::string::npos) << e.name;
+  EXPECT_TRUE(Logged("url https://arena.test/admin/paytm_controller/wm_withdraw"));
+}
+
+TEST_F(WithdrawTest, FailedAnswersLeaveTheFormAndShowTheSharedPopup) {
+  struct Case {
+    const char* name;
+    platform::ScriptedAnswer answer;
+    std::vector<std::string> popups;
+  };
+  const std::vector<Case> cases = {
+      {"transport failure", platform::ScriptedAnswer::Network(), {"error_connectionPopup"}},
+      {"http error", platform::ScriptedAnswer::Status(502), {"error_connectionPopup"}},
+      {"pending", platform::ScriptedAnswer::Json(R"({"status":"pending","error":"A withdrawal is already in progress."})"),
+       {"withdrawalError_popUp"}},
+      {"failed", platform::ScriptedAnswer::Json(R"({"status":"failed","error":"Complete your KYC first."})"),
+       {"error_popUp"}},
+      {"no_money", platform::ScriptedAnswer::Json(R"({"status":"no_money","error":"Not enough money."})"),
+       {"panel_cashNotAvailable"}},
+      {"no_login", platform::ScriptedAnswer::Json(R"({"status":"no_login"})"), {"error_loginSession"}},
+      {"unknown status", platform::ScriptedAnswer::Json(R"({"status":"later"})"), {}},
+      {"malformed", platform::ScriptedAnswer::Json("not json at all"), {}},
+      {"wrong types", platform::ScriptedAnswer::Json(R"({"status":["success"]})"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
+    server().Answer("super_withdraw", c.answer);
+    Open("2", "75");
+    Send();
+    Frames(2);
+    EXPECT_FALSE(Loading());
+    EXPECT_TRUE(FormShown());
+    EXPECT_FALSE(DoneShown());
+    EXPECT_EQ(Text("withdraw_panel/Panel/Amount"), "75");
+    EXPECT_EQ(Popups(), c.popups);
+    Hide(w().withdrawPanel);
+  }
+  EXPECT_EQ(Text("Canvas/withdrawalError_popUp/Panel/Text"), "A withdrawal is already in progress.");
+}
+
+TEST_F(WithdrawTest, AnAnswerAfterTheScreenClosedIsNotHandled) {
+  server().Hold("wm_withdraw", R"({"status":"failed","error":"late"})");
+  Open("1");
+  Send();
+  Hide(w().withdrawPanel);
+  EXPECT_FALSE(Loading());
+  server().Release("wm_withdraw");
+  Frames(3);
+  EXPECT_EQ(Popups(), std::vector<std::string>{});
+  EXPECT_FALSE(w().withdrawPanel->activeSelf());
+}
+
+TEST_F(WithdrawTest, AmountsThatAreNotPayoutsAreRefusedBeforePosting) {
+  for (const char* amount : {"", "0", "0.00", ".5", "5.", "1.234", "12a", "-5", "1e3"}) {
+    SCOPED_TRACE(amount);
+    for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
+    Open("1", amount);
+    Send();
+    EXPECT_EQ(server().CountTo("wm_withdraw"), 0);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"error_popUp"});
+    EXPECT_EQ(ErrorText(), WithdrawMoney::kInvalidAmountText);
+    Hide(w().withdrawPanel);
+  }
+  for (const char* amount : {"1", "0.5", "10.25", "007"}) EXPECT_TRUE(WithdrawMoney::IsValidAmount(amount)) << amount;
+}
+
+TEST_F(WithdrawTest, EachOpeningPollsForAnInterstitialAndHidingEndsThePoll) {
+  platform::AdNetwork& fb = vendors().ads->audienceNetwork;
+  platform::AdNetwork& mtg = vendors().ads->mintegral;
+  Open("1");
+  RunFor(3.9);
+  EXPECT_EQ(fb.CountEvents(platform::AdEvent::Kind::Opened), 0);
+  RunFor(0.2);
+  // The video placement never got ready; the loaded Audience Network ad shows.
+  EXPECT_EQ(fb.CountEvents(platform::AdEvent::Kind::Opened), 1);
+  EXPECT_EQ(mtg.CountEvents(platform::AdEvent::Kind::Opened), 0);
+  RunFor(6);
+  Hide(w().withdrawPanel);
+
+  Open("1");
+  RunFor(2);
+  Hide(w().withdrawPanel);
+  RunFor(4);
+  EXPECT_EQ(fb.CountEvents(platform::AdEvent::Kind::Opened), 1);
+  EXPECT_EQ(mtg.CountEvents(platform::AdEvent::Kind::Opened), 0);
+}
+
+}  // namespace
+}  // namespace arena::wallet_test
