@@ -1,5 +1,7 @@
 #include "app/ClientSetup.h"
 
+#include "app/SandboxPaymentPage.h"
+
 #include <memory>
 #include <optional>
 
@@ -18,7 +20,8 @@ void ClientSetup(engine::Engine& engine, const AppOptions& options) {
   std::optional<std::string> cli;
   if (!options.server.empty()) cli = options.server;
   AppConfig config = AppConfig::Resolve(cli, options.configFile);
-  if (config.serverBaseUrl.empty()) {
+  const bool local = config.serverBaseUrl.empty();
+  if (local) {
     if (!g_sandbox) {
       g_sandbox = std::make_unique<sandbox::Sandbox>();
       if (g_sandbox->Start(0) < 0) {
@@ -36,6 +39,7 @@ void ClientSetup(engine::Engine& engine, const AppOptions& options) {
   platform::VendorSettings vs;
   vs.adPanels = !options.headless;
   platform::InstallVendorServices(engine, vs);
+  if (local) InstallSandboxPaymentWebView(engine);
 
   SetupApp(engine, config);
 }

@@ -65,8 +65,9 @@ std::optional<int> AnsweredPlayerId(const platform::JSONNode& root) {
   return id;
 }
 
-// A picture entry counts as given when it is a non-empty text.
-bool Given(const platform::JSONNode& n) { return !n.IsMissing() && !n.IsNull() && !n.ValueView().empty(); }
+// A picture entry counts as given unless it is null (or absent); an empty
+// "profile_pic" still wins over the Facebook picture.
+bool Given(const platform::JSONNode& n) { return !n.IsMissing() && !n.IsNull(); }
 
 // Sign-in answers carry the login token, so they stay out of the log.
 platform::RequestOptions SecretAnswer() {

@@ -16,6 +16,8 @@ void BuildStartupScene(const AppConfig& config);
 void BuildLoginScene(const AppConfig& config);
 
 // The session object as both scenes hold it; a root object named "GameManager".
+// The first one of a run also carries the child "PushNotifications" (the
+// push-token handler and the notification-channel set-up).
 engine::GameObject* MakeGameManagerObject(const AppConfig& config);
 
 }  // namespace arena

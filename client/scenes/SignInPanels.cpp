@@ -3,8 +3,6 @@
 #include <string>
 
 #include "client/account/AuthenticationManager.h"
-#include "client/account/CreateNotificationChannels.h"
-#include "client/account/PushNotificationHandler.h"
 #include "client/core/CustomKeyboard.h"
 #include "client/core/InputFieldWithoutKeyboard.h"
 #include "client/core/LoadingScreen.h"
@@ -116,9 +114,6 @@ void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
   GameObject* managerObject = MakeRect("AuthenticationManager", canvas, UiRect::Centered(0, 0))->gameObject();
   auto* auth = managerObject->AddComponent<AuthenticationManager>();
   auto* pad = managerObject->AddComponent<CustomKeyboard>();
-  // The push token must be at hand before the first sign-in request.
-  managerObject->AddComponent<PushNotificationHandler>();
-  managerObject->AddComponent<CreateNotificationChannels>();
   Ref<AuthenticationManager> a(auth);
   Ref<CustomKeyboard> p(pad);
   auto closePad = [p] {

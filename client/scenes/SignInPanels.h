@@ -17,8 +17,9 @@
 //   errorHandler->panel_loginGuest = signIn.registerPanelGuest;
 //   errorHandler->loading_screenSignUp = signIn.loadingPanel;
 //
-// The object "AuthenticationManager" also carries the key pad controller, the
-// push-token handler and the notification-channel set-up. References are
+// The object "AuthenticationManager" also carries the key pad controller
+// (the push token and the notification channels live with the session
+// object, MakeGameManagerObject, so they run once per run). References are
 // plain fields read when the scene wakes, so they may be set any time before
 // the builder returns.
 #include "engine/Object.h"

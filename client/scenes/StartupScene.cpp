@@ -1,3 +1,5 @@
+#include "client/account/CreateNotificationChannels.h"
+#include "client/account/PushNotificationHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/HariOm.h"
 #include "client/scenes/Scenes.h"
@@ -28,6 +30,15 @@ GameObject* MakeGameManagerObject(const AppConfig& config) {
   gm->cosmetics = table("cosmetic_", 6, Style::coins());
   gm->cosmetics_small = table("cosmetic_small_", 6, Style::coins());
   gm->avatars = table("clan_logo_", 12, Style::panelPressed());
+
+  // The push token and the notification channels are set up once per run:
+  // only the run's first session object carries them, and it is the copy
+  // that survives every later scene load (the others remove themselves).
+  if (!GameManager::instance) {
+    GameObject* push = GameObject::New("PushNotifications", go);
+    push->AddComponent<PushNotificationHandler>();
+    push->AddComponent<CreateNotificationChannels>();
+  }
   return go;
 }
 

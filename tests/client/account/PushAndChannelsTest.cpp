@@ -57,5 +57,45 @@ TEST_F(SignInTest, NotificationChannelsAreCreatedOnlyOnThePhone) {
   }
 }
 
+TEST_F(SignInTest, PushTokenAndChannelsAreSetUpOncePerRunNotOnEveryLobbyLoad) {
+  platform::NotificationChannelPlugin* plugin = vendors().channels;
+  plugin->android = true;
+  const std::vector<std::string> once = {"getInstance",
+                                         "createNotificationChannels " + platform::AndroidActivity{}.name};
+  auto tokenLines = [&] {
+    int n = 0;
+    for (const std::string& line : log()) n += line.find("push registration token") != std::string::npos;
+    return n;
+  };
+  for (const bool viaStartUp : {true, false}) {
+    const char* what = viaStartUp ? "through the start-up scene" : "straight into LoginScene";
+    plugin->calls.clear();
+    const int linesBefore = tokenLines();
+    if (viaStartUp) {
+      Load(kStartupSceneName);
+      RunFor(3);
+      ASSERT_EQ(engine::SceneManager::ActiveSceneName(), kLoginSceneName) << what;
+      // The token is in before the first sign-in request can go out.
+      EXPECT_EQ(gm()->FIREBASE_TOKEN, vendors().push->token()) << what;
+    } else {
+      Restart();
+      RunFor(1.5);
+    }
+    for (int game = 0; game < 2; ++game) {  // two returns from a game
+      Start();
+      RunFor(1.5);
+    }
+    EXPECT_EQ(plugin->calls, once) << what;
+    EXPECT_EQ(tokenLines() - linesBefore, 1) << what;
+
+    // The one handler keeps listening for the whole run.
+    const std::string renewed = std::string("renewed-") + (viaStartUp ? "a" : "b");
+    vendors().push->RefreshToken(renewed);
+    RunFor(0.1);
+    EXPECT_EQ(gm()->FIREBASE_TOKEN, renewed) << what;
+    EXPECT_EQ(prefs().GetString("firebase_token"), renewed) << what;
+  }
+}
+
 }  // namespace
 }  // namespace arena::signin_test

@@ -218,6 +218,7 @@ TEST_F(SignInTest, EachSignInTakesBothPicturesFromItsOwnAnswer) {
       {"Facebook picture", R"("profile_pic":null,"fb_pic_url":"https://fb.test/p.jpg")", "", "https://fb.test/p.jpg"},
       {"no picture", R"("profile_pic":null,"fb_pic_url":null)", "", ""},
       {"both", R"("profile_pic":"me.png","fb_pic_url":"https://fb.test/p.jpg")", "me.png", ""},
+      {"empty upload beside a Facebook picture", R"("profile_pic":"","fb_pic_url":"https://fb.test/p.jpg")", "", ""},
       {"missing keys", R"("x":1)", "", ""},
   };
   Start();
