@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -28,8 +29,10 @@ class WalletSandboxTest : public ::testing::Test {
     ASSERT_GT(sandbox_.Start(), 0);
     sandbox_.SetLog([](const std::string&) {});
     ASSERT_TRUE(sandbox_.EditPlayer(1, [](sandbox::Player& p) { p.login_token = kSandboxToken; }));
-    dataDir_ = ::testing::TempDir() + "/wallet_sandbox";
-    std::filesystem::remove_all(dataDir_);
+    // Each test process gets its own folder: CTest runs these side by side.
+    std::string pattern = ::testing::TempDir() + "/wallet_sandbox_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dataDir_ = pattern;
     engine_ = std::make_unique<engine::Engine>();
     platform::PlatformSettings settings;
     settings.dataPath = dataDir_;
@@ -44,7 +47,8 @@ class WalletSandboxTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     sandbox_.Stop();
-    std::filesystem::remove_all(dataDir_);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
   }
   bool Until(const std::function<bool()>& done, double seconds = 10) { return test::StepUntil(*engine_, done, seconds); }
   std::string TextOf(engine::GameObject* root, const std::string& path) {
