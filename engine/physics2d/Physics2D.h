@@ -38,6 +38,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics3d/Bounds.h"
+#include "engine/physics_shared/WorldState.h"
 
 class b2Body;
 class b2Fixture;
@@ -141,13 +142,7 @@ struct Fresh {
   Fresh(const Fresh&) {}
   Fresh& operator=(const Fresh&) { return *this; }
 };
-// Handler components of one object, revalidated when its component list changes.
-struct HandlerCache {
-  size_t count = SIZE_MAX;
-  ObjectId last;
-  std::vector<std::pair<Component*, ICollisionHandler2D*>> collision;
-  std::vector<std::pair<Component*, ITriggerHandler2D*>> trigger;
-};
+using HandlerCache = physics::HandlerCache<ICollisionHandler2D, ITriggerHandler2D>;
 }  // namespace detail2d
 
 class Rigidbody2D : public Component {
@@ -227,13 +222,8 @@ class Rigidbody2D : public Component {
   RigidbodyInterpolation2D interpolation_ = RigidbodyInterpolation2D::None;
   CollisionDetectionMode2D detection_ = CollisionDetectionMode2D::Discrete;
 
-  struct Runtime {
+  struct Runtime : physics::BodyState<detail2d::HandlerCache> {
     b2Body* body = nullptr;
-    int index = -1;
-    int depth = 0;
-    Vector3 syncedPos;  // transform pose as last synced, to spot moves by code
-    Quaternion syncedRot;
-    bool hasMove = false, hasMoveRot = false;
     Vector2 moveTarget;
     float moveAngle = 0;  // radians
     Vector2 keptVel;
@@ -242,7 +232,6 @@ class Rigidbody2D : public Component {
     float frozenAngle = 0;
     Vector2 preVel;  // velocity before the step, for the contacts' relative velocity
     float preAngVel = 0;
-    detail2d::HandlerCache handlers;
   };
   detail2d::Fresh<Runtime> rt_;
 };
@@ -294,19 +283,9 @@ class Collider2D : public Component {
   float density_ = 1;
   PhysicsMaterial2D material_;
 
-  struct Runtime {
-    bool live = false;
-    uint32_t uid = 0;           // new on each enable: contacts of an older life never match
-    Rigidbody2D* body = nullptr;  // attached body, null when static
-    b2Body* b2body = nullptr;     // the attached body's or the collider's own static body
+  struct Runtime : physics::ColliderState<Rigidbody2D, detail2d::HandlerCache> {
+    b2Body* b2body = nullptr;  // the attached body's or the collider's own static body
     std::vector<b2Fixture*> fixtures;
-    int index = -1;        // in the world's collider list
-    int staticIndex = -1;  // in the world's list of body-less colliders
-    int layer = 0;
-    Vector3 syncedPos;
-    Quaternion syncedRot;
-    Vector3 syncedScale;
-    detail2d::HandlerCache handlers;
   };
   detail2d::Fresh<Runtime> rt_;
 };

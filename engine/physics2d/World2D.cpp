@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/media/Camera.h"
+#include "engine/physics_shared/WorldLists.h"
 
 namespace engine {
 
@@ -17,28 +18,6 @@ float AngleOf(const Quaternion& q) {
 
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
-
-int Rank(const Collider2D* c) {
-  const Rigidbody2D* rb = c->attachedRigidbody();
-  if (!rb) return 2;
-  switch (rb->bodyType()) {
-    case RigidbodyType2D::Dynamic: return 0;
-    case RigidbodyType2D::Kinematic: return 1;
-    default: return 2;
-  }
-}
-
-int DepthOf(const Transform& t) {
-  int d = 0;
-  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
-  return d;
-}
-
-bool PairLess(uint32_t a1, uint32_t b1, bool t1, uint32_t a2, uint32_t b2, bool t2) {
-  if (a1 != a2) return a1 < a2;
-  if (b1 != b2) return b1 < b2;
-  return t1 < t2;
-}
 
 double Cross(Vector2 o, Vector2 a, Vector2 b) {
   return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x);
@@ -234,16 +213,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   world_->SetDestructionListener(nullptr);
 }
 
-PhysicsWorld2D& PhysicsWorld2D::Get() {
-  Engine* e = Engine::Current();
-  if (auto* w = e->GetService<PhysicsWorld2D>()) return *w;
-  return *e->AddService(std::make_unique<PhysicsWorld2D>());
-}
-
-PhysicsWorld2D* PhysicsWorld2D::Find() {
-  Engine* e = Engine::Current();
-  return e ? e->GetService<PhysicsWorld2D>() : nullptr;
-}
+PhysicsWorld2D& PhysicsWorld2D::Get() { return physics::GetWorld<PhysicsWorld2D>(); }
+PhysicsWorld2D* PhysicsWorld2D::Find() { return physics::FindWorld<PhysicsWorld2D>(); }
 
 void PhysicsWorld2D::SetGravity(Vector2 g) {
   gravity_ = g;
@@ -259,26 +230,16 @@ void PhysicsWorld2D::OnSceneUnloading(const Scene&) {
 
 void PhysicsWorld2D::OnSceneLoaded(const Scene&) {
   // The old scene's contacts went with its objects.
-  prev_.erase(std::remove_if(prev_.begin(), prev_.end(), [](const Pair& p) { return p.dead; }), prev_.end());
+  contacts_.DropForgotten();
 }
 
 void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return;
-  if (ignore) {
-    ignore_[a] |= 1u << b;
-    ignore_[b] |= 1u << a;
-  } else {
-    ignore_[a] &= ~(1u << b);
-    ignore_[b] &= ~(1u << a);
-  }
+  if (!layers_.SetIgnored(a, b, ignore)) return;
   for (auto* c : colliders_)
     for (auto* f : c->rt_.v.fixtures) f->Refilter();
 }
 
-bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-  return !LayersCollide(a, b);
-}
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const { return layers_.Ignored(a, b); }
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   const Collider2D* a = ColliderOf(fa);
@@ -356,11 +317,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
   rb->velocity_ = V(body->GetLinearVelocity());
   rb->angularVelocity_ = body->GetAngularVelocity() * Mathf::Rad2Deg;
   world_->DestroyBody(body);
-  Rigidbody2D* last = bodies_.back();
-  bodies_[static_cast<size_t>(r.index)] = last;
-  last->rt_.v.index = r.index;
-  bodies_.pop_back();
-  r.index = -1;
+  physics::SwapRemove(bodies_, r.index, [](Rigidbody2D* b) -> int& { return b->rt_.v.index; });
   // A collider left on an active object falls back to the next body up, or stands alone.
   for (Collider2D* c : moved)
     if (c->gameObject()->activeInHierarchy()) AttachCollider(c, false);
@@ -430,11 +387,7 @@ void PhysicsWorld2D::DetachCollider(Collider2D* c, bool final) {
   if (r.b2body) {
     if (r.staticIndex >= 0) {
       world_->DestroyBody(r.b2body);
-      Collider2D* last = statics_.back();
-      statics_[static_cast<size_t>(r.staticIndex)] = last;
-      last->rt_.v.staticIndex = r.staticIndex;
-      statics_.pop_back();
-      r.staticIndex = -1;
+      physics::SwapRemove(statics_, r.staticIndex, [](Collider2D* s) -> int& { return s->rt_.v.staticIndex; });
     } else {
       for (b2Fixture* f : r.fixtures) r.b2body->DestroyFixture(f);
       if (r.body) r.body->ApplyMass();
@@ -444,12 +397,8 @@ void PhysicsWorld2D::DetachCollider(Collider2D* c, bool final) {
   r.b2body = nullptr;
   r.body = nullptr;
   if (!final) return;
-  MarkDead(c);
-  Collider2D* last = colliders_.back();
-  colliders_[static_cast<size_t>(r.index)] = last;
-  last->rt_.v.index = r.index;
-  colliders_.pop_back();
-  r.index = -1;
+  contacts_.Forget(c);
+  physics::SwapRemove(colliders_, r.index, [](Collider2D* o) -> int& { return o->rt_.v.index; });
   r.live = false;
 }
 
@@ -463,11 +412,6 @@ void PhysicsWorld2D::RebuildCollider(Collider2D* c) {
   r.b2body->SetAwake(true);
 }
 
-void PhysicsWorld2D::MarkDead(const Collider2D* c) {
-  for (auto& p : prev_)
-    if (p.a == c || p.b == c) p.dead = true;
-}
-
 void PhysicsWorld2D::WakeAround(b2Body* body) {
   scratch_.clear();
   QueryCollect q(scratch_);
@@ -478,9 +422,7 @@ void PhysicsWorld2D::WakeAround(b2Body* body) {
 }
 
 bool PhysicsWorld2D::IsTouching(const Collider2D* a, const Collider2D* b) const {
-  for (const auto& p : prev_)
-    if (!p.dead && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return true;
-  return false;
+  return contacts_.Touching(a, b);
 }
 
 // ---------------------------------------------------------------- joints
@@ -500,11 +442,7 @@ void PhysicsWorld2D::RemoveJoint(HingeJoint2D* j) {
   if (r.joint) world_->DestroyJoint(r.joint);
   r.joint = nullptr;
   pendingJoints_.erase(std::remove(pendingJoints_.begin(), pendingJoints_.end(), j), pendingJoints_.end());
-  HingeJoint2D* last = joints_.back();
-  joints_[static_cast<size_t>(r.index)] = last;
-  last->rt_.v.index = r.index;
-  joints_.pop_back();
-  r.index = -1;
+  physics::SwapRemove(joints_, r.index, [](HingeJoint2D* o) -> int& { return o->rt_.v.index; });
   r.live = false;
 }
 
@@ -550,8 +488,7 @@ void PhysicsWorld2D::AfterFixedStep() {
   world_->Step(dt, 8, 3);
   PostStep();
   Gather();
-  Diff();
-  Dispatch();
+  contacts_.Dispatch();
 }
 
 void PhysicsWorld2D::PreStep(float dt) {
@@ -570,7 +507,7 @@ void PhysicsWorld2D::PreStep(float dt) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
     Transform& t = rb->transform();
-    r.depth = DepthOf(t);
+    r.depth = physics::DepthOf(t);
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (!(p == r.syncedPos) || !(q == r.syncedRot)) {
@@ -651,13 +588,7 @@ void PhysicsWorld2D::PostStep() {
     }
   }
 
-  // Parents first, so a child's pose is written after whatever carried it.
-  order_.assign(bodies_.begin(), bodies_.end());
-  bool nested = false;
-  for (Rigidbody2D* rb : order_) nested |= rb->rt_.v.depth > 0;
-  if (nested)
-    std::sort(order_.begin(), order_.end(),
-              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->rt_.v.depth < b->rt_.v.depth; });
+  physics::ParentsFirst(bodies_, order_, [](const Rigidbody2D* rb) { return rb->rt_.v.depth; });
   for (Rigidbody2D* rb : order_) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
@@ -681,17 +612,10 @@ Vector2 PhysicsWorld2D::PointVelocity(const Collider2D* c, Vector2 wp) const {
   return r.preVel + Vector2{-r.preAngVel * d.y, r.preAngVel * d.x};
 }
 
-void PhysicsWorld2D::AddTouching(Collider2D* ca, Collider2D* cb, b2Contact* contact) {
-  Pair p;
-  bool swapped = ca->rt_.v.uid > cb->rt_.v.uid;
-  if (swapped) std::swap(ca, cb);
-  p.a = ca;
-  p.b = cb;
-  p.uidA = ca->rt_.v.uid;
-  p.uidB = cb->rt_.v.uid;
-  p.idA = ca->GetInstanceID();
-  p.idB = cb->GetInstanceID();
-  p.trigger = ca->isTrigger_ || cb->isTrigger_;
+void PhysicsWorld2D::AddTouching(Collider2D* x, Collider2D* y, b2Contact* contact) {
+  Pair& p = contacts_.Touch(x, y, x->isTrigger_ || y->isTrigger_);
+  Collider2D* ca = p.a;
+  Collider2D* cb = p.b;
   Vector2 at = V(ca->rt_.v.b2body->GetPosition());
   if (contact && !p.trigger) {
     b2WorldManifold wm;
@@ -705,11 +629,10 @@ void PhysicsWorld2D::AddTouching(Collider2D* ca, Collider2D* cb, b2Contact* cont
     if (p.count > 0) at = p.points[0].point;
   }
   p.relVel = PointVelocity(cb, at) - PointVelocity(ca, at);
-  cur_.push_back(p);
 }
 
 void PhysicsWorld2D::Gather() {
-  cur_.clear();
+  contacts_.Begin();
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
     Collider2D* a = ColliderOf(c->GetFixtureA());
@@ -741,138 +664,38 @@ void PhysicsWorld2D::Gather() {
     }
   }
 
-  std::sort(cur_.begin(), cur_.end(), [](const Pair& x, const Pair& y) {
-    return PairLess(x.uidA, x.uidB, x.trigger, y.uidA, y.uidB, y.trigger);
-  });
-  // Colliders made of several fixtures touch through several contacts: one pair each.
-  size_t w = 0;
-  for (size_t i = 0; i < cur_.size(); ++i) {
-    if (w > 0 && cur_[w - 1].uidA == cur_[i].uidA && cur_[w - 1].uidB == cur_[i].uidB &&
-        cur_[w - 1].trigger == cur_[i].trigger) {
-      Pair& keep = cur_[w - 1];
-      for (int k = 0; k < cur_[i].count && keep.count < 2; ++k) keep.points[keep.count++] = cur_[i].points[k];
-      continue;
-    }
-    if (w != i) cur_[w] = cur_[i];
-    ++w;
-  }
-  cur_.resize(w);
+  contacts_.End();
 }
 
-void PhysicsWorld2D::Diff() {
-  exits_.clear();
-  enters_.clear();
-  stays_.clear();
-  size_t i = 0, j = 0;
-  while (i < prev_.size() || j < cur_.size()) {
-    if (i < prev_.size() && prev_[i].dead) {
-      ++i;
-      continue;
-    }
-    if (j >= cur_.size() ||
-        (i < prev_.size() && PairLess(prev_[i].uidA, prev_[i].uidB, prev_[i].trigger, cur_[j].uidA,
-                                      cur_[j].uidB, cur_[j].trigger))) {
-      exits_.push_back(prev_[i++]);
-    } else if (i >= prev_.size() || PairLess(cur_[j].uidA, cur_[j].uidB, cur_[j].trigger, prev_[i].uidA,
-                                             prev_[i].uidB, prev_[i].trigger)) {
-      enters_.push_back(cur_[j++]);
-    } else {
-      stays_.push_back(cur_[j]);
-      ++i;
-      ++j;
-    }
-  }
-  prev_.swap(cur_);
-}
+// ---------------------------------------------------------------- contacts
 
-namespace {
-void Refresh(GameObject* g, detail2d::HandlerCache& cache) {
-  const auto& comps = g->components();
-  ObjectId last = comps.empty() ? ObjectId{} : comps.back()->GetInstanceID();
-  if (comps.size() == cache.count && last == cache.last) return;
-  cache.count = comps.size();
-  cache.last = last;
-  cache.collision.clear();
-  cache.trigger.clear();
-  for (auto& c : comps) {
-    if (auto* h = dynamic_cast<ICollisionHandler2D*>(c.get())) cache.collision.emplace_back(c.get(), h);
-    if (auto* h = dynamic_cast<ITriggerHandler2D*>(c.get())) cache.trigger.emplace_back(c.get(), h);
-  }
-}
-}  // namespace
-
-void PhysicsWorld2D::Dispatch() {
-  if (exits_.empty() && enters_.empty() && stays_.empty()) return;
-  for (const Pair& p : exits_) {
-    bool aFirst = Rank(p.a) <= Rank(p.b);
-    Deliver(Kind::Exit, p, aFirst);
-    Deliver(Kind::Exit, p, !aFirst);
-  }
-  for (const Pair& p : enters_) {
-    bool aFirst = Rank(p.a) <= Rank(p.b);
-    Deliver(Kind::Enter, p, aFirst);
-    Deliver(Kind::Enter, p, !aFirst);
-  }
-  for (const Pair& p : stays_) {
-    bool aFirst = Rank(p.a) <= Rank(p.b);
-    Deliver(Kind::Stay, p, aFirst);
-    Deliver(Kind::Stay, p, !aFirst);
+int PhysicsWorld2D::ContactTypes::Rank(const Collider2D* c) {
+  const Rigidbody2D* rb = c->attachedRigidbody();
+  if (!rb) return 2;
+  switch (rb->bodyType()) {
+    case RigidbodyType2D::Dynamic: return 0;
+    case RigidbodyType2D::Kinematic: return 1;
+    default: return 2;
   }
 }
 
-void PhysicsWorld2D::Deliver(Kind kind, const Pair& p, bool toA) {
-  // Resolve again: an earlier callback may have removed or switched off either side.
-  auto* a = static_cast<Collider2D*>(detail::Resolve(p.idA));
-  auto* b = static_cast<Collider2D*>(detail::Resolve(p.idB));
-  if (!a || !b || !a->rt_.v.live || !b->rt_.v.live || a->rt_.v.uid != p.uidA || b->rt_.v.uid != p.uidB) return;
-  Collider2D* self = toA ? a : b;
-  Collider2D* other = toA ? b : a;
-  if (!self->gameObject()->activeInHierarchy()) return;
-  float sign = toA ? 1.f : -1.f;
-
-  GameObject* targets[2] = {self->gameObject(), nullptr};
-  detail2d::HandlerCache* caches[2] = {&self->rt_.v.handlers, nullptr};
-  if (Rigidbody2D* rb = self->rt_.v.body; rb && rb->gameObject() != self->gameObject()) {
-    targets[1] = rb->gameObject();
-    caches[1] = &rb->rt_.v.handlers;
-  }
-
-  if (p.trigger) {
-    for (int k = 0; k < 2 && targets[k]; ++k) {
-      Refresh(targets[k], *caches[k]);
-      for (size_t i = 0; i < caches[k]->trigger.size(); ++i) {
-        auto [comp, h] = caches[k]->trigger[i];
-        if (!comp->isActiveAndEnabled()) continue;
-        if (kind == Kind::Enter) h->OnTriggerEnter2D(other);
-        else if (kind == Kind::Stay) h->OnTriggerStay2D(other);
-        else h->OnTriggerExit2D(other);
-      }
-    }
-    return;
-  }
-
+Collision2D PhysicsWorld2D::ContactTypes::MakeCollision(physics::ContactKind kind, const Pair& p, Collider2D* self,
+                                                        Collider2D* other, float sign) {
   Collision2D col;
   col.collider = other;
   col.otherCollider = self;
   col.rigidbody = other->rt_.v.body;
   col.otherRigidbody = self->rt_.v.body;
   col.relativeVelocity = p.relVel * sign;
-  col.contactCount = kind == Kind::Exit ? 0 : p.count;
+  col.contactCount = kind == physics::ContactKind::Exit ? 0 : p.count;
   for (int i = 0; i < p.count; ++i) {
     col.contacts[static_cast<size_t>(i)] = p.points[i];
     col.contacts[static_cast<size_t>(i)].normal = p.points[i].normal * sign;
   }
-  for (int k = 0; k < 2 && targets[k]; ++k) {
-    Refresh(targets[k], *caches[k]);
-    for (size_t i = 0; i < caches[k]->collision.size(); ++i) {
-      auto [comp, h] = caches[k]->collision[i];
-      if (!comp->isActiveAndEnabled()) continue;
-      if (kind == Kind::Enter) h->OnCollisionEnter2D(col);
-      else if (kind == Kind::Stay) h->OnCollisionStay2D(col);
-      else h->OnCollisionExit2D(col);
-    }
-  }
+  return col;
 }
+
+
 
 // ---------------------------------------------------------------- queries
 
@@ -880,7 +703,7 @@ bool PhysicsWorld2D::Accepts(const b2Fixture* f, int layerMask, bool triggers) c
   const Collider2D* c = ColliderOf(f);
   if (!c || !c->rt_.v.live) return false;
   if (f->IsSensor() && !triggers) return false;
-  return (static_cast<uint32_t>(layerMask) >> (c->gameObject()->layer & 31)) & 1u;
+  return physics::InLayerMask(layerMask, c->gameObject()->layer);
 }
 
 void PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
@@ -919,13 +742,7 @@ void PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, 
   cb.out = &out;
   world_->RayCast(&cb, B(origin), B(origin + dir * len));
   if (all) {
-    std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
-    // one hit per collider, the nearest
-    std::vector<RaycastHit2D> unique;
-    for (auto& h : out)
-      if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
-        unique.push_back(h);
-    out.swap(unique);
+    physics::KeepNearestPerCollider(out, [](const RaycastHit2D& h) { return h.fraction; });
   } else if (cb.best.collider) {
     out.push_back(cb.best);
   }

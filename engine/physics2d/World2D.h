@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/physics2d/Physics2D.h"
+#include "engine/physics_shared/Contacts.h"
+#include "engine/physics_shared/LayerMatrix.h"
 
 namespace engine {
 
@@ -28,7 +30,7 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   bool queriesHitTriggers = true;
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
-  bool LayersCollide(int a, int b) const { return !((ignore_[a & 31] >> (b & 31)) & 1u); }
+  bool LayersCollide(int a, int b) const { return layers_.Collide(a, b); }
 
   void AddBody(Rigidbody2D* rb);
   void RemoveBody(Rigidbody2D* rb);
@@ -42,9 +44,7 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   bool IsTouching(const Collider2D* a, const Collider2D* b) const;
 
   // queries
-  bool HitsTriggers(QueryTriggers2D q) const {
-    return q == QueryTriggers2D::UseGlobal ? queriesHitTriggers : q == QueryTriggers2D::Collide;
-  }
+  bool HitsTriggers(QueryTriggers2D q) const { return physics::HitsTriggers(q, queriesHitTriggers); }
   bool Accepts(const b2Fixture* f, int layerMask, bool triggers) const;
   void Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, bool triggers,
                bool all, std::vector<RaycastHit2D>& out);
@@ -63,18 +63,29 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   }
 
  private:
-  struct Pair {
-    uint32_t uidA = 0, uidB = 0;  // uidA < uidB
-    bool trigger = false;
-    bool dead = false;
-    ObjectId idA, idB;
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
-    int count = 0;
-    ContactPoint2D points[2];  // normals point from b towards a
-    Vector2 relVel;            // b's velocity minus a's
+  // What the shared contact core needs to know of 2D colliders and receivers.
+  struct ContactTypes {
+    using Collider = Collider2D;
+    using Body = Rigidbody2D;
+    using Point = ContactPoint2D;
+    using Vec = Vector2;
+    using Collision = Collision2D;
+    using CollisionHandler = ICollisionHandler2D;
+    using TriggerHandler = ITriggerHandler2D;
+    static constexpr int kMaxPoints = 2;
+    static Collider2D::Runtime& State(Collider2D* c) { return c->rt_.v; }
+    static Rigidbody2D::Runtime& State(Rigidbody2D* rb) { return rb->rt_.v; }
+    static int Rank(const Collider2D* c);
+    static Collision2D MakeCollision(physics::ContactKind kind, const physics::ContactPair<ContactTypes>& p,
+                                     Collider2D* self, Collider2D* other, float sign);
+    static constexpr physics::ContactCalls<ICollisionHandler2D, const Collision2D&> kCollisionCalls{
+        &ICollisionHandler2D::OnCollisionEnter2D, &ICollisionHandler2D::OnCollisionStay2D,
+        &ICollisionHandler2D::OnCollisionExit2D};
+    static constexpr physics::ContactCalls<ITriggerHandler2D, Collider2D*> kTriggerCalls{
+        &ITriggerHandler2D::OnTriggerEnter2D, &ITriggerHandler2D::OnTriggerStay2D,
+        &ITriggerHandler2D::OnTriggerExit2D};
   };
-  enum class Kind { Enter, Stay, Exit };
+  using Pair = physics::ContactPair<ContactTypes>;
 
   Rigidbody2D* BodyFor(const Collider2D* c) const;
   void BuildFixtures(Collider2D* c);
@@ -82,17 +93,13 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   void PostStep();
   void Gather();
   void AddTouching(Collider2D* a, Collider2D* b, b2Contact* contact);
-  void Diff();
-  void Dispatch();
-  void Deliver(Kind kind, const Pair& p, bool toA);
-  void MarkDead(const Collider2D* c);
   void WakeAround(b2Body* body);
   Vector2 PointVelocity(const Collider2D* c, Vector2 worldPoint) const;
 
   std::unique_ptr<b2World> world_;
   b2Body* ground_ = nullptr;
   Vector2 gravity_ = Physics2D::kDefaultGravity;
-  uint32_t ignore_[32] = {};
+  physics::LayerMatrix layers_;
   uint32_t uidSeq_ = 0;
 
   std::vector<Rigidbody2D*> bodies_;
@@ -102,8 +109,7 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   std::vector<HingeJoint2D*> joints_;
   std::vector<HingeJoint2D*> pendingJoints_;
 
-  std::vector<Pair> prev_, cur_;
-  std::vector<Pair> exits_, enters_, stays_;
+  physics::ContactTracker<ContactTypes> contacts_;
   std::vector<b2Fixture*> scratch_;
 };
 

@@ -38,6 +38,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics3d/Bounds.h"
+#include "engine/physics_shared/WorldState.h"
 
 class btRigidBody;
 class btCollisionObject;
@@ -138,12 +139,7 @@ struct Owned {
   T* operator->() const { return p.get(); }
   T& operator*() const { return *p; }
 };
-struct HandlerCache {
-  size_t count = SIZE_MAX;
-  ObjectId last;
-  std::vector<std::pair<Component*, ICollisionHandler*>> collision;
-  std::vector<std::pair<Component*, ITriggerHandler*>> trigger;
-};
+using HandlerCache = physics::HandlerCache<ICollisionHandler, ITriggerHandler>;
 }  // namespace detail3d
 
 class Rigidbody : public Component {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics_shared/WorldLists.h"
+
 namespace engine {
 
 namespace {
@@ -16,24 +18,6 @@ btVector3 B(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion B(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-int DepthOf(const Transform& t) {
-  int d = 0;
-  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
-  return d;
-}
-
-bool PairLess(uint32_t a1, uint32_t b1, bool t1, uint32_t a2, uint32_t b2, bool t2) {
-  if (a1 != a2) return a1 < a2;
-  if (b1 != b2) return b1 < b2;
-  return t1 < t2;
-}
-
-int Rank(const Collider* c) {
-  const Rigidbody* rb = c->attachedRigidbody();
-  if (!rb) return 2;
-  return rb->isKinematic() ? 1 : 0;
-}
 
 btTransform ColliderXf(const Collider* c, Vector3 localCenter) {
   const Transform& t = c->transform();
@@ -87,16 +71,8 @@ PhysicsWorld3D::~PhysicsWorld3D() {
   world_->getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
-PhysicsWorld3D& PhysicsWorld3D::Get() {
-  Engine* e = Engine::Current();
-  if (auto* w = e->GetService<PhysicsWorld3D>()) return *w;
-  return *e->AddService(std::make_unique<PhysicsWorld3D>());
-}
-
-PhysicsWorld3D* PhysicsWorld3D::Find() {
-  Engine* e = Engine::Current();
-  return e ? e->GetService<PhysicsWorld3D>() : nullptr;
-}
+PhysicsWorld3D& PhysicsWorld3D::Get() { return physics::GetWorld<PhysicsWorld3D>(); }
+PhysicsWorld3D* PhysicsWorld3D::Find() { return physics::FindWorld<PhysicsWorld3D>(); }
 
 void PhysicsWorld3D::SetGravity(Vector3 g) {
   gravity_ = g;
@@ -119,28 +95,19 @@ void PhysicsWorld3D::OnSceneUnloading(const Scene&) {
 }
 
 void PhysicsWorld3D::OnSceneLoaded(const Scene&) {
-  prev_.erase(std::remove_if(prev_.begin(), prev_.end(), [](const Pair& p) { return p.dead; }), prev_.end());
+  // The old scene's contacts went with its objects.
+  contacts_.DropForgotten();
 }
 
 void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return;
-  if (ignore) {
-    ignore_[a] |= 1u << b;
-    ignore_[b] |= 1u << a;
-  } else {
-    ignore_[a] &= ~(1u << b);
-    ignore_[b] &= ~(1u << a);
-  }
+  if (!layers_.SetIgnored(a, b, ignore)) return;
   // Pairs are filtered when they form; re-adding makes every object pair again.
   for (Rigidbody* rb : bodies_) Readd(rb->rt_->body);
   for (Collider* c : colliders_)
     if (c->rt_->object) Readd(c->rt_->object.get());
 }
 
-bool PhysicsWorld3D::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-  return !LayersCollide(a, b);
-}
+bool PhysicsWorld3D::GetIgnoreLayerCollision(int a, int b) const { return layers_.Ignored(a, b); }
 
 bool PhysicsWorld3D::PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
   struct Info {
@@ -273,11 +240,7 @@ void PhysicsWorld3D::RemoveBody(Rigidbody* rb) {
   delete r.body;
   r.body = nullptr;
   r.compound.reset();
-  Rigidbody* last = bodies_.back();
-  bodies_[static_cast<size_t>(r.index)] = last;
-  last->rt_->index = r.index;
-  bodies_.pop_back();
-  r.index = -1;
+  physics::SwapRemove(bodies_, r.index, [](Rigidbody* b) -> int& { return b->rt_->index; });
   // A collider left on an active object falls back to the next body up, or stands alone.
   for (Collider* c : moved) {
     if (c->gameObject()->activeInHierarchy()) AttachCollider(c, false);
@@ -477,13 +440,8 @@ void PhysicsWorld3D::DetachCollider(Collider* c, bool final) {
   if (r.object) {
     world_->removeCollisionObject(r.object.get());
     r.object.reset();
-    if (r.staticIndex >= 0) {
-      Collider* last = statics_.back();
-      statics_[static_cast<size_t>(r.staticIndex)] = last;
-      last->rt_->staticIndex = r.staticIndex;
-      statics_.pop_back();
-      r.staticIndex = -1;
-    }
+    if (r.staticIndex >= 0)
+      physics::SwapRemove(statics_, r.staticIndex, [](Collider* s) -> int& { return s->rt_->staticIndex; });
   } else if (r.body) {
     auto& solids = r.body->rt_->solids;
     solids.erase(std::remove(solids.begin(), solids.end(), c), solids.end());
@@ -492,12 +450,8 @@ void PhysicsWorld3D::DetachCollider(Collider* c, bool final) {
   r.shape.reset();
   r.body = nullptr;
   if (!final) return;
-  MarkDead(c);
-  Collider* last = colliders_.back();
-  colliders_[static_cast<size_t>(r.index)] = last;
-  last->rt_->index = r.index;
-  colliders_.pop_back();
-  r.index = -1;
+  contacts_.Forget(c);
+  physics::SwapRemove(colliders_, r.index, [](Collider* o) -> int& { return o->rt_->index; });
   r.live = false;
 }
 
@@ -505,11 +459,6 @@ void PhysicsWorld3D::RebuildCollider(Collider* c) {
   if (!c->rt_->live) return;
   DetachCollider(c, false);
   AttachCollider(c, false);
-}
-
-void PhysicsWorld3D::MarkDead(const Collider* c) {
-  for (auto& p : prev_)
-    if (p.a == c || p.b == c) p.dead = true;
 }
 
 Collider* PhysicsWorld3D::ColliderAt(const btCollisionObject* o, int childIndex) {
@@ -529,8 +478,7 @@ void PhysicsWorld3D::AfterFixedStep() {
   world_->stepSimulation(dt, 0);
   PostStep();
   Gather();
-  Diff();
-  Dispatch();
+  contacts_.Dispatch();
 }
 
 void PhysicsWorld3D::PreStep(float dt) {
@@ -538,7 +486,7 @@ void PhysicsWorld3D::PreStep(float dt) {
     auto& r = *rb->rt_;
     btRigidBody* b = r.body;
     Transform& t = rb->transform();
-    r.depth = DepthOf(t);
+    r.depth = physics::DepthOf(t);
     int layer = rb->gameObject()->layer & 31;
     if (layer != r.layer) {
       r.layer = layer;
@@ -644,13 +592,7 @@ void PhysicsWorld3D::PostStep() {
     }
   }
 
-  // Parents first, so a child's pose is written after whatever carried it.
-  order_.assign(bodies_.begin(), bodies_.end());
-  bool nested = false;
-  for (Rigidbody* rb : order_) nested |= rb->rt_->depth > 0;
-  if (nested)
-    std::sort(order_.begin(), order_.end(),
-              [](const Rigidbody* a, const Rigidbody* b) { return a->rt_->depth < b->rt_->depth; });
+  physics::ParentsFirst(bodies_, order_, [](const Rigidbody* rb) { return rb->rt_->depth; });
   for (Rigidbody* rb : order_) {
     auto& r = *rb->rt_;
     btRigidBody* b = r.body;
@@ -678,7 +620,7 @@ btVector3 PhysicsWorld3D::PointVelocity(const Collider* c, const btVector3& p) c
 }
 
 void PhysicsWorld3D::Gather() {
-  cur_.clear();
+  contacts_.Begin();
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -692,17 +634,8 @@ void PhysicsWorld3D::Gather() {
       bool trigger = c0->isTrigger_ || c1->isTrigger_;
       if (pt.getDistance() > (trigger ? 0.f : kTouchGap)) continue;
       if (!LayersCollide(c0->gameObject()->layer & 31, c1->gameObject()->layer & 31)) continue;
-      bool swapped = c0->rt_->uid > c1->rt_->uid;
-      Collider* a = swapped ? c1 : c0;
-      Collider* b = swapped ? c0 : c1;
-      Pair p;
-      p.a = a;
-      p.b = b;
-      p.uidA = a->rt_->uid;
-      p.uidB = b->rt_->uid;
-      p.idA = a->GetInstanceID();
-      p.idB = b->GetInstanceID();
-      p.trigger = trigger;
+      Pair& p = contacts_.Touch(c0, c1, trigger);
+      bool swapped = p.a != c0;
       btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
       // Bullet's normal points from body 1 towards body 0; ours from b towards a.
       btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
@@ -713,125 +646,29 @@ void PhysicsWorld3D::Gather() {
         p.points[0].separation = pt.getDistance();
         p.impulse = V(normal * pt.getAppliedImpulse());
       }
-      p.relVel = V(PointVelocity(b, at) - PointVelocity(a, at));
-      cur_.push_back(p);
+      p.relVel = V(PointVelocity(p.b, at) - PointVelocity(p.a, at));
     }
   }
-  std::sort(cur_.begin(), cur_.end(), [](const Pair& x, const Pair& y) {
-    return PairLess(x.uidA, x.uidB, x.trigger, y.uidA, y.uidB, y.trigger);
-  });
-  size_t w = 0;
-  for (size_t i = 0; i < cur_.size(); ++i) {
-    if (w > 0 && cur_[w - 1].uidA == cur_[i].uidA && cur_[w - 1].uidB == cur_[i].uidB &&
-        cur_[w - 1].trigger == cur_[i].trigger) {
-      Pair& keep = cur_[w - 1];
-      for (int k = 0; k < cur_[i].count && keep.count < 4; ++k) keep.points[keep.count++] = cur_[i].points[k];
-      keep.impulse += cur_[i].impulse;
-      continue;
-    }
-    if (w != i) cur_[w] = cur_[i];
-    ++w;
-  }
-  cur_.resize(w);
+  contacts_.End();
 }
 
-void PhysicsWorld3D::Diff() {
-  exits_.clear();
-  enters_.clear();
-  stays_.clear();
-  size_t i = 0, j = 0;
-  while (i < prev_.size() || j < cur_.size()) {
-    if (i < prev_.size() && prev_[i].dead) {
-      ++i;
-      continue;
-    }
-    if (j >= cur_.size() ||
-        (i < prev_.size() && PairLess(prev_[i].uidA, prev_[i].uidB, prev_[i].trigger, cur_[j].uidA,
-                                      cur_[j].uidB, cur_[j].trigger))) {
-      exits_.push_back(prev_[i++]);
-    } else if (i >= prev_.size() || PairLess(cur_[j].uidA, cur_[j].uidB, cur_[j].trigger, prev_[i].uidA,
-                                             prev_[i].uidB, prev_[i].trigger)) {
-      enters_.push_back(cur_[j++]);
-    } else {
-      stays_.push_back(cur_[j]);
-      ++i;
-      ++j;
-    }
-  }
-  prev_.swap(cur_);
+// ---------------------------------------------------------------- contacts
+
+int PhysicsWorld3D::ContactTypes::Rank(const Collider* c) {
+  const Rigidbody* rb = c->attachedRigidbody();
+  if (!rb) return 2;
+  return rb->isKinematic() ? 1 : 0;
 }
 
-namespace {
-void Refresh(GameObject* g, detail3d::HandlerCache& cache) {
-  const auto& comps = g->components();
-  ObjectId last = comps.empty() ? ObjectId{} : comps.back()->GetInstanceID();
-  if (comps.size() == cache.count && last == cache.last) return;
-  cache.count = comps.size();
-  cache.last = last;
-  cache.collision.clear();
-  cache.trigger.clear();
-  for (auto& c : comps) {
-    if (auto* h = dynamic_cast<ICollisionHandler*>(c.get())) cache.collision.emplace_back(c.get(), h);
-    if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) cache.trigger.emplace_back(c.get(), h);
-  }
-}
-}  // namespace
-
-void PhysicsWorld3D::Dispatch() {
-  for (const Pair& p : exits_) {
-    bool aFirst = Rank(p.a) <= Rank(p.b);
-    Deliver(Kind::Exit, p, aFirst);
-    Deliver(Kind::Exit, p, !aFirst);
-  }
-  for (const Pair& p : enters_) {
-    bool aFirst = Rank(p.a) <= Rank(p.b);
-    Deliver(Kind::Enter, p, aFirst);
-    Deliver(Kind::Enter, p, !aFirst);
-  }
-  for (const Pair& p : stays_) {
-    bool aFirst = Rank(p.a) <= Rank(p.b);
-    Deliver(Kind::Stay, p, aFirst);
-    Deliver(Kind::Stay, p, !aFirst);
-  }
-}
-
-void PhysicsWorld3D::Deliver(Kind kind, const Pair& p, bool toA) {
-  auto* a = static_cast<Collider*>(detail::Resolve(p.idA));
-  auto* b = static_cast<Collider*>(detail::Resolve(p.idB));
-  if (!a || !b || !a->rt_->live || !b->rt_->live || a->rt_->uid != p.uidA || b->rt_->uid != p.uidB) return;
-  Collider* self = toA ? a : b;
-  Collider* other = toA ? b : a;
-  if (!self->gameObject()->activeInHierarchy()) return;
-  float sign = toA ? 1.f : -1.f;
-
-  GameObject* targets[2] = {self->gameObject(), nullptr};
-  detail3d::HandlerCache* caches[2] = {&self->rt_->handlers, nullptr};
-  if (Rigidbody* rb = self->rt_->body; rb && rb->gameObject() != self->gameObject()) {
-    targets[1] = rb->gameObject();
-    caches[1] = &rb->rt_->handlers;
-  }
-
-  if (p.trigger) {
-    for (int k = 0; k < 2 && targets[k]; ++k) {
-      Refresh(targets[k], *caches[k]);
-      for (size_t i = 0; i < caches[k]->trigger.size(); ++i) {
-        auto [comp, h] = caches[k]->trigger[i];
-        if (!comp->isActiveAndEnabled()) continue;
-        if (kind == Kind::Enter) h->OnTriggerEnter(other);
-        else if (kind == Kind::Stay) h->OnTriggerStay(other);
-        else h->OnTriggerExit(other);
-      }
-    }
-    return;
-  }
-
+Collision PhysicsWorld3D::ContactTypes::MakeCollision(physics::ContactKind kind, const Pair& p, Collider* self,
+                                                      Collider* other, float sign) {
   Collision col;
   col.collider = other;
   col.rigidbody = other->rt_->body;
   col.thisCollider = self;
   col.relativeVelocity = p.relVel * sign;
   col.impulse = p.impulse * sign;
-  col.contactCount = kind == Kind::Exit ? 0 : p.count;
+  col.contactCount = kind == physics::ContactKind::Exit ? 0 : p.count;
   for (int i = 0; i < p.count; ++i) {
     ContactPoint& cp = col.contacts[static_cast<size_t>(i)];
     cp = p.points[i];
@@ -839,24 +676,17 @@ void PhysicsWorld3D::Deliver(Kind kind, const Pair& p, bool toA) {
     cp.thisCollider = self;
     cp.otherCollider = other;
   }
-  for (int k = 0; k < 2 && targets[k]; ++k) {
-    Refresh(targets[k], *caches[k]);
-    for (size_t i = 0; i < caches[k]->collision.size(); ++i) {
-      auto [comp, h] = caches[k]->collision[i];
-      if (!comp->isActiveAndEnabled()) continue;
-      if (kind == Kind::Enter) h->OnCollisionEnter(col);
-      else if (kind == Kind::Stay) h->OnCollisionStay(col);
-      else h->OnCollisionExit(col);
-    }
-  }
+  return col;
 }
+
+
 
 // ---------------------------------------------------------------- queries
 
 bool PhysicsWorld3D::Accepts(const Collider* c, int layerMask, bool triggers) const {
   if (!c || !c->rt_->live) return false;
   if (c->isTrigger() && !triggers) return false;
-  return (static_cast<uint32_t>(layerMask) >> (c->gameObject()->layer & 31)) & 1u;
+  return physics::InLayerMask(layerMask, c->gameObject()->layer);
 }
 
 void PhysicsWorld3D::Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask, bool triggers,
@@ -910,12 +740,7 @@ void PhysicsWorld3D::Raycast(Vector3 origin, Vector3 direction, float distance, 
   cb.out = &out;
   world_->rayTest(cb.from, cb.to, cb);
   if (all) {
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    std::vector<RaycastHit> unique;
-    for (auto& h : out)
-      if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit& u) { return u.collider == h.collider; }))
-        unique.push_back(h);
-    out.swap(unique);
+    physics::KeepNearestPerCollider(out, [](const RaycastHit& h) { return h.distance; });
   } else if (cb.best.collider) {
     out.push_back(cb.best);
   }

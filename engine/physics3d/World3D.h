@@ -8,42 +8,28 @@
 #include <vector>
 
 #include "engine/physics3d/Physics3D.h"
+#include "engine/physics_shared/Contacts.h"
+#include "engine/physics_shared/LayerMatrix.h"
 
 namespace engine {
 
-struct Rigidbody::Runtime {
+struct Rigidbody::Runtime : physics::BodyState<detail3d::HandlerCache> {
   btRigidBody* body = nullptr;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<Collider*> solids;  // compound child i is solids[i]
-  int index = -1;
-  int depth = 0;
-  int layer = 0;
-  Vector3 com;  // in the body object's frame, unscaled
-  Vector3 syncedPos;
-  Quaternion syncedRot;
-  bool hasMove = false, hasMoveRot = false;
+  int layer = 0;  // its solid colliders collide by the body object's layer
+  Vector3 com;    // in the body object's frame, unscaled
   Vector3 moveTarget;
   Quaternion moveRot;
   btVector3 keptVel, keptAngVel;
   Vector3 frozenPos;
   btVector3 preVel, preAngVel;
-  detail3d::HandlerCache handlers;
 };
 
-struct Collider::Runtime {
-  bool live = false;
-  uint32_t uid = 0;
-  Rigidbody* body = nullptr;
+struct Collider::Runtime : physics::ColliderState<Rigidbody, detail3d::HandlerCache> {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have one of their own
   btTransform local = btTransform::getIdentity();  // relative to the body's frame
-  int index = -1;        // in the world's collider list
-  int staticIndex = -1;  // in the world's list of body-less colliders
-  int layer = 0;
-  Vector3 syncedPos;
-  Quaternion syncedRot;
-  Vector3 syncedScale;
-  detail3d::HandlerCache handlers;
 };
 
 class PhysicsWorld3D final : public EngineService {
@@ -63,7 +49,7 @@ class PhysicsWorld3D final : public EngineService {
   bool queriesHitTriggers = true;
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
-  bool LayersCollide(int a, int b) const { return !((ignore_[a & 31] >> (b & 31)) & 1u); }
+  bool LayersCollide(int a, int b) const { return layers_.Collide(a, b); }
   bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
   void AddBody(Rigidbody* rb);
@@ -76,9 +62,7 @@ class PhysicsWorld3D final : public EngineService {
   void RebuildCollider(Collider* c);
   void Teleport(Rigidbody* rb);
 
-  bool HitsTriggers(QueryTriggerInteraction q) const {
-    return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers : q == QueryTriggerInteraction::Collide;
-  }
+  bool HitsTriggers(QueryTriggerInteraction q) const { return physics::HitsTriggers(q, queriesHitTriggers); }
   bool Accepts(const Collider* c, int layerMask, bool triggers) const;
   void Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask, bool triggers, bool all,
                std::vector<RaycastHit>& out);
@@ -88,19 +72,29 @@ class PhysicsWorld3D final : public EngineService {
   btTransform BodyFrame(const Rigidbody* rb) const;  // from the body object's transform and the centre of mass
 
  private:
-  struct Pair {
-    uint32_t uidA = 0, uidB = 0;
-    bool trigger = false;
-    bool dead = false;
-    ObjectId idA, idB;
-    Collider* a = nullptr;
-    Collider* b = nullptr;
-    int count = 0;
-    ContactPoint points[4];  // normals from b towards a
-    Vector3 relVel;          // b's velocity minus a's
-    Vector3 impulse;         // on a
+  // What the shared contact core needs to know of 3D colliders and receivers.
+  struct ContactTypes {
+    using Collider = engine::Collider;
+    using Body = Rigidbody;
+    using Point = ContactPoint;
+    using Vec = Vector3;
+    using Collision = engine::Collision;
+    using CollisionHandler = ICollisionHandler;
+    using TriggerHandler = ITriggerHandler;
+    static constexpr int kMaxPoints = 4;
+    static Collider::Runtime& State(Collider* c) { return *c->rt_; }
+    static Rigidbody::Runtime& State(Rigidbody* rb) { return *rb->rt_; }
+    static int Rank(const Collider* c);
+    static Collision MakeCollision(physics::ContactKind kind, const physics::ContactPair<ContactTypes>& p,
+                                   Collider* self, Collider* other, float sign);
+    static constexpr physics::ContactCalls<ICollisionHandler, const Collision&> kCollisionCalls{
+        &ICollisionHandler::OnCollisionEnter, &ICollisionHandler::OnCollisionStay,
+        &ICollisionHandler::OnCollisionExit};
+    static constexpr physics::ContactCalls<ITriggerHandler, Collider*> kTriggerCalls{
+        &ITriggerHandler::OnTriggerEnter, &ITriggerHandler::OnTriggerStay,
+        &ITriggerHandler::OnTriggerExit};
   };
-  enum class Kind { Enter, Stay, Exit };
+  using Pair = physics::ContactPair<ContactTypes>;
 
   Rigidbody* BodyFor(const Collider* c) const;
   void AddObject(btCollisionObject* o);
@@ -111,10 +105,6 @@ class PhysicsWorld3D final : public EngineService {
   void PreStep(float dt);
   void PostStep();
   void Gather();
-  void Diff();
-  void Dispatch();
-  void Deliver(Kind kind, const Pair& p, bool toA);
-  void MarkDead(const Collider* c);
   btVector3 PointVelocity(const Collider* c, const btVector3& p) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -124,7 +114,7 @@ class PhysicsWorld3D final : public EngineService {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   Vector3 gravity_ = Physics::kDefaultGravity;
-  uint32_t ignore_[32] = {};
+  physics::LayerMatrix layers_;
   uint32_t uidSeq_ = 0;
 
   std::vector<Rigidbody*> bodies_;
@@ -132,8 +122,7 @@ class PhysicsWorld3D final : public EngineService {
   std::vector<Collider*> colliders_;
   std::vector<Collider*> statics_;
 
-  std::vector<Pair> prev_, cur_;
-  std::vector<Pair> exits_, enters_, stays_;
+  physics::ContactTracker<ContactTypes> contacts_;
 };
 
 }  // namespace engine

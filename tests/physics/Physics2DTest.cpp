@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,21 +8,14 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/media/Camera.h"
 #include "engine/physics2d/Physics2D.h"
+#include "tests/physics/PhysicsFixture.h"
 
 using namespace engine;
 
 namespace {
 
-struct Recorder : Component, ICollisionHandler2D, ITriggerHandler2D {
-  std::vector<std::string>* log = nullptr;
-  std::vector<Collision2D> enters;
-  std::function<void(Recorder&, const Collision2D&)> onEnter;
-  void Note(const char* what, const std::string& other) { log->push_back(name() + "." + what + ":" + other); }
-  void OnCollisionEnter2D(const Collision2D& c) override {
-    Note("Enter", c.name());
-    enters.push_back(c);
-    if (onEnter) onEnter(*this, c);
-  }
+struct Recorder : physics_test::RecorderBase<Recorder, Collision2D>, ICollisionHandler2D, ITriggerHandler2D {
+  void OnCollisionEnter2D(const Collision2D& c) override { Entered(c); }
   void OnCollisionStay2D(const Collision2D& c) override { Note("Stay", c.name()); }
   void OnCollisionExit2D(const Collision2D& c) override { Note("Exit", c.name()); }
   void OnTriggerEnter2D(Collider2D* o) override { Note("TriggerEnter", o->name()); }
@@ -31,18 +23,7 @@ struct Recorder : Component, ICollisionHandler2D, ITriggerHandler2D {
   void OnTriggerExit2D(Collider2D* o) override { Note("TriggerExit", o->name()); }
 };
 
-struct Physics2DTest : ::testing::Test {
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-  std::vector<std::string> log;
-
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(0.02);
-  }
-  Recorder* Record(GameObject* g) {
-    auto* r = g->AddComponent<Recorder>();
-    r->log = &log;
-    return r;
-  }
+struct Physics2DTest : physics_test::PhysicsFixture<Recorder> {
   GameObject* Ball(const std::string& name, Vector2 at, float gravityScale = 1) {
     auto* g = GameObject::New(name);
     g->transform().SetPosition(at);
@@ -58,7 +39,6 @@ struct Physics2DTest : ::testing::Test {
     c->SetIsTrigger(trigger);
     return g;
   }
-  int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 };
 
 TEST_F(Physics2DTest, BallOnFloorRaisesOneEnterThenStays) {
@@ -104,8 +84,7 @@ TEST_F(Physics2DTest, NormalPointsFromTheOtherColliderTowardsTheReceiver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine = nullptr;
-    engine = std::make_unique<Engine>();
+    Reset();
     GameObject* block = Block("Block", {0, 0}, {1, 1});
     GameObject* ball = Ball("Ball", c.start, 0);
     ball->GetComponent<Rigidbody2D>()->SetVelocity(c.velocity);
@@ -119,7 +98,6 @@ TEST_F(Physics2DTest, NormalPointsFromTheOtherColliderTowardsTheReceiver) {
     ASSERT_FALSE(ballRec->enters.empty());
     EXPECT_NEAR(ballRec->enters[0].GetContact(0).normal.x, -c.expect.x, 1e-4f);
     EXPECT_NEAR(ballRec->enters[0].GetContact(0).normal.y, -c.expect.y, 1e-4f);
-    log.clear();
   }
 }
 
@@ -145,9 +123,7 @@ TEST_F(Physics2DTest, TriggersFireForCollidersMovedByTheirTransform) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine = nullptr;
-    engine = std::make_unique<Engine>();
-    log.clear();
+    Reset();
     // the target: a sleeping body in the first case, a plain static block in the second
     GameObject* target = std::string(c.what).find("kinematic") != std::string::npos
                              ? Block("Ball", {0, 0}, {1, 1})
@@ -191,8 +167,7 @@ TEST_F(Physics2DTest, LayerMatrixExcludesPairs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine = nullptr;
-    engine = std::make_unique<Engine>();
+    Reset();
     GameObject* ball = Ball("Ball", {0, 1.5f});
     ball->layer = 8;
     GameObject* floor = Block("Floor", {0, 0}, {4, 1});

@@ -1,26 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/physics3d/Physics3D.h"
+#include "tests/physics/PhysicsFixture.h"
 
 using namespace engine;
 
 namespace {
 
-struct Recorder3 : Component, ICollisionHandler, ITriggerHandler {
-  std::vector<std::string>* log = nullptr;
-  std::vector<Collision> enters;
-  std::function<void(Recorder3&, const Collision&)> onEnter;
-  void Note(const char* what, const std::string& other) { log->push_back(name() + "." + what + ":" + other); }
-  void OnCollisionEnter(const Collision& c) override {
-    Note("Enter", c.name());
-    enters.push_back(c);
-    if (onEnter) onEnter(*this, c);
-  }
+struct Recorder3 : physics_test::RecorderBase<Recorder3, Collision>, ICollisionHandler, ITriggerHandler {
+  void OnCollisionEnter(const Collision& c) override { Entered(c); }
   void OnCollisionStay(const Collision& c) override { Note("Stay", c.name()); }
   void OnCollisionExit(const Collision& c) override { Note("Exit", c.name()); }
   void OnTriggerEnter(Collider* o) override { Note("TriggerEnter", o->name()); }
@@ -28,23 +19,7 @@ struct Recorder3 : Component, ICollisionHandler, ITriggerHandler {
   void OnTriggerExit(Collider* o) override { Note("TriggerExit", o->name()); }
 };
 
-struct Physics3DTest : ::testing::Test {
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-  std::vector<std::string> log;
-
-  void Reset() {
-    engine = nullptr;
-    engine = std::make_unique<Engine>();
-    log.clear();
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(0.02);
-  }
-  Recorder3* Record(GameObject* g) {
-    auto* r = g->AddComponent<Recorder3>();
-    r->log = &log;
-    return r;
-  }
+struct Physics3DTest : physics_test::PhysicsFixture<Recorder3> {
   GameObject* Ball(const std::string& name, Vector3 at, bool gravity = true) {
     auto* g = GameObject::New(name);
     g->transform().SetPosition(at);
@@ -61,7 +36,6 @@ struct Physics3DTest : ::testing::Test {
     c->SetIsTrigger(trigger);
     return g;
   }
-  int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 };
 
 TEST_F(Physics3DTest, BallOnFloorRaisesOneEnterThenStays) {
