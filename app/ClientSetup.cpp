@@ -7,6 +7,7 @@
 
 #include "client/scenes/AppSetup.h"
 #include "platform/Services.h"
+#include "platform/files/Files.h"
 #include "platform/vendors/Vendors.h"
 #include "sandbox/Sandbox.h"
 
@@ -24,6 +25,10 @@ void ClientSetup(engine::Engine& engine, const AppOptions& options) {
   if (local) {
     if (!g_sandbox) {
       g_sandbox = std::make_unique<sandbox::Sandbox>();
+      // Kept beside the app's own data, so a saved session still signs in
+      // after a restart of the app (and of its sandbox).
+      const std::string dataDir = options.dataDir.empty() ? platform::Files::DefaultDataPath() : options.dataDir;
+      g_sandbox->SetStateFile(dataDir + "/sandbox-state.json");
       if (g_sandbox->Start(0) < 0) {
         engine::Debug::Log("arena: the local sandbox server could not start");
       }

@@ -2,9 +2,18 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -143,9 +152,11 @@ struct Sandbox::Impl {
   std::map<int, PendingCode> codes;             // player id -> code awaiting its check
   std::map<std::string, std::string> lastOtp;  // mobile -> last code issued
   std::map<std::string, Order> orders;          // open payment pages
-  int uploadSerial = 0;
   std::mt19937_64 rng{std::random_device{}()};
   std::unordered_map<std::string, Endpoint> endpoints;
+  std::string stateFile;   // empty = memory only
+  bool stateRead = false;  // the file is read at the first Start only
+  std::string savedText;   // what the file holds now, to skip writes that change nothing
 
   std::mutex logMu;
   std::function<void(const std::string&)> logSink;
@@ -192,6 +203,83 @@ struct Sandbox::Impl {
     }
   }
 
+  // ---- the state file ------------------------------------------------------
+
+  // Reads the state file over the seed, once. Called under mu.
+  void ReadStateFile() {
+    if (stateRead || stateFile.empty()) return;
+    stateRead = true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(stateFile, ec)) {
+      Log("state file " + stateFile + " not there yet; starting from the seed");
+      savedText = state.SaveText();
+      return;
+    }
+    std::string text;
+    bool read = false;
+    if (std::ifstream in{stateFile, std::ios::binary}) {
+      std::ostringstream all;
+      all << in.rdbuf();
+      text = all.str();
+      read = !in.bad();
+    }
+    if (read && state.RestoreText(text)) {
+      savedText = std::move(text);
+      Log("state restored from " + stateFile + " (" + std::to_string(state.players.size()) + " players)");
+      return;
+    }
+    // Never the content or the parser's message: the file holds login tokens.
+    std::string aside = stateFile + ".unreadable";
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = stateFile + ".unreadable-" + std::to_string(n);
+    fs::rename(stateFile, aside, ec);
+    const std::string file = stateFile;
+    if (ec) stateFile.clear();  // never write over a file that could not be kept
+    Log("state file " + file + " is not a saved sandbox state; " +
+        (ec ? "could not move it aside (" + ec.message() + "), so nothing will be saved"
+            : "moved it to " + aside) +
+        "; starting from the seed");
+    savedText = state.SaveText();
+  }
+
+  // Writes the whole state when it changed: a temporary file in the same
+  // folder, then a rename over the old one. Called under mu.
+  void Persist() {
+    if (stateFile.empty() || !stateRead) return;
+    std::string text = state.SaveText();
+    if (text == savedText) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(stateFile);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = stateFile + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());  // created with mode 0600
+    if (fd < 0) {
+      Log("cannot write state file " + stateFile + ": " + std::strerror(errno));
+      return;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+      ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), stateFile.c_str()) != 0) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) {
+      ::unlink(temp.c_str());
+      Log("cannot write state file " + stateFile + ": " + std::strerror(err ? err : errno));
+      return;
+    }
+    savedText = std::move(text);
+  }
+
   // ---- request plumbing --------------------------------------------------
 
   static void Send(httplib::Response& res, const json& answer, int httpStatus = 200) {
@@ -210,6 +298,7 @@ struct Sandbox::Impl {
     try {
       std::lock_guard<std::mutex> lock(mu);
       answer = Answer(it->second, Form{req});
+      Persist();
     } catch (const std::exception& e) {
       Log(req.method + " " + req.path + " -> internal error: " + e.what());
       Send(res, Fail("failed", "Internal sandbox error"), 500);
@@ -484,7 +573,7 @@ struct Sandbox::Impl {
     Player& p = *c.me;
     if (!p.profile_pic.empty()) state.uploads.erase(p.profile_pic);
     // The stored name is ours, never the client's file name.
-    p.profile_pic = "profile_" + std::to_string(p.id) + "_" + std::to_string(++uploadSerial) + ".png";
+    p.profile_pic = "profile_" + std::to_string(p.id) + "_" + std::to_string(++state.upload_serial) + ".png";
     state.uploads[p.profile_pic] = file->content;
     return {{"status", "success"}, {"profile_pic", p.profile_pic}};
   }
@@ -722,6 +811,7 @@ struct Sandbox::Impl {
                    {"coins", std::to_string(coins)}};
       }
       if (it != orders.end()) orders.erase(it);  // a page is paid or cancelled once
+      Persist();
     }
     Log("POST " + req.path + " -> " + message.value("status", ""));
     SendResult(res, message, form.Get("format") == "json");
@@ -771,6 +861,7 @@ int Sandbox::Start(int port) {
   size_t maxUpload;
   {
     std::lock_guard<std::mutex> state(impl_->mu);
+    impl_->ReadStateFile();
     maxUpload = impl_->state.settings.max_upload_bytes;
   }
   server->set_payload_max_length(2 * maxUpload + 64 * 1024);  // two photos and the fields
@@ -805,6 +896,12 @@ int Sandbox::port() const { return impl_->port.load(); }
 
 std::string Sandbox::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port.load()) + "/"; }
 
+void Sandbox::SetStateFile(std::string path) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->stateFile = std::move(path);
+  impl_->stateRead = false;
+}
+
 void Sandbox::SetLog(std::function<void(const std::string&)> sink) {
   std::lock_guard<std::mutex> lock(impl_->logMu);
   impl_->logSink = std::move(sink);
@@ -836,6 +933,7 @@ bool Sandbox::EditPlayer(int id, const std::function<void(Player&)>& edit) {
   Player* p = impl_->state.Find(id);
   if (!p) return false;
   edit(*p);
+  impl_->Persist();
   return true;
 }
 
@@ -847,6 +945,7 @@ void Sandbox::Configure(const std::function<void(Settings&)>& edit) {
 void Sandbox::AdvanceDays(int days) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->state.day_offset += days;
+  impl_->Persist();
 }
 
 }  // namespace arena::sandbox

@@ -31,6 +31,15 @@ class Sandbox {
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
+  // Keeps the state across restarts in a file (call before Start; empty, the
+  // default, keeps it in memory only). The first Start reads the file when it
+  // exists: its players, sessions, pictures and day offset replace the seed's.
+  // A file that does not read as a saved state is renamed aside (never
+  // deleted) and the seed is used. Every change a request makes rewrites the
+  // whole file atomically with mode 0600, since it holds login tokens.
+  // One-time codes and open payment orders are not kept.
+  void SetStateFile(std::string path);
+
   // Binds 127.0.0.1 (port 0 picks a free one) and serves on a thread of its
   // own. Returns the port, or -1 when it cannot bind or is already running.
   int Start(int port = 0);

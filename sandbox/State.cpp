@@ -1,6 +1,7 @@
 #include "sandbox/State.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,6 +55,161 @@ std::string RandomRefCode(std::mt19937_64& rng) {
   std::string code = "QV";
   for (int i = 0; i < 6; ++i) code += kChars[rng() % (sizeof(kChars) - 1)];
   return code;
+}
+
+constexpr const char* kSaveFormat = "arena-sandbox-state";
+constexpr int kSaveVersion = 1;
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64Encode(const std::string& bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kBase64[v & 63] : '=';
+  }
+  return out;
+}
+
+std::optional<std::string> Base64Decode(const std::string& text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    uint32_t v = 0;
+    int pad = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      char c = text[i + k];
+      int d;
+      if (c == '=' && i + 4 == text.size() && k >= 2) {
+        d = 0;
+        ++pad;
+      } else {
+        const char* at = pad ? nullptr : std::strchr(kBase64, c);
+        if (!at || c == '\0') return std::nullopt;
+        d = static_cast<int>(at - kBase64);
+      }
+      v = (v << 6) | static_cast<uint32_t>(d);
+    }
+    out += static_cast<char>((v >> 16) & 0xFF);
+    if (pad < 2) out += static_cast<char>((v >> 8) & 0xFF);
+    if (pad < 1) out += static_cast<char>(v & 0xFF);
+  }
+  return out;
+}
+
+json BalancesJson(const Balances& b) {
+  // Paise, exactly; the seed's rupees are for people to write.
+  return {{"wm", b.wm},
+          {"own_money", b.own_money},
+          {"rewarded_money", b.rewarded_money},
+          {"deposited_money", b.deposited_money},
+          {"super_winnings", b.super_winnings},
+          {"coins", b.coins}};
+}
+
+Balances SavedBalances(const json& j) {
+  Balances b;
+  b.wm = j.at("wm").get<Paise>();
+  b.own_money = j.at("own_money").get<Paise>();
+  b.rewarded_money = j.at("rewarded_money").get<Paise>();
+  b.deposited_money = j.at("deposited_money").get<Paise>();
+  b.super_winnings = j.at("super_winnings").get<Paise>();
+  b.coins = j.at("coins").get<int64_t>();
+  return b;
+}
+
+json PlayerJson(const Player& p) {
+  json games = json::array();
+  for (const GameScore& g : p.games) games.push_back({{"id", g.id}, {"game_name", g.game_name}, {"highscore", g.highscore}});
+  json withdrawals = json::array();
+  for (const Withdrawal& w : p.withdrawals)
+    withdrawals.push_back({{"address", w.address}, {"amount", w.amount}, {"number_last4", w.number_last4}});
+  json kyc = nullptr;
+  if (p.kyc) {
+    const KycSubmission& k = *p.kyc;
+    kyc = {{"id_type", k.id_type},     {"id_number", k.id_number},     {"first_name", k.first_name},
+           {"last_name", k.last_name}, {"mobile", k.mobile},           {"state", k.state},
+           {"dob", k.dob},             {"front_bytes", k.front_bytes}, {"back_bytes", k.back_bytes}};
+  }
+  return {{"id", p.id},
+          {"mobile", p.mobile},
+          {"pending_mobile", p.pending_mobile},
+          {"name", p.name},
+          {"is_guest", p.is_guest},
+          {"profile_pic", p.profile_pic},
+          {"fb_pic_url", p.fb_pic_url},
+          {"facebook_token", p.facebook_token},
+          {"clan_id", p.clan_id},
+          {"ref_code", p.ref_code},
+          {"friends_code", p.friends_code},
+          {"is_new", p.is_new},
+          {"login_token", p.login_token},
+          {"firebase_token", p.firebase_token},
+          {"rating", p.rating},
+          {"kyc_status", p.kyc_status},
+          {"kyc_msg", p.kyc_msg},
+          {"kyc", kyc},
+          {"balances", BalancesJson(p.money)},
+          {"contest_joined", p.contest_joined},
+          {"contest_win", p.contest_win},
+          {"games", games},
+          {"reward_streak", p.reward_streak},
+          {"last_claim_day", p.last_claim_day},
+          {"wheel_spun_day", p.wheel_spun_day},
+          {"pending_wheel_slot", p.pending_wheel_slot},
+          {"withdrawals", withdrawals},
+          {"invited", p.invited}};
+}
+
+// Every field must be there with its type: a file of another shape is refused
+// as a whole rather than half read.
+Player SavedPlayer(const json& j) {
+  Player p;
+  p.id = j.at("id").get<int>();
+  p.mobile = j.at("mobile").get<std::string>();
+  p.pending_mobile = j.at("pending_mobile").get<std::string>();
+  p.name = j.at("name").get<std::string>();
+  p.is_guest = j.at("is_guest").get<bool>();
+  p.profile_pic = j.at("profile_pic").get<std::string>();
+  p.fb_pic_url = j.at("fb_pic_url").get<std::string>();
+  p.facebook_token = j.at("facebook_token").get<std::string>();
+  p.clan_id = j.at("clan_id").get<int>();
+  p.ref_code = j.at("ref_code").get<std::string>();
+  p.friends_code = j.at("friends_code").get<std::string>();
+  p.is_new = j.at("is_new").get<bool>();
+  p.login_token = j.at("login_token").get<std::string>();
+  p.firebase_token = j.at("firebase_token").get<std::string>();
+  p.rating = j.at("rating").get<int>();
+  p.kyc_status = j.at("kyc_status").get<std::string>();
+  p.kyc_msg = j.at("kyc_msg").get<std::string>();
+  if (const json& k = j.at("kyc"); !k.is_null()) {
+    p.kyc = KycSubmission{k.at("id_type").get<std::string>(),   k.at("id_number").get<std::string>(),
+                          k.at("first_name").get<std::string>(), k.at("last_name").get<std::string>(),
+                          k.at("mobile").get<std::string>(),     k.at("state").get<std::string>(),
+                          k.at("dob").get<std::string>(),        k.at("front_bytes").get<size_t>(),
+                          k.at("back_bytes").get<size_t>()};
+  }
+  p.money = SavedBalances(j.at("balances"));
+  p.contest_joined = j.at("contest_joined").get<int>();
+  p.contest_win = j.at("contest_win").get<int>();
+  for (const json& g : j.at("games"))
+    p.games.push_back({g.at("id").get<int>(), g.at("game_name").get<std::string>(), g.at("highscore").get<std::string>()});
+  p.reward_streak = j.at("reward_streak").get<int>();
+  p.last_claim_day = j.at("last_claim_day").get<int64_t>();
+  p.wheel_spun_day = j.at("wheel_spun_day").get<int64_t>();
+  p.pending_wheel_slot = j.at("pending_wheel_slot").get<int>();
+  for (const json& w : j.at("withdrawals"))
+    p.withdrawals.push_back(
+        {w.at("address").get<std::string>(), w.at("amount").get<Paise>(), w.at("number_last4").get<std::string>()});
+  p.invited = j.at("invited").get<std::vector<int>>();
+  return p;
 }
 
 }  // namespace
@@ -172,6 +328,59 @@ State State::Load(const std::string& dataDir) {
     }
   }
   return s;
+}
+
+std::string State::SaveText() const {
+  json list = json::array();
+  for (const auto& [id, p] : players) list.push_back(PlayerJson(p));
+  json pictures = json::object();
+  for (const auto& [name, bytes] : uploads) pictures[name] = Base64Encode(bytes);
+  json j = {{"format", kSaveFormat},
+            {"version", kSaveVersion},
+            {"next_player_id", next_player_id},
+            {"upload_serial", upload_serial},
+            {"day_offset", day_offset},
+            {"players", list},
+            {"uploads", pictures}};
+  return j.dump(1);
+}
+
+bool State::RestoreText(const std::string& text) {
+  std::map<int, Player> savedPlayers;
+  std::map<std::string, std::string> savedUploads;
+  int savedNextId = 1, savedSerial = 0;
+  int64_t savedOffset = 0;
+  try {
+    const json j = json::parse(text);
+    if (!j.is_object() || j.at("format").get<std::string>() != kSaveFormat ||
+        j.at("version").get<int>() != kSaveVersion)
+      return false;
+    savedNextId = j.at("next_player_id").get<int>();
+    savedSerial = j.at("upload_serial").get<int>();
+    savedOffset = j.at("day_offset").get<int64_t>();
+    const json& list = j.at("players");
+    if (!list.is_array()) return false;
+    for (const json& r : list) {
+      Player p = SavedPlayer(r);
+      if (p.id <= 0 || p.id >= savedNextId || savedPlayers.count(p.id)) return false;
+      savedPlayers[p.id] = std::move(p);
+    }
+    const json& pictures = j.at("uploads");
+    if (!pictures.is_object()) return false;
+    for (const auto& [name, encoded] : pictures.items()) {
+      auto bytes = Base64Decode(encoded.get<std::string>());
+      if (!bytes) return false;
+      savedUploads[name] = std::move(*bytes);
+    }
+  } catch (const json::exception&) {
+    return false;
+  }
+  players = std::move(savedPlayers);
+  uploads = std::move(savedUploads);
+  next_player_id = savedNextId;
+  upload_serial = savedSerial;
+  day_offset = savedOffset;
+  return true;
 }
 
 int64_t State::today() const {

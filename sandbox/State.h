@@ -1,7 +1,8 @@
 #pragma once
 // In-memory state of the sandbox game server: players with their wallets, the
 // settings, the reward calendar, the wheel and the deposit offers. Seeded from
-// the JSON files of a data folder; nothing is written back.
+// the JSON files of a data folder, which are never written back; what changes
+// while it runs can be saved as text and restored over a fresh seed.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -128,12 +129,22 @@ struct State {
   std::vector<DepositOffer> offers;
   std::map<std::string, std::string> uploads;  // file name -> PNG bytes
   int next_player_id = 1;
+  int upload_serial = 0;   // numbers the stored picture names
   int64_t day_offset = 0;  // added to the calendar day, so tests can move time on
 
   // Loads settings.json (required) and players.json, rewards.json and
   // offers.json (optional) from a folder; throws std::runtime_error naming the
   // file on a missing settings file or a malformed one.
   static State Load(const std::string& dataDir);
+
+  // What outlives a restart, as JSON text: the players (sessions, wallets,
+  // KYC, referral, reward progress, names, picture names), the uploaded
+  // pictures, the id counters and the day offset. Settings, clans, the
+  // calendar, the wheel and the offers stay the seed's.
+  std::string SaveText() const;
+  // Replaces that part from SaveText's output. False, leaving the state as it
+  // was, when the text is not JSON of that shape.
+  bool RestoreText(const std::string& text);
 
   int64_t today() const;
   Player* Find(int id);

@@ -1,5 +1,6 @@
-// arena-sandbox [--port N] [--data DIR]: serves the sandbox game server on
-// loopback until interrupted.
+// arena-sandbox [--port N] [--data DIR] [--state FILE]: serves the sandbox game
+// server on loopback until interrupted; with --state its players and sessions
+// outlive a restart.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +12,17 @@
 int main(int argc, char** argv) {
   int port = 0;
   std::string data = arena::sandbox::Sandbox::DefaultDataDir();
+  std::string stateFile;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else if (arg == "--data" && i + 1 < argc) {
       data = argv[++i];
+    } else if (arg == "--state" && i + 1 < argc) {
+      stateFile = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: arena-sandbox [--port N] [--data DIR]\n");
+      std::fprintf(stderr, "usage: arena-sandbox [--port N] [--data DIR] [--state FILE]\n");
       return arg == "--help" || arg == "-h" ? 0 : 2;
     }
   }
@@ -31,11 +35,13 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
     arena::sandbox::Sandbox sandbox(data);
+    sandbox.SetStateFile(stateFile);
     if (sandbox.Start(port) < 0) {
       std::fprintf(stderr, "arena-sandbox: cannot listen on 127.0.0.1:%d\n", port);
       return 1;
     }
-    std::printf("arena-sandbox serving %s (data: %s)\n", sandbox.BaseUrl().c_str(), data.c_str());
+    std::printf("arena-sandbox serving %s (data: %s, state: %s)\n", sandbox.BaseUrl().c_str(), data.c_str(),
+                stateFile.empty() ? "memory only" : stateFile.c_str());
     std::fflush(stdout);
     int received = 0;
     sigwait(&stopSignals, &received);

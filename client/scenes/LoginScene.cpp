@@ -1,6 +1,8 @@
 #include "client/account/AuthenticationManager.h"
 #include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
+#include "client/scenes/AccountPanels.h"
+#include "client/scenes/WalletPanels.h"
 #include "client/core/GameManager.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
@@ -190,14 +192,41 @@ void BuildLoginScene(const AppConfig& config) {
   eh->loading_screen = LoadingOverlay("loading_screen", root);
   eh->loading_screenLeague = LoadingOverlay("loading_screenLeague", root);
 
+  // --- wallet screens (deposit, withdrawal, daily rewards and wheel, referral, rating)
+  WalletPanelsDeps walletDeps;
+  walletDeps.canvas = root;
+  walletDeps.lobby = lobby;
+  walletDeps.errorHandler = eh;
+  walletDeps.tabHandler = tabs;
+  walletDeps.profilePanel = profile;
+  WalletPanels walletPanels = BuildWalletPanels(walletDeps);
+
   // --- sign-in panels
   SignInRefs signIn;
+  signIn.dailyRewardPanel = walletPanels.dailyRewardPanel;
   BuildSignInPanels(root, signIn);
   if (signIn.auth) {
     signIn.auth->TabHandler = lobby;
     signIn.auth->errorHandler = eh;
     signIn.auth->userProfile = profile;
   }
+
+  // --- account screens (profile, other players, identity check, picture); after
+  // sign-in, whose "ShowProfile" the profile screen receives
+  AccountPanelsDeps accountDeps;
+  accountDeps.canvas = root;
+  accountDeps.lobby = lobby;
+  accountDeps.profilePanel = profile;
+  accountDeps.errorHandler = eh;
+  accountDeps.tabHandler = tabs;
+  accountDeps.auth = signIn.auth;
+  accountDeps.withdrawPanel = walletPanels.withdrawPanel;
+  accountDeps.inviteFriendPanel = walletPanels.inviteFriendPanel;
+  accountDeps.redeemCodePanel = walletPanels.redeemCodePanel;
+  accountDeps.depositPanel = walletPanels.depositPanel;
+  accountDeps.storeBuild = true;  // the app ships as the store build (GameManager turns it on at its wake)
+  BuildAccountPanels(accountDeps);
+
   // The sign-in popups stand in the BackStack while shown, and Back closes them.
   for (GameObject* popup : {signIn.errorPopup, signIn.bonusCashPopUp, signIn.dailyRewardPanel}) {
     if (!popup || popup->GetComponent<PlaceholderScreen>()) continue;

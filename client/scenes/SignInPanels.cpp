@@ -110,6 +110,7 @@ GameObject* BuildKeyPad(GameObject* canvas, CustomKeyboard* pad) {
 }  // namespace
 
 void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
+  GameObject* givenDailyPanel = out.dailyRewardPanel;
   out = {};
   GameObject* managerObject = MakeRect("AuthenticationManager", canvas, UiRect::Centered(0, 0))->gameObject();
   auto* auth = managerObject->AddComponent<AuthenticationManager>();
@@ -215,8 +216,11 @@ void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
   GameObject* blank = MakePanel("BlankScreen", canvas, UiRect::Stretch(), Style::background())->gameObject();
   blank->SetActive(false);
 
-  GameObject* daily = MessagePopup("DailyRewardPanel", canvas, 420, "Come back every day to collect your reward.",
-                                   "BtnClose", "OK");
+  // The wallet's real panel when the caller built it first, else a plain stand-in.
+  GameObject* daily = givenDailyPanel
+                          ? givenDailyPanel
+                          : MessagePopup("DailyRewardPanel", canvas, 420, "Come back every day to collect your reward.",
+                                         "BtnClose", "OK");
   GameObject* bonus = MessagePopup("BonusCash_popUp", canvas, 420,
                                    "Welcome! Your bonus cash is waiting in your wallet.", "BtnOk", "OK");
   GameObject* error = MessagePopup("ErrorPopupSignIn", canvas, 360, "", "BtnOk", "OK");

@@ -39,8 +39,8 @@ struct SignInRefs {
   engine::GameObject* errorPopup = nullptr;          // "ErrorPopupSignIn"
   engine::GameObject* blankScreen = nullptr;         // "BlankScreen"
   engine::GameObject* bonusCashPopUp = nullptr;      // "BonusCash_popUp"
-  // A plain stand-in "DailyRewardPanel" until the wallet screens provide the
-  // real one; already assigned to auth->DailyRewardPanel (replace both if needed).
+  // "DailyRewardPanel": set it before the call to use the wallet's panel;
+  // left null, the builder makes a plain stand-in. Assigned to auth->DailyRewardPanel.
   engine::GameObject* dailyRewardPanel = nullptr;
   engine::GameObject* keyboard = nullptr;            // "Keyboard"
   OtpHandler* otpHandler = nullptr;

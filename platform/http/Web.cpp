@@ -48,7 +48,10 @@ std::string EndpointOf(const std::string& url) {
 }
 
 void LogAnswer(const WebRequest& request, const WebResult& result) {
-  std::string line = request.method + " " + request.url + " -> ";
+  // A secret request may carry its secret in the address (a payment page is
+  // handed the login token there): log only the address without its query.
+  std::string url = request.options.secret ? request.url.substr(0, request.url.find('?')) : request.url;
+  std::string line = request.method + " " + url + " -> ";
   if (result.isNetworkError) line += "network error: " + result.error;
   else line += std::to_string(result.status);
   if (!request.options.secret && !result.isNetworkError && !result.text.empty()) {

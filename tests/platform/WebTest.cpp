@@ -223,15 +223,18 @@ TEST_F(WebFixture, FormsAreNeverLoggedAndSecretAnswersNeither) {
       Form g;
       g.AddField("login_token", "SECRET-FORM");
       co_await Web().Post("http://127.0.0.1/admin/store/get_profile", std::move(g));
+      // a page address that carries the token in its query
+      co_await Web().Get("http://127.0.0.1/admin/page?login_token=SECRET-QUERY&amount=2", {.secret = true});
     }
   };
   auto* s = engine::GameObject::New("s")->AddComponent<Secret>();
   s->StartTask(s->Run());
-  Frames(3);
+  Frames(4);
   std::string all;
   for (auto& l : log) all += l + "\n";
   EXPECT_EQ(all.find("SECRET"), std::string::npos) << all;
   EXPECT_NE(all.find("shown"), std::string::npos) << all;
+  EXPECT_NE(all.find("GET http://127.0.0.1/admin/page -> "), std::string::npos) << all;
 }
 
 TEST(Web, WithoutATransportARequestFailsAsANetworkError) {

@@ -2,7 +2,13 @@
 
 #include <httplib.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -444,6 +450,127 @@ TEST_F(SandboxTest, LogCarriesNoSecrets) {
     for (const std::string& secret : {token, std::string("push-token-secret"), std::string("push-secret"),
                                       std::string("9811122233"), std::string("1122233")})
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+}
+
+
+// The state file: a second Sandbox on the same file carries on where the first
+// one stopped.
+struct SandboxStateFileTest : ::testing::Test {
+  std::filesystem::path dir;
+  std::string file;
+  std::vector<std::string> log;
+
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("arena-sandbox-state-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    file = (dir / "nested" / "state.json").string();  // the folder is made on the first write
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::unique_ptr<Sandbox> StartOnFile() {
+    auto s = std::make_unique<Sandbox>();
+    s->SetLog([this](const std::string& line) { log.push_back(line); });
+    s->SetStateFile(file);
+    EXPECT_GT(s->Start(), 0);
+    return s;
+  }
+  static json Post(Sandbox& s, const std::string& path, const httplib::Params& form) {
+    httplib::Client c("127.0.0.1", s.port());
+    auto res = c.Post(("/admin/" + path).c_str(), form);
+    EXPECT_TRUE(res) << path;
+    return res ? json::parse(res->body) : json();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+};
+
+TEST_F(SandboxStateFileTest, SessionsMoneyAndPicturesOutliveARestart) {
+  std::string token, picName;
+  // Every byte value, so the stored picture comes back byte for byte.
+  std::string picture = kPng;
+  for (int b = 0; b < 256; ++b) picture += static_cast<char>(b);
+  int newId = 0;
+  {
+    auto first = StartOnFile();
+    first->AdvanceDays(3);
+    Post(*first, "store/signup", {{"mobile", kAshaMobile}, {"version_no", "46"}});
+    json in = Post(*first, "store/login_with_otp",
+                   {{"otp", *first->LastOtp(kAshaMobile)}, {"player_id", "1"}, {"version_no", "46"}});
+    ASSERT_EQ(in["status"], "success");
+    token = in["row"][0]["login_token"];
+    httplib::Params auth{{"player_id", "1"}, {"login_token", token}, {"version_no", "46"}};
+    httplib::Params withdraw = auth;
+    withdraw.insert({{"amount", "1.5"}, {"paytm_number", "9811122233"}});
+    ASSERT_EQ(Post(*first, "paytm_controller/wm_withdraw", withdraw)["status"], "success");
+    httplib::Client c("127.0.0.1", first->port());
+    auto res = c.Post("/admin/store/upload_profile_pic",
+                      httplib::MultipartFormDataItems{{"player_id", "1", "", ""},
+                                                      {"login_token", token, "", ""},
+                                                      {"version_no", "46", "", ""},
+                                                      {"file", picture, "profile_pic.png", "image/png"}});
+    ASSERT_TRUE(res);
+    picName = json::parse(res->body)["profile_pic"];
+    newId = Post(*first, "store/signup", {{"mobile", "9555000111"}, {"version_no", "46"}})["player_id"];
+    first->Stop();
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Read(file).find("9811122233"), std::string::npos) << "only the last digits of a payout number";
+
+  auto second = StartOnFile();
+  json profile = Post(*second, "store/get_profile", {{"player_id", "1"}, {"login_token", token}, {"version_no", "46"}});
+  ASSERT_EQ(profile["status"], "success") << "the session from before the restart is still good";
+  EXPECT_EQ(profile["wm"], 249);  // 250.50 less the 1.50 withdrawn
+  EXPECT_EQ(profile["profile_pic"], picName);
+  httplib::Client c("127.0.0.1", second->port());
+  auto pic = c.Get(("/admin/uploads/" + picName).c_str());
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->body, picture);
+  ASSERT_TRUE(second->FindPlayer(newId));
+  EXPECT_EQ(second->FindPlayer(newId)->mobile, "9555000111");
+  // Ids go on from where they were, and the moved-on days are kept.
+  EXPECT_GT(Post(*second, "store/signup", {{"mobile", "9555000222"}, {"version_no", "46"}})["player_id"].get<int>(),
+            newId);
+  ASSERT_EQ(Post(*second, "store/claim_rewards", {{"player_id", "1"}, {"login_token", token}, {"version_no", "46"}})["status"],
+            "success");
+  arena::sandbox::State threeDaysOn;
+  threeDaysOn.day_offset = 3;
+  EXPECT_EQ(second->FindPlayer(1)->last_claim_day, threeDaysOn.today());
+  for (const std::string& line : log) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(SandboxStateFileTest, AnUnreadableFileIsMovedAsideAndTheSeedUsed) {
+  const std::string bad[] = {
+      "{\"players\": [",                                                             // not JSON
+      R"({"format":"arena-sandbox-state","version":1,"next_player_id":9,"upload_serial":0,)"
+      R"("day_offset":0,"players":[{"id":1,"name":"Half"}],"uploads":{}})",           // a player cut short
+  };
+  for (size_t i = 0; i < std::size(bad); ++i) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << bad[i];
+    log.clear();
+    auto s = StartOnFile();
+    const std::string aside = file + (i == 0 ? ".unreadable" : ".unreadable-1");
+    EXPECT_EQ(Read(aside), bad[i]) << "kept, not deleted";
+    EXPECT_EQ(s->FindPlayer(kAsha)->name, "Asha") << "the seed";
+    EXPECT_EQ(s->FindPlayer(kAsha)->money.wm, 25050);
+    bool logged = false;
+    for (const std::string& line : log) logged = logged || line.find(aside) != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // The next change writes a good file again.
+    s->EditPlayer(kRavi, [](Player& p) { p.name = "Ravi K"; });
+    s->Stop();
+    EXPECT_EQ(StartOnFile()->FindPlayer(kRavi)->name, "Ravi K");
+    std::filesystem::remove(file);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "client/core/GameManager.h"
 #include "client/scenes/AppSetup.h"
 #include "engine/Engine.h"
+#include "tests/client/scenes/LobbyAnswers.h"
 #include "tests/support/SceneTest.h"
 
 namespace arena::signin_test {
@@ -27,6 +28,10 @@ inline const std::string kGoodRow =
 
 class SignInTest : public arena::test::SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    arena::test::AnswerLobbyDefaults(server());
+  }
   void RegisterScenes(engine::Engine& e) override {
     AppConfig cfg;
     cfg.serverBaseUrl = "https://arena.test/";

@@ -135,7 +135,9 @@ TEST_F(SignInTest, SignOutErasesTheSessionAndTheNextRunStartsSignedOut) {
   gm()->IS_TUTORIAL = 0;
   prefs().SetInt("is_tutorial", 0);
   ASSERT_TRUE(Tap("Canvas/BonusCash_popUp/Panel/BtnOk"));
-  ASSERT_TRUE(Tap("Canvas/DailyRewardPanel/Panel/BtnClose"));
+  RunFor(1.1);  // the calendar opens once its answer is in
+  ASSERT_TRUE(Tap("Canvas/DailyRewardPanel/rewardPanel/Panel/BtnClose"));
+  EXPECT_FALSE(Shown("Canvas/DailyRewardPanel"));
 
   ASSERT_TRUE(Tap("Canvas/TabHandler/availableGames_panel/Header/BtnSignOut"));
   EXPECT_EQ(FieldsOf(LastPost("logout")), (Fields{{"game_id", "5"}, {"player_id", "42"}, {"version_no", "46"}}));

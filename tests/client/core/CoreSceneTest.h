@@ -7,12 +7,17 @@
 #include "client/core/MainTabHandler.h"
 #include "client/scenes/AppSetup.h"
 #include "engine/ui/Graphic.h"
+#include "tests/client/scenes/LobbyAnswers.h"
 #include "tests/support/SceneTest.h"
 
 namespace arena::testing {
 
 class CoreSceneTest : public arena::test::SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    arena::test::AnswerLobbyDefaults(server());
+  }
   void RegisterScenes(engine::Engine& e) override {
     AppConfig cfg;
     cfg.serverBaseUrl = "https://arena.test/";
