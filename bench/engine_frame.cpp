@@ -20,10 +20,12 @@
 // that allocates shows up as a non-zero counter.
 namespace {
 uint64_t g_allocs = 0;
+uint64_t g_bytes = 0;
 }
 
 void* operator new(std::size_t n) {
   ++g_allocs;
+  g_bytes += n;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -35,6 +37,7 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
 void* operator new(std::size_t n, std::align_val_t a) {
   ++g_allocs;
+  g_bytes += n;
   std::size_t al = static_cast<std::size_t>(a);
   if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
   throw std::bad_alloc();
@@ -109,9 +112,9 @@ struct Derived final : Base {
 // same number of virtual calls over a contiguous array, and their ratio. Two
 // more loops place the cost: the same virtual call made directly on the
 // engine's components (their memory, without the frame loop), and on objects
-// of a component's size allocated one by one between object-sized blocks.
+// of the old component size allocated one by one between object-sized blocks.
 struct Scattered final : Base {
-  char pad[112];  // the size of a Component
+  char pad[112];  // what a Component used to take
   uint64_t n = 0;
   void Update() override { ++n; }
 };
@@ -343,6 +346,7 @@ void BM_FindChildAmong100(benchmark::State& state) {
   GameObject* parent = GameObject::New("Content");
   for (int i = 0; i < 100; ++i) GameObject::New("Row" + std::to_string(i), parent);
   const std::string_view name = state.range(0) == 0 ? "Row50" : "Row99";
+  parent->transform().Find(name);  // settles the index once
   uint64_t before = g_allocs;
   for (auto _ : state) {
     Transform* t = parent->transform().Find(name);
@@ -352,6 +356,28 @@ void BM_FindChildAmong100(benchmark::State& state) {
       static_cast<double>(g_allocs - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindChildAmong100)->ArgName("last")->Arg(0)->Arg(1);
+
+// ---------------------------------------------------------------- memory
+
+// Base memory of an object with its transform: its own size, and the heap it
+// takes as a leaf under a parent (its block plus its share of the parent's
+// child list and name index), for short names that need no heap of their own.
+void BM_GameObjectBaseMemory(benchmark::State& state) {
+  constexpr int kN = 1000;
+  double heapPerObject = 0;
+  for (auto _ : state) {
+    Engine e;
+    GameObject* parent = GameObject::New("Content");
+    GameObject::New("first", parent);  // the parent's one-off index
+    uint64_t before = g_bytes;
+    for (int i = 0; i < kN; ++i) GameObject::New("Row", parent);
+    heapPerObject = static_cast<double>(g_bytes - before) / kN;
+  }
+  state.counters["sizeof_GameObject"] = sizeof(GameObject);
+  state.counters["sizeof_Component"] = sizeof(Component);
+  state.counters["heap_bytes_per_object"] = heapPerObject;
+}
+BENCHMARK(BM_GameObjectBaseMemory)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- start-up
 

@@ -78,8 +78,11 @@ int CountUiObjects(const GameObject* g) {
   return n;
 }
 
+// collect_draw: 0 steps only; 1 collects into a buffer kept across frames, as
+// a front end does; 2 takes a fresh list each frame, for comparison.
 void BM_UiScreenFrame(benchmark::State& state) {
   const bool collect = state.range(0) != 0;
+  const bool fresh = state.range(0) == 2;
   Engine e;
   e.RegisterScene("Ui", BuildUiScreen);
   e.LoadSceneNow("Ui");
@@ -87,10 +90,9 @@ void BM_UiScreenFrame(benchmark::State& state) {
   std::vector<DrawCommand> cmds;
   for (auto _ : state) {
     e.Step(kDt);
-    if (collect) {
-      CollectUIDraw(cmds);
-      benchmark::DoNotOptimize(cmds.data());
-    }
+    if (fresh) cmds = CollectUIDraw();
+    else if (collect) CollectUIDraw(cmds);
+    benchmark::DoNotOptimize(cmds.data());
   }
   int objects = 0;
   for (auto& r : e.activeScene()->roots()) objects += CountUiObjects(r.get());
@@ -99,11 +101,12 @@ void BM_UiScreenFrame(benchmark::State& state) {
   uint64_t before = g_allocs;
   for (int i = 0; i < 1000; ++i) {
     e.Step(kDt);
-    if (collect) CollectUIDraw(cmds);
+    if (fresh) cmds = CollectUIDraw();
+    else if (collect) CollectUIDraw(cmds);
   }
   state.counters["allocs_per_frame"] = static_cast<double>(g_allocs - before) / 1000.0;
 }
-BENCHMARK(BM_UiScreenFrame)->ArgName("collect_draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiScreenFrame)->ArgName("collect_draw")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

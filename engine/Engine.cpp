@@ -15,10 +15,6 @@ uint32_t g_objectSerial = 0;  // process-wide, so ids of an old engine never mat
 uint32_t g_taskSerial = 0;
 uint32_t g_timerSerial = 0;
 Debug::Sink g_sink;
-// The name of the delayed call being made is copied out of its slot, which the
-// call may free or reuse; one buffer kept across frames makes that copy free.
-std::string g_invokeName;
-bool g_invoking = false;
 }  // namespace
 
 namespace detail {
@@ -234,7 +230,7 @@ void Engine::MoveToPersistent(GameObject* g) {
 
 void Engine::AddToPhases(Component* c) {
   for (int i = 0; i < 3; ++i) {
-    if (!(c->phases_ & (1 << i)) || c->listIndex_[i] != -1) continue;
+    if (!(c->type_->phases & (1 << i)) || c->listIndex_[i] != -1) continue;
     phases_[i].pending.push_back(c);
     c->listIndex_[i] = -2;
   }
@@ -267,17 +263,23 @@ void Engine::MergePending(PhaseList& list, int which) {
   list.pending.clear();
   if (!execOrder_.empty()) {
     std::stable_sort(list.items.begin(), list.items.end(), [this](Component* a, Component* b) {
-      return ExecutionOrderOf(a->type_) < ExecutionOrderOf(b->type_);
+      return ExecutionOrderOf(*a->type_->type) < ExecutionOrderOf(*b->type_->type);
     });
   }
   for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->listIndex_[which] = static_cast<int32_t>(i);
 }
 
-void Engine::RunPhase(PhaseList& list, int, void (Component::*fn)()) {
+template <int Which>
+void Engine::RunPhase(PhaseList& list) {
+  // Entries are re-read each time: a hook may disable (null) a later one.
   const size_t n = list.items.size();
+  Component* const* items = list.items.data();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
-    if (c && c->live_) (c->*fn)();
+    Component* c = items[i];
+    if (!c || !c->live_) continue;
+    if constexpr (Which == 0) c->Update();
+    else if constexpr (Which == 1) c->LateUpdate();
+    else c->FixedUpdate();
   }
 }
 
@@ -297,7 +299,7 @@ void Engine::SetLive(Component* c, bool live) {
 void Engine::WakeComponents(std::vector<Component*>& comps) {
   if (!execOrder_.empty()) {
     std::stable_sort(comps.begin(), comps.end(), [this](Component* a, Component* b) {
-      return ExecutionOrderOf(a->type_) < ExecutionOrderOf(b->type_);
+      return ExecutionOrderOf(*a->type_->type) < ExecutionOrderOf(*b->type_->type);
     });
   }
   // Ids, not pointers: a hook may destroy a component further down the list.
@@ -445,9 +447,14 @@ void Engine::DestroyNow(GameObject* g) {
   if (g->activeInHierarchy_) SleepSubtree(g);
   TearDown(g);
   std::unique_ptr<GameObject> owned;
-  auto& list = g->transform_.parent_ ? g->transform_.parent_->children_ : g->scene_->roots_;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->get() == g) { owned = std::move(*it); list.erase(it); break; }
+  if (int at = g->transform_.GetSiblingIndex(); at >= 0) {
+    if (Transform* p = g->transform_.parent_) {
+      owned = p->TakeChild(static_cast<size_t>(at));
+    } else {
+      auto& list = g->scene_->roots_;
+      owned = std::move(list[at]);
+      list.erase(list.begin() + at);
+    }
   }
   // `owned` going out of scope deletes the subtree; each destructor frees its id.
 }
@@ -477,9 +484,9 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
     n->transform_.localScale = g->transform_.localScale;
     for (auto& c : g->components_) {
       ObjectId reserved = map[c->GetInstanceID().Key()];
-      if (c->destroyPending_ || !c->cloner_) { Unregister(reserved); continue; }
+      if (c->destroyPending_ || !c->type_->cloner) { Unregister(reserved); continue; }
       detail::g_reservedId = reserved;
-      std::unique_ptr<Component> nc = c->cloner_(*c);
+      std::unique_ptr<Component> nc = c->type_->cloner(*c);
       if (!nc) {
         detail::g_reservedId = {};
         Unregister(reserved);
@@ -493,7 +500,7 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
       if (ch->destroyPending_) continue;
       auto nch = copy(ch.get());
       nch->transform_.parent_ = &n->transform_;
-      n->transform_.children_.push_back(std::move(nch));
+      n->transform_.AddChild(std::move(nch));
     }
     return n;
   };
@@ -509,7 +516,7 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
   setScene(r);
   if (parent) {
     r->transform_.parent_ = parent;
-    parent->children_.push_back(std::move(root));
+    parent->AddChild(std::move(root));
   } else {
     scene->roots_.push_back(std::move(root));
   }
@@ -560,8 +567,8 @@ void Engine::FreeTimer(uint32_t slot) {
   s.fn = nullptr;
   s.handle = {};
   if (s.owner) {
-    if (auto* c = static_cast<Component*>(Resolve(s.owner))) {
-      auto& t = c->timers_;
+    if (auto* c = static_cast<Component*>(Resolve(s.owner)); c && c->extras_) {
+      auto& t = c->extras_->timers;
       for (auto it = t.begin(); it != t.end(); ++it)
         if (it->first == slot && it->second == s.serial) { t.erase(it); break; }
     }
@@ -598,21 +605,25 @@ void Engine::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t phase
       FreeTimer(top.slot);
       Resume(id, h);
     } else if (s.owner) {
-      ObjectId owner = s.owner;
-      std::string nested;  // only if a call somehow runs timers itself
-      const bool outer = !std::exchange(g_invoking, true);
-      std::string& method = outer ? g_invokeName : nested;
-      method.assign(s.method);
-      if (s.rate >= 0) {
+      // The call may cancel, reuse or move the slot: take what it needs first.
+      // A registered method is held by a shared copy; only a name answered by
+      // HandleMessage is copied out.
+      auto* c = static_cast<Component*>(Resolve(s.owner));
+      auto fn = c ? c->FindMethod(s.method) : nullptr;
+      std::string method;
+      const bool repeat = s.rate >= 0;
+      if (c && !fn) method = repeat ? s.method : std::move(s.method);
+      if (repeat) {
         heap.push_back({top.due + std::max(s.rate, 1e-4), timerSeq_++, top.slot, top.serial});
         std::push_heap(heap.begin(), heap.end(), cmp);
       } else {
         FreeTimer(top.slot);
       }
-      if (auto* c = static_cast<Component*>(Resolve(owner))) {
-        if (!c->CallMethod(method)) Debug::Log("Trying to Invoke method: " + c->name() + "." + method + " couldn't be called.");
+      if (fn) {
+        (*fn)(std::any{});
+      } else if (c && !c->HandleMessage(method, std::any{})) {
+        Debug::Log("Trying to Invoke method: " + c->name() + "." + method + " couldn't be called.");
       }
-      if (outer) g_invoking = false;
     } else {
       auto fn = std::move(s.fn);
       FreeTimer(top.slot);
@@ -628,20 +639,24 @@ TimerHandle Engine::ScheduleInvoke(Component* c, std::string_view method, double
   s.method = std::string(method);
   s.rate = rate;
   TimerHandle h = AddTimer(std::move(s), delay);
-  c->timers_.push_back({h.slot, h.serial});
+  c->extras().timers.push_back({h.slot, h.serial});
   return h;
 }
 
 void Engine::CancelInvokes(Component* c, std::string_view method, bool all) {
-  auto list = c->timers_;  // FreeTimer edits the component's list
-  for (auto [slot, serial] : list) {
+  if (!c->extras_) return;
+  // Backwards: FreeTimer erases the entry being looked at and nothing else.
+  auto& list = c->extras_->timers;
+  for (size_t i = list.size(); i-- > 0;) {
+    auto [slot, serial] = list[i];
     TimerSlot& s = timerSlots_[slot];
     if (s.alive && s.serial == serial && (all || s.method == method)) FreeTimer(slot);
   }
 }
 
 bool Engine::IsInvoking(const Component* c, std::string_view method, bool any) const {
-  for (auto [slot, serial] : c->timers_) {
+  if (!c->extras_) return false;
+  for (auto [slot, serial] : c->extras_->timers) {
     const TimerSlot& s = timerSlots_[slot];
     if (s.alive && s.serial == serial && (any || s.method == method)) return true;
   }
@@ -676,7 +691,7 @@ Component::TaskHandle Engine::StartTask(Component* owner, Task task) {
   ++liveTasks_;
   TaskId id{slot, t.serial};
   h.promise().root = id;
-  owner->tasks_.push_back({slot, t.serial});
+  owner->extras().tasks.push_back({slot, t.serial});
   Resume(id, h);
   return {slot, id.serial};
 }
@@ -716,8 +731,8 @@ void Engine::DestroyTaskFrame(uint32_t slot) {
   t.alive = false;
   Task::Handle root = std::exchange(t.root, {});
   uint32_t serial = t.serial;
-  if (auto* c = static_cast<Component*>(Resolve(t.owner))) {
-    auto& list = c->tasks_;
+  if (auto* c = static_cast<Component*>(Resolve(t.owner)); c && c->extras_) {
+    auto& list = c->extras_->tasks;
     for (auto it = list.begin(); it != list.end(); ++it)
       if (it->slot == slot && it->serial == serial) { list.erase(it); break; }
   }
@@ -731,11 +746,20 @@ void Engine::StopTask(Component::TaskHandle h) {
 }
 
 void Engine::StopTasksOf(Component* c) {
-  if (c->tasks_.empty()) return;
-  auto list = c->tasks_;
-  for (auto& h : list)
+  if (!c->extras_) return;
+  // Backwards, re-reading the list: ending a task runs its destructors, which
+  // may stop or start others. Entries only leave or join at the end, so no
+  // task that was running when this began is passed over.
+  auto& list = c->extras_->tasks;
+  for (size_t i = list.size(); i-- > 0;) {
+    if (i >= list.size()) {
+      if (list.empty()) break;
+      i = list.size() - 1;
+    }
+    Component::TaskHandle h = list[i];
     if (h.slot < taskSlots_.size() && taskSlots_[h.slot].alive && taskSlots_[h.slot].serial == h.serial)
       KillTask(h.slot);
+  }
 }
 
 void Engine::ResumeAfter(TaskId id, std::coroutine_handle<> h, double seconds, bool realtime) {
@@ -806,7 +830,7 @@ void Engine::Step(double dt) {
       fixedAccumulator_ -= clock.fixedDeltaTime;
       clock.fixedTime += clock.fixedDeltaTime;
       clock.inFixedStep = true;
-      RunPhase(phases_[2], 2, &Component::FixedUpdate);
+      RunPhase<2>(phases_[2]);
       for (size_t i = 0; i < services_.size(); ++i) services_[i]->AfterFixedStep();
       clock.inFixedStep = false;
       // what the step removed goes now, so later steps never see it
@@ -817,8 +841,8 @@ void Engine::Step(double dt) {
   RunTaskPhase();
   RunStarts();
   for (int i = 0; i < 3; ++i) MergePending(phases_[i], i);
-  RunPhase(phases_[0], 0, &Component::Update);
-  RunPhase(phases_[1], 1, &Component::LateUpdate);
+  RunPhase<0>(phases_[0]);
+  RunPhase<1>(phases_[1]);
 
   endSwap_.swap(endOfFrame_);
   for (size_t i = 0; i < endSwap_.size(); ++i) Resume(endSwap_[i].id, endSwap_[i].h);

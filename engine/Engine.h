@@ -234,7 +234,8 @@ class Engine {
   void RunTaskPhase();
   void RunStarts();
   void MergePending(PhaseList& list, int which);
-  void RunPhase(PhaseList& list, int which, void (Component::*fn)());
+  template <int Which>
+  void RunPhase(PhaseList& list);
   void AddToPhases(Component* c);
   void RemoveFromPhases(Component* c);
   void SetLive(Component* c, bool live);

@@ -1,8 +1,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <new>
+#include <ostream>
+#include <stdexcept>
 
 #include "engine/Engine.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -45,7 +54,131 @@ Object::~Object() {
   if (Engine* e = Engine::Current(); e && id_) e->Unregister(id_);
 }
 
+// ---------------------------------------------------------------- names and tags
+
+void PrintTo(const ObjectName& n, std::ostream* os) { *os << '"' << n.str() << '"'; }
+
+namespace {
+// Tags are few and repeat; their names live here for the life of the process.
+struct TagTable {
+  std::deque<std::string> names{"Untagged"};  // a deque keeps references stable
+  std::unordered_map<std::string_view, uint16_t> ids{{names.front(), 0}};
+};
+TagTable& Tags() {
+  static TagTable t;
+  return t;
+}
+}  // namespace
+
+uint16_t ObjectTag::Intern(std::string_view s) {
+  TagTable& t = Tags();
+  if (auto it = t.ids.find(s); it != t.ids.end()) return it->second;
+  if (t.names.size() > UINT16_MAX) throw std::length_error("too many distinct tags");
+  auto id = static_cast<uint16_t>(t.names.size());
+  t.ids.emplace(t.names.emplace_back(s), id);
+  return id;
+}
+
+int ObjectTag::Lookup(std::string_view s) {
+  TagTable& t = Tags();
+  auto it = t.ids.find(s);
+  return it == t.ids.end() ? -1 : it->second;
+}
+
+const std::string& ObjectTag::NameOf(uint16_t id) { return Tags().names[id]; }
+
+std::ostream& operator<<(std::ostream& os, const ObjectTag& t) { return os << t.str(); }
+void PrintTo(const ObjectTag& t, std::ostream* os) { *os << '"' << t.str() << '"'; }
+
+// ---------------------------------------------------------------- component pool
+
+namespace {
+// Size classes of 16 bytes up to kPoolMax; blocks are carved from 64-byte
+// aligned chunks and recycled through per-class free lists. Memory returns to
+// the pool, not the system. One thread, like the rest of the engine. Under
+// AddressSanitizer components use the global heap so it can check them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kGrain = 16, kPoolMax = 512, kChunk = 32 * 1024;
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct SizeClass {
+  FreeBlock* free = nullptr;
+  char* bump = nullptr;  // unused tail of the newest chunk
+  char* end = nullptr;
+};
+constinit SizeClass g_classes[kPoolMax / kGrain + 1];
+}  // namespace
+
+void* Component::operator new(std::size_t n) {
+  if (!kPooled || n > kPoolMax) return ::operator new(n);
+  std::size_t size = (n + kGrain - 1) / kGrain * kGrain;
+  SizeClass& sc = g_classes[size / kGrain];
+  if (FreeBlock* b = sc.free) {
+    sc.free = b->next;
+    return b;
+  }
+  if (!sc.bump || size > static_cast<std::size_t>(sc.end - sc.bump)) {
+    sc.bump = static_cast<char*>(::operator new(kChunk, std::align_val_t(64)));
+    sc.end = sc.bump + kChunk;
+  }
+  void* p = sc.bump;
+  sc.bump += size;
+  return p;
+}
+
+void Component::operator delete(void* p, std::size_t n) noexcept {
+  if (!p) return;
+  if (!kPooled || n > kPoolMax) {
+    ::operator delete(p, n);
+    return;
+  }
+  SizeClass& sc = g_classes[(n + kGrain - 1) / kGrain];
+  sc.free = new (p) FreeBlock{sc.free};
+}
+
 // ---------------------------------------------------------------- Transform
+
+namespace {
+// A hash for the child index: a word at a time, a few multiplies for a short
+// name. Equal hashes are only candidates; names are then compared exactly.
+uint32_t NameHash(std::string_view s) {
+  constexpr uint64_t kMul = 0xff51afd7ed558ccdull;
+  const char* p = s.data();
+  size_t n = s.size();
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kMul;
+    h ^= h >> 32;
+  }
+  if (n > 0) {
+    uint64_t w;
+    if (n >= 4) {  // two overlapping loads cover 4..7 bytes
+      uint32_t a, b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      w = (uint64_t(a) << 32) | b;
+    } else {
+      w = (uint64_t(uint8_t(p[0])) << 16) | (uint64_t(uint8_t(p[n >> 1])) << 8) | uint8_t(p[n - 1]);
+    }
+    h = (h ^ w) * kMul;
+    h ^= h >> 32;
+  }
+  return static_cast<uint32_t>(h);
+}
+}  // namespace
 
 Transform* Transform::root() {
   Transform* t = this;
@@ -58,18 +191,66 @@ Transform* Transform::GetChild(int index) const {
   return &children_[index]->transform_;
 }
 
+void Transform::AddChild(std::unique_ptr<GameObject> child) {
+  InsertChild(children_.size(), std::move(child));
+}
+
+void Transform::InsertChild(size_t at, std::unique_ptr<GameObject> child) {
+  if (!index_) index_ = std::make_unique<ChildIndex>(ChildIndex{{}, detail::g_nameEpoch});
+  uint32_t h = NameHash(child->name);
+  children_.insert(children_.begin() + static_cast<ptrdiff_t>(at), std::move(child));
+  index_->hashes.insert(index_->hashes.begin() + static_cast<ptrdiff_t>(at), h);
+}
+
+std::unique_ptr<GameObject> Transform::TakeChild(size_t at) {
+  auto owned = std::move(children_[at]);
+  children_.erase(children_.begin() + static_cast<ptrdiff_t>(at));
+  index_->hashes.erase(index_->hashes.begin() + static_cast<ptrdiff_t>(at));
+  return owned;
+}
+
+const Transform* Transform::FindChildNamed(std::string_view name) const {
+  const size_t n = children_.size();
+  if (n == 0) return nullptr;
+  ChildIndex& ix = *index_;
+  if (ix.epoch != detail::g_nameEpoch) {  // a name changed somewhere since the last look
+    for (size_t i = 0; i < n; ++i) ix.hashes[i] = NameHash(children_[i]->name);
+    ix.epoch = detail::g_nameEpoch;
+  }
+  const uint32_t h = NameHash(name);
+  const uint32_t* hs = ix.hashes.data();
+  // Sixteen hashes per step, then the exact comparison of each candidate, so
+  // a collision never gives a wrong child.
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi32(static_cast<int>(h));
+  auto eq = [&](size_t at) {
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hs + at)), key));
+  };
+  for (; i + 16 <= n; i += 16) {
+    __m128 a = eq(i), b = eq(i + 4), c = eq(i + 8), d = eq(i + 12);
+    if (!_mm_movemask_ps(_mm_or_ps(_mm_or_ps(a, b), _mm_or_ps(c, d)))) continue;
+    unsigned hits = static_cast<unsigned>(_mm_movemask_ps(a) | (_mm_movemask_ps(b) << 4) |
+                                          (_mm_movemask_ps(c) << 8) | (_mm_movemask_ps(d) << 12));
+    for (; hits; hits &= hits - 1) {
+      unsigned k = static_cast<unsigned>(__builtin_ctz(hits));
+      if (children_[i + k]->name == name) return &children_[i + k]->transform_;
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (hs[i] == h && children_[i]->name == name) return &children_[i]->transform_;
+  return nullptr;
+}
+
 Transform* Transform::Find(std::string_view path) const {
   const Transform* cur = this;
   while (!path.empty()) {
-    size_t slash = path.find('/');
-    std::string_view part = path.substr(0, slash);
-    const Transform* next = nullptr;
-    for (auto& ch : cur->children_) {
-      if (ch->name == part) { next = &ch->transform_; break; }
-    }
-    if (!next) return nullptr;
-    cur = next;
-    if (slash == std::string_view::npos) break;
+    size_t slash = 0;  // names are short: a plain scan beats a library call
+    while (slash < path.size() && path[slash] != '/') ++slash;
+    cur = cur->FindChildNamed(path.substr(0, slash));
+    if (!cur) return nullptr;
+    if (slash == path.size()) break;
     path.remove_prefix(slash + 1);
   }
   return const_cast<Transform*>(cur);
@@ -83,9 +264,14 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  auto& list = parent_ ? parent_->children_ : go_->scene_->roots_;
   int cur = GetSiblingIndex();
   if (cur < 0) return;
+  if (parent_) {
+    index = std::clamp(index, 0, parent_->childCount() - 1);
+    parent_->InsertChild(static_cast<size_t>(index), parent_->TakeChild(static_cast<size_t>(cur)));
+    return;
+  }
+  auto& list = go_->scene_->roots_;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   auto owned = std::move(list[cur]);
   list.erase(list.begin() + cur);
@@ -105,16 +291,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
   std::unique_ptr<GameObject> owned;
-  auto& from = parent_ ? parent_->children_ : go_->scene_->roots_;
-  for (auto it = from.begin(); it != from.end(); ++it) {
-    if (it->get() == go_) { owned = std::move(*it); from.erase(it); break; }
+  if (int at = GetSiblingIndex(); at >= 0) {
+    if (parent_) {
+      owned = parent_->TakeChild(static_cast<size_t>(at));
+    } else {
+      auto& from = go_->scene_->roots_;
+      owned = std::move(from[at]);
+      from.erase(from.begin() + at);
+    }
   }
   if (!owned) return;
   bool wasActive = go_->activeInHierarchy_;
   if (newParent) {
     parent_ = newParent;
     go_->scene_ = newParent->go_->scene_;
-    newParent->children_.push_back(std::move(owned));
+    newParent->AddChild(std::move(owned));
   } else {
     parent_ = nullptr;
     Engine* e = Engine::Current();
@@ -198,7 +389,7 @@ GameObject* GameObject::New(std::string name, GameObject* parent) {
   if (parent) {
     g->transform_.parent_ = &parent->transform_;
     g->scene_ = parent->scene_;
-    parent->transform_.children_.push_back(std::move(owned));
+    parent->transform_.AddChild(std::move(owned));
     g->activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
     Scene* s = e->activeScene();
@@ -268,9 +459,11 @@ GameObject* GameObject::FindWithTag(std::string_view t) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
   std::vector<GameObject*> out;
+  const int id = ObjectTag::Lookup(t);
+  if (id < 0) return out;  // no object has ever had that tag
   std::function<bool(GameObject*)> walk = [&](GameObject* g) -> bool {
     if (!g->activeInHierarchy()) return true;
-    if (g->tag == t && !g->destroyPending_) out.push_back(g);
+    if (g->tag.id() == id && !g->destroyPending_) out.push_back(g);
     for (auto& c : g->transform_.children_) walk(c.get());
     return true;
   };
@@ -301,8 +494,9 @@ bool GameObject::BroadcastMessage(std::string_view method, const std::any& arg) 
 
 // ---------------------------------------------------------------- Component
 
-Component::Component(const Component& o)
-    : Object(o), cloner_(o.cloner_), type_(o.type_), enabled_(o.enabled_), phases_(o.phases_) {}
+const ComponentType Component::kUntyped{};
+
+Component::Component(const Component& o) : Object(o), type_(o.type_), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
@@ -339,28 +533,34 @@ bool Component::IsInvoking(std::string_view m) const { return Engine::Current()-
 bool Component::IsInvoking() const { return Engine::Current()->IsInvoking(this, {}, true); }
 
 void Component::RegisterMethod(std::string name, std::function<void()> fn) {
-  RegisterMethod(std::move(name), std::function<void(const std::any&)>(
-                                      [f = std::move(fn)](const std::any&) { f(); }));
+  AddMethod(std::move(name), MethodFn{std::move(fn), {}});
 }
 
 void Component::RegisterMethod(std::string name, std::function<void(const std::any&)> fn) {
-  if (!methods_) methods_ = std::make_unique<std::vector<Method>>();
-  for (auto& m : *methods_)
-    if (m.name == name) { m.fn = std::move(fn); return; }
-  methods_->push_back({std::move(name), std::move(fn)});
+  AddMethod(std::move(name), MethodFn{{}, std::move(fn)});
+}
+
+void Component::AddMethod(std::string name, MethodFn fn) {
+  auto shared = std::make_shared<const MethodFn>(std::move(fn));
+  auto& methods = extras().methods;
+  for (auto& m : methods)
+    if (m.name == name) { m.fn = std::move(shared); return; }
+  methods.push_back({std::move(name), std::move(shared)});
+}
+
+std::shared_ptr<const Component::MethodFn> Component::FindMethod(std::string_view name) const {
+  if (extras_)
+    for (auto& m : extras_->methods)
+      if (m.name == name) return m.fn;
+  return nullptr;
 }
 
 bool Component::HandleMessage(std::string_view, const std::any&) { return false; }
 
 bool Component::CallMethod(std::string_view method, const std::any& arg) {
-  if (methods_) {
-    for (auto& m : *methods_) {
-      if (m.name == method) {
-        auto fn = m.fn;  // the call may re-register
-        fn(arg);
-        return true;
-      }
-    }
+  if (auto fn = FindMethod(method)) {  // a shared copy: the call may re-register
+    (*fn)(arg);
+    return true;
   }
   return HandleMessage(method, arg);
 }

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,109 @@ class Ref {
 
 class RectTransform;
 
+namespace detail {
+// Bumped by every write to an object's name; child lookup indexes compare it
+// with the value they were built at and rehash their children when it moved.
+inline uint64_t g_nameEpoch = 1;
+}  // namespace detail
+
+// An object's name. It reads as the std::string it is; writes go through the
+// members below, which keep the parents' lookup indexes valid. (Writing through
+// a plain std::string& to it bypasses that: assign the field itself.)
+class ObjectName : public std::string {
+ public:
+  ObjectName() = default;
+  ObjectName(std::string s) : std::string(std::move(s)) {}
+  ObjectName(const char* s) : std::string(s) {}
+  ObjectName(std::string_view s) : std::string(s) {}
+  ObjectName(const ObjectName&) = default;
+  ObjectName(ObjectName&&) = default;
+
+  ObjectName& operator=(const ObjectName& s) { std::string::operator=(s); return Changed(); }
+  ObjectName& operator=(ObjectName&& s) noexcept { std::string::operator=(std::move(s)); return Changed(); }
+  ObjectName& operator=(const std::string& s) { std::string::operator=(s); return Changed(); }
+  ObjectName& operator=(std::string&& s) noexcept { std::string::operator=(std::move(s)); return Changed(); }
+  ObjectName& operator=(const char* s) { std::string::operator=(s); return Changed(); }
+  ObjectName& operator=(std::string_view s) { std::string::operator=(s); return Changed(); }
+  template <class A> ObjectName& operator+=(A&& a) { std::string::operator+=(std::forward<A>(a)); return Changed(); }
+  template <class... A> ObjectName& append(A&&... a) { std::string::append(std::forward<A>(a)...); return Changed(); }
+  template <class... A> ObjectName& assign(A&&... a) { std::string::assign(std::forward<A>(a)...); return Changed(); }
+  template <class... A> decltype(auto) insert(A&&... a) {
+    decltype(auto) r = std::string::insert(std::forward<A>(a)...);
+    Changed();
+    return r;
+  }
+  template <class... A> decltype(auto) erase(A&&... a) {
+    decltype(auto) r = std::string::erase(std::forward<A>(a)...);
+    Changed();
+    return r;
+  }
+  template <class... A> ObjectName& replace(A&&... a) { std::string::replace(std::forward<A>(a)...); return Changed(); }
+  template <class... A> void resize(A&&... a) { std::string::resize(std::forward<A>(a)...); Changed(); }
+  void clear() noexcept { std::string::clear(); Changed(); }
+  void push_back(char c) { std::string::push_back(c); Changed(); }
+  void pop_back() { std::string::pop_back(); Changed(); }
+  void swap(std::string& o) noexcept { std::string::swap(o); Changed(); }
+
+  // Element access reads only.
+  const char& operator[](size_type i) const { return std::string::operator[](i); }
+  const char& at(size_type i) const { return std::string::at(i); }
+  const char& front() const { return std::string::front(); }
+  const char& back() const { return std::string::back(); }
+  const char* data() const noexcept { return std::string::data(); }
+  const_iterator begin() const noexcept { return std::string::begin(); }
+  const_iterator end() const noexcept { return std::string::end(); }
+  const_reverse_iterator rbegin() const noexcept { return std::string::rbegin(); }
+  const_reverse_iterator rend() const noexcept { return std::string::rend(); }
+
+  const std::string& str() const { return *this; }
+  friend void PrintTo(const ObjectName& n, std::ostream* os);  // for test failure messages
+
+ private:
+  ObjectName& Changed() noexcept {
+    ++detail::g_nameEpoch;
+    return *this;
+  }
+};
+
+// An object's tag: a small id into the process-wide table of tag names, which
+// repeat across objects. Reads, compares and assigns like a string.
+class ObjectTag {
+ public:
+  ObjectTag() = default;  // "Untagged"
+  ObjectTag(const char* s) : id_(Intern(s)) {}
+  ObjectTag(const std::string& s) : id_(Intern(s)) {}
+  ObjectTag(std::string_view s) : id_(Intern(s)) {}
+
+  const std::string& str() const { return NameOf(id_); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  const char* c_str() const { return str().c_str(); }
+  const char* data() const { return str().data(); }
+  size_t size() const { return str().size(); }
+  size_t length() const { return str().size(); }
+  bool empty() const { return str().empty(); }
+
+  friend bool operator==(const ObjectTag& a, const ObjectTag& b) { return a.id_ == b.id_; }
+  friend bool operator==(const ObjectTag& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const ObjectTag& a, const char* b) { return a.str() == b; }
+  friend bool operator==(const ObjectTag& a, const std::string& b) { return a.str() == b; }
+  friend std::string operator+(const ObjectTag& a, std::string_view b) { return a.str() + std::string(b); }
+  friend std::string operator+(std::string_view a, const ObjectTag& b) { return std::string(a) + b.str(); }
+  friend std::ostream& operator<<(std::ostream& os, const ObjectTag& t);
+  friend void PrintTo(const ObjectTag& t, std::ostream* os);
+
+  // The id of a tag already in use, or -1: a tag nobody has needs no search.
+  static int Lookup(std::string_view s);
+  uint16_t id() const { return id_; }
+
+ private:
+  static uint16_t Intern(std::string_view s);
+  static const std::string& NameOf(uint16_t id);
+  uint16_t id_ = 0;
+};
+
+
 // Position, rotation and scale of an object and its place in the hierarchy.
 class Transform {
  public:
@@ -140,9 +244,22 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   friend class Scene;
+  // Name hashes of the children, in step with children_, so a lookup scans a
+  // small contiguous array instead of visiting every child. Made with the
+  // first child; rehashed on the first lookup after any rename.
+  struct ChildIndex {
+    std::vector<uint32_t> hashes;
+    uint64_t epoch = 0;
+  };
+  void AddChild(std::unique_ptr<GameObject> child);
+  void InsertChild(size_t at, std::unique_ptr<GameObject> child);
+  std::unique_ptr<GameObject> TakeChild(size_t at);
+  const Transform* FindChildNamed(std::string_view name) const;
+
   GameObject* go_;
   Transform* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
+  mutable std::unique_ptr<ChildIndex> index_;
 };
 
 class GameObject final : public Object {
@@ -153,8 +270,17 @@ class GameObject final : public Object {
   GameObject(const GameObject&) = delete;
   ~GameObject() override;
 
-  std::string name;
-  std::string tag = "Untagged";
+  ObjectName name;
+  ObjectTag tag;  // "Untagged" until set
+
+ private:
+  // packed beside the tag id
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = false;
+  bool destroyPending_ : 1 = false;
+  bool destroyed_ : 1 = false;
+
+ public:
   int layer = 0;  // 0..31
 
   Transform& transform() { return transform_; }
@@ -207,18 +333,31 @@ class GameObject final : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool destroyPending_ = false;
-  bool destroyed_ = false;
 };
 
 using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
+
+// What the engine needs to know of a component's type, one record per type.
+struct ComponentType {
+  ComponentCloner cloner = nullptr;
+  const std::type_info* type = &typeid(void);
+  uint8_t phases = 0;  // which per-frame hooks the type overrides
+};
 
 // The base of every behaviour. Lifecycle hooks are virtual; the engine only
 // visits Update, LateUpdate and FixedUpdate of types that override them.
 class Component : public Object {
  public:
+  // Components come from a size-class pool, so those made one after another
+  // (a screen's rows, a spawner's enemies) sit next to each other in memory and
+  // the per-frame walks over them stay in cache.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
+  static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+  static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
+
   Component() = default;
   Component(const Component& o);  // editor-set state copies; runtime state starts fresh
   Component& operator=(const Component&) = delete;
@@ -280,24 +419,46 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
-  GameObject* go_ = nullptr;
-  ComponentCloner cloner_ = nullptr;
-  std::type_index type_ = typeid(void);
-  bool enabled_ = true;
-  // runtime state
-  bool awakened_ = false;
-  bool started_ = false;
-  bool live_ = false;  // OnEnable ran and OnDisable has not
-  bool destroyPending_ = false;
-  uint8_t phases_ = 0;  // which per-frame hooks this type overrides
-  int32_t listIndex_[3] = {-1, -1, -1};
-  std::vector<std::pair<uint32_t, uint32_t>> timers_;  // pending Invoke slots
-  std::vector<TaskHandle> tasks_;
+
+  // A registered method, shared so a call holds it alive even if it
+  // re-registers or removes itself.
+  struct MethodFn {
+    std::function<void()> noArg;
+    std::function<void(const std::any&)> withArg;
+    void operator()(const std::any& arg) const {
+      if (noArg) noArg();
+      else withArg(arg);
+    }
+  };
   struct Method {
     std::string name;
-    std::function<void(const std::any&)> fn;
+    std::shared_ptr<const MethodFn> fn;
   };
-  std::unique_ptr<std::vector<Method>> methods_;
+  // Rarely used state, allocated on first use, so the part of a component
+  // that the frame loop reads stays small.
+  struct Extras {
+    std::vector<std::pair<uint32_t, uint32_t>> timers;  // pending Invoke slots
+    std::vector<TaskHandle> tasks;
+    std::vector<Method> methods;
+  };
+  Extras& extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+  }
+  std::shared_ptr<const MethodFn> FindMethod(std::string_view name) const;
+  void AddMethod(std::string name, MethodFn fn);
+  static const ComponentType kUntyped;
+
+  GameObject* go_ = nullptr;
+  const ComponentType* type_ = &kUntyped;
+  std::unique_ptr<Extras> extras_;
+  int32_t listIndex_[3] = {-1, -1, -1};
+  bool enabled_ : 1 = true;
+  // runtime state
+  bool awakened_ : 1 = false;
+  bool started_ : 1 = false;
+  bool live_ : 1 = false;  // OnEnable ran and OnDisable has not
+  bool destroyPending_ : 1 = false;
 };
 
 enum Phase : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
@@ -320,14 +481,15 @@ std::unique_ptr<Component> CloneAs(const Component& c) {
   }
 }
 
+template <class T>
+inline constexpr ComponentType kComponentTypeOf{&CloneAs<T>, &typeid(T), PhasesOf<T>()};
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
-  raw->phases_ = PhasesOf<T>();
-  raw->cloner_ = &CloneAs<T>;
-  raw->type_ = typeid(T);
+  static_cast<Component*>(raw)->type_ = &kComponentTypeOf<T>;
   Attach(std::move(owned));
   return raw;
 }

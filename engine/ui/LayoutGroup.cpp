@@ -149,7 +149,14 @@ void UI::UpdateLayouts() {
     order.push_back({Depth(g->gameObject()), g});
     stretches = stretches || g->childControlWidth || g->childControlHeight;
   }
-  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  // Stable insertion sort: a screen has few groups, and stable_sort's buffer
+  // would be an allocation every frame.
+  for (size_t i = 1; i < order.size(); ++i) {
+    auto item = order[i];
+    size_t j = i;
+    for (; j > 0 && order[j - 1].first < item.first; --j) order[j] = order[j - 1];
+    order[j] = item;
+  }
   // A group that stretches its children changes their own layouts: twice then.
   for (int pass = 0; pass < (stretches ? 2 : 1); ++pass) {
     for (auto& [depth, g] : order) {

@@ -106,7 +106,10 @@ void VisitUI(Fn fn) {
     FindRoots(g, false, roots);
     return true;
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+  // Stable by sorting order. Insertion sort: there are a handful of roots, and
+  // std::stable_sort would take a temporary buffer from the heap every frame.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j].order < roots[j - 1].order; --j) std::swap(roots[j], roots[j - 1]);
   for (auto& r : roots) {
     Ctx ctx;
     ctx.group = GroupStateOf(r.g);

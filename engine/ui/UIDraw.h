@@ -38,8 +38,11 @@ struct DrawCommand {
   int sortingOrder = 0;
 };
 
+// A front end keeps one buffer and passes it every frame: commands are written
+// over the last frame's, so a steady screen allocates nothing. The returning
+// form builds a fresh list (and its text strings) each call.
 std::vector<DrawCommand> CollectUIDraw();
-void CollectUIDraw(std::vector<DrawCommand>& out);  // reuses the caller's buffer
+void CollectUIDraw(std::vector<DrawCommand>& out);
 
 // Raycast targets under a point, topmost first: enabled Graphics with
 // raycastTarget, under an enabled canvas, not under a group that lets touches

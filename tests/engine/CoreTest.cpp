@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <any>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,20 +193,23 @@ struct TaskOwner : Component {
   int steps = 0;
   bool cleaned = false;
   int updates = 0;
+  // Where the counts go; a test points them outside when the owner is destroyed.
+  int* stepCount = &steps;
+  bool* cleanFlag = &cleaned;
   void Update() override { ++updates; }
   struct Cleanup {
     bool* flag;
     ~Cleanup() { *flag = true; }
   };
   Task Waits(double s) {
-    Cleanup c{&cleaned};
-    ++steps;
+    Cleanup c{cleanFlag};
+    ++*stepCount;
     co_await WaitForSeconds(s);
-    ++steps;
+    ++*stepCount;
   }
   Task Nested() {
     co_await Waits(0.1);
-    ++steps;
+    ++*stepCount;
   }
 };
 
@@ -247,11 +253,15 @@ TEST_F(EngineTest, NestedTaskRunsInsideCallerAndEndsWithIt) {
   Frame(6);
   EXPECT_EQ(o->steps, 3);
   auto* o2 = GameObject::New("o2")->AddComponent<TaskOwner>();
+  int steps2 = 0;
+  bool cleaned2 = false;
+  o2->stepCount = &steps2;
+  o2->cleanFlag = &cleaned2;
   o2->StartTask(o2->Nested());
   Destroy(o2->gameObject());
   Frame(20);
-  EXPECT_EQ(o2->steps, 1);
-  EXPECT_TRUE(o2->cleaned);
+  EXPECT_EQ(steps2, 1);
+  EXPECT_TRUE(cleaned2);
 }
 
 struct Loader : Component {
@@ -353,6 +363,216 @@ TEST(Wrap32, Table) {
     EXPECT_EQ(Wrap32::Add(c.a, c.b), c.add) << c.a << "+" << c.b;
     EXPECT_EQ(Wrap32::Mul(c.a, c.b), c.mul) << c.a << "*" << c.b;
   }
+}
+
+// Lookup by name keeps up with everything that changes names or children:
+// each case acts on a fresh "content" with 40 rows (more than one scan block)
+// and returns the paths to look up with the object each must give.
+TEST_F(EngineTest, ChildLookupFollowsRenamesMovesAndRemovals) {
+  using Expect = std::vector<std::pair<std::string, GameObject*>>;
+  struct Case {
+    const char* what;
+    std::function<Expect(EngineTest&, GameObject* content, std::vector<GameObject*>& rows)> act;
+  };
+  std::vector<Case> cases = {
+      {"untouched",
+       [](EngineTest&, GameObject*, auto& r) {
+         return Expect{{"Row0", r[0]}, {"Row17", r[17]}, {"Row39", r[39]}, {"Row40", nullptr},
+                       {"Row3/Label", nullptr}, {"Row0/Label", r[0]->FindChild("Label")},
+                       {"", nullptr}};
+       }},
+      {"assigned",
+       [](EngineTest&, GameObject*, auto& r) {
+         r[17]->name = "Renamed";
+         return Expect{{"Row17", nullptr}, {"Renamed", r[17]}};
+       }},
+      {"appended and cleared",
+       [](EngineTest&, GameObject*, auto& r) {
+         r[33]->name += "b";
+         r[5]->name.clear();
+         return Expect{{"Row33", nullptr}, {"Row33b", r[33]}, {"Row5", nullptr}};
+       }},
+      {"renamed onto a sibling's name: the first in order wins",
+       [](EngineTest&, GameObject*, auto& r) {
+         r[39]->name = "Row2";
+         return Expect{{"Row2", r[2]}};
+       }},
+      {"moved to the front",
+       [](EngineTest&, GameObject*, auto& r) {
+         r[39]->name = "Row2";
+         r[39]->transform().SetAsFirstSibling();
+         return Expect{{"Row2", r[39]}, {"Row38", r[38]}};
+       }},
+      {"reparented",
+       [](EngineTest&, GameObject*, auto& r) {
+         r[20]->transform().SetParent(&r[0]->transform());
+         return Expect{{"Row20", nullptr}, {"Row0/Row20", r[20]}, {"Row21", r[21]}, {"Row39", r[39]}};
+       }},
+      {"destroyed",
+       [](EngineTest& t, GameObject*, auto& r) {
+         Destroy(r[0]);
+         t.Frame();
+         return Expect{{"Row0", nullptr}, {"Row0/Label", nullptr}, {"Row1", r[1]}, {"Row39", r[39]}};
+       }},
+      {"grandchild renamed",
+       [](EngineTest&, GameObject*, auto& r) {
+         GameObject* label = r[0]->FindChild("Label");
+         label->name = std::string("Title");
+         return Expect{{"Row0/Label", nullptr}, {"Row0/Title", label}};
+       }},
+      {"copied, then the copy renamed",
+       [](EngineTest&, GameObject* content, auto& r) {
+         GameObject* copy = Instantiate(r[0], &content->transform());
+         copy->name = "Copy";
+         return Expect{{"Copy/Label", copy->FindChild("Label")}, {"Row0/Label", r[0]->FindChild("Label")},
+                       {"Copy", copy}};
+       }},
+  };
+  for (auto& c : cases) {
+    auto* content = GameObject::New("Content");
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back(GameObject::New("Row" + std::to_string(i), content));
+    GameObject::New("Label", rows[0]);
+    for (auto& [path, want] : c.act(*this, content, rows)) {
+      Transform* got = content->transform().Find(path);
+      if (path.empty()) {
+        EXPECT_EQ(got, &content->transform()) << c.what << ": empty path";
+        continue;
+      }
+      EXPECT_EQ(got ? got->gameObject() : nullptr, want) << c.what << ": " << path;
+    }
+    Destroy(content);
+    Frame();
+  }
+}
+
+TEST_F(EngineTest, TagsReadCompareAndCopyAsStrings) {
+  auto* g = GameObject::New("g");
+  EXPECT_EQ(g->tag, "Untagged");
+  std::string fromString = "Player";
+  g->tag = fromString;
+  EXPECT_TRUE(g->CompareTag("Player"));
+  EXPECT_FALSE(g->CompareTag("Play"));
+  const std::string& asRef = g->tag;
+  EXPECT_EQ(asRef, "Player");
+  EXPECT_EQ("tag:" + g->tag, "tag:Player");
+  g->tag = std::string_view("Enemy");
+  EXPECT_EQ(GameObject::CountActiveWithTag("Enemy"), 1);
+  EXPECT_EQ(GameObject::CountActiveWithTag("Player"), 0);
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("NeverUsedAnywhere").empty());
+  auto* copy = Instantiate(g);
+  EXPECT_EQ(copy->tag, g->tag);
+  EXPECT_EQ(GameObject::CountActiveWithTag("Enemy"), 2);
+}
+
+// A delayed call may re-register, cancel or reschedule calls of its own
+// component while it runs.
+struct Rewirer : Component {
+  std::vector<std::string> log;
+  Rewirer() {
+    // a capture big enough to live on the heap, read after re-registering
+    std::string tail(40, 'x');
+    RegisterMethod("Tick", [this, tail] {
+      RegisterMethod("Tick", [this] { log.push_back("second"); });
+      log.push_back("first" + std::to_string(tail.size()));
+    });
+    RegisterMethod("Stop", [this] {
+      log.push_back("stop");
+      CancelInvoke("Stop");
+    });
+  }
+};
+
+struct Dispatcher : Component {
+  std::vector<std::string> log;
+  bool HandleMessage(std::string_view method, const std::any&) override {
+    if (method == "AFairlyLongMethodNameOne") {
+      CancelInvoke();
+      Invoke("AFairlyLongMethodNameTwo", 0);  // takes the slot just freed
+    }
+    log.emplace_back(method);  // read again after the call changed the timers
+    return true;
+  }
+};
+
+TEST_F(EngineTest, DelayedCallsMayRewireTheirOwnComponent) {
+  auto* r = GameObject::New("r")->AddComponent<Rewirer>();
+  r->InvokeRepeating("Tick", 0, 0.02f);
+  r->InvokeRepeating("Stop", 0, 0.02f);
+  Frame(3);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"first40", "stop", "second", "second"}));
+  EXPECT_FALSE(r->IsInvoking("Stop"));
+  EXPECT_TRUE(r->IsInvoking("Tick"));
+
+  auto* d = GameObject::New("d")->AddComponent<Dispatcher>();
+  d->InvokeRepeating("AFairlyLongMethodNameOne", 0, 0.02f);
+  Frame(3);
+  EXPECT_EQ(d->log, (std::vector<std::string>{"AFairlyLongMethodNameOne", "AFairlyLongMethodNameTwo"}));
+}
+
+// Components of any size and alignment keep their fields while others of the
+// same size come and go.
+struct alignas(1024) WideComponent : Component {
+  char bytes[100] = {};
+};
+struct HugeComponent : Component {
+  int values[300] = {};
+};
+struct SmallComponent : Component {
+  int value = 0;
+};
+
+TEST_F(EngineTest, ComponentsOfAnySizeKeepTheirFieldsAndAlignment) {
+  auto* g = GameObject::New("g");
+  auto* wide = g->AddComponent<WideComponent>();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % alignof(WideComponent), 0u);
+  auto* huge = g->AddComponent<HugeComponent>();
+  huge->values[299] = 7;
+  std::vector<SmallComponent*> smalls;
+  for (int i = 0; i < 200; ++i) {
+    smalls.push_back(g->AddComponent<SmallComponent>());
+    smalls.back()->value = i;
+  }
+  for (int i = 0; i < 200; i += 2) Destroy(smalls[i]);
+  Frame();
+  for (int i = 0; i < 100; ++i) g->AddComponent<SmallComponent>()->value = -1;
+  for (int i = 1; i < 200; i += 2) EXPECT_EQ(smalls[i]->value, i);
+  EXPECT_EQ(huge->values[299], 7);
+  EXPECT_EQ(g->GetComponents<SmallComponent>().size(), 200u);
+}
+
+// Ending a task runs its destructors, which may end a sibling task: hiding
+// the owner still ends every task exactly once.
+struct Siblings : Component {
+  int cleaned[3] = {0, 0, 0};
+  int resumed = 0;
+  TaskHandle handles[3];
+  struct Cleanup {
+    Siblings* s;
+    int index;
+    ~Cleanup() {
+      ++s->cleaned[index];
+      if (index == 2) s->StopTask(s->handles[0]);
+    }
+  };
+  Task Wait(int index) {
+    Cleanup c{this, index};
+    co_await WaitForSeconds(1);
+    ++resumed;
+  }
+};
+
+TEST_F(EngineTest, EndingTasksWhoseCleanupEndsASibling) {
+  auto* s = GameObject::New("s")->AddComponent<Siblings>();
+  for (int i = 0; i < 3; ++i) s->handles[i] = s->StartTask(s->Wait(i));
+  s->gameObject()->SetActive(false);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s->cleaned[i], 1) << i;
+    EXPECT_FALSE(s->IsTaskRunning(s->handles[i])) << i;
+  }
+  s->gameObject()->SetActive(true);
+  Frame(60);
+  EXPECT_EQ(s->resumed, 0);
 }
 
 }  // namespace
