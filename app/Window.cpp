@@ -17,8 +17,11 @@
 
 #include "app/App.h"
 #include "app/Script.h"
+#include "app/SdlAudio.h"
 #include "engine/input/Input.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Screen.h"
+#include "engine/media/WorldDraw.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UIDraw.h"
 
@@ -146,6 +149,9 @@ struct Window::Impl {
   };
   std::unordered_map<std::string, CachedText> texts;
   std::vector<DrawCommand> commands;
+  std::vector<engine::WorldDrawCommand> world;
+  std::vector<SDL_Vertex> vertices;  // scratch for quads and ellipses
+  DrawCommand worldText;             // a text mesh as a UI text command, reused
   Letterbox box;
   int pixelW = kWindowW, pixelH = kWindowH;
   uint64_t frame = 0;
@@ -399,6 +405,116 @@ struct Window::Impl {
     }
   }
 
+  static SDL_Color ColorOf(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+  // A sprite as its quad on screen, so turned and flipped sprites show as they are.
+  void DrawSpriteQuad(const engine::WorldDrawCommand& cmd) {
+    SDL_Texture* tex = cmd.sprite ? TextureOf(cmd.sprite->texture) : nullptr;
+    float u0 = 0, u1 = 1, vBottom = 1, vTop = 0;
+    if (tex) {
+      float tw = static_cast<float>(cmd.sprite->texture->width), th = static_cast<float>(cmd.sprite->texture->height);
+      const Rect& r = cmd.sprite->rect;  // counted from the bottom row; SDL counts from the top
+      u0 = r.x / tw;
+      u1 = (r.x + r.width) / tw;
+      vBottom = (th - r.y) / th;
+      vTop = (th - r.y - r.height) / th;
+    }
+    if (cmd.flipX) std::swap(u0, u1);
+    if (cmd.flipY) std::swap(vBottom, vTop);
+    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    SDL_Color col = ColorOf(cmd.color);
+    vertices.clear();
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+      Vector2 p = box.ToWindow(cmd.quad[i]);
+      vertices.push_back({{p.x, p.y}, col, uv[i]});
+    }
+    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  }
+
+  void DrawEllipse(const Rect& dst, Color c, SDL_Texture* tex) {
+    const int segments = 48;
+    float cx = dst.x + dst.width / 2, cy = dst.y + dst.height / 2, rx = dst.width / 2, ry = dst.height / 2;
+    SDL_Color col = ColorOf(c);
+    auto at = [&](float a) {
+      float dx = std::cos(a), dy = std::sin(a);
+      return SDL_Vertex{{cx + dx * rx, cy + dy * ry}, col, {0.5f + dx / 2, 0.5f + dy / 2}};
+    };
+    vertices.clear();
+    for (int i = 0; i < segments; ++i) {
+      float a0 = 2 * static_cast<float>(M_PI) * i / segments, a1 = 2 * static_cast<float>(M_PI) * (i + 1) / segments;
+      vertices.push_back({{cx, cy}, col, {0.5f, 0.5f}});
+      vertices.push_back(at(a0));
+      vertices.push_back(at(a1));
+    }
+    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  }
+
+  // Text meshes go through the UI text layout. The estimated block is widened
+  // away from its anchor so a line a little longer than estimated never wraps.
+  void DrawWorldText(const engine::WorldDrawCommand& cmd) {
+    if (cmd.text.empty() || cmd.fontSize <= 0) return;
+    int col = static_cast<int>(cmd.anchor) % 3, row = static_cast<int>(cmd.anchor) / 3;
+    Rect r = cmd.rect;
+    float extra = r.width;
+    if (col == 0) r.width += extra;
+    if (col == 1) { r.x -= extra / 2; r.width += extra; }
+    if (col == 2) { r.x -= extra; r.width += extra; }
+    DrawCommand& t = worldText;
+    t.kind = DrawCommand::Kind::Text;
+    t.rect = r;
+    t.color = cmd.color;
+    t.text.assign(cmd.text.data(), cmd.text.size());
+    // a line of the sans font is about 1.17 of its size
+    t.fontSize = std::max(1, static_cast<int>(std::lround(cmd.fontSize / 1.17f)));
+    t.bold = cmd.fontStyle == engine::FontStyle::Bold || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
+    t.italic = cmd.fontStyle == engine::FontStyle::Italic || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
+    t.richText = true;
+    t.alignment = static_cast<engine::TextAnchor>(row * 3 + col);
+    DrawText(t);
+  }
+
+  void DrawWorld(const SDL_Rect& screen) {
+    using Kind = engine::WorldDrawCommand::Kind;
+    SDL_RenderSetClipRect(renderer, &screen);
+    for (const engine::WorldDrawCommand& cmd : world) {
+      switch (cmd.kind) {
+        case Kind::Sprite:
+          if (cmd.hasQuad) {
+            DrawSpriteQuad(cmd);
+          } else {
+            FillRect(ToSdl(box.ToWindow(cmd.rect)), cmd.color);
+          }
+          break;
+        case Kind::Rectangle: {
+          SDL_Rect d = ToSdl(box.ToWindow(cmd.rect));
+          if (SDL_Texture* tex = TextureOf(cmd.texture)) {
+            SDL_SetTextureColorMod(tex, Byte(cmd.color.r), Byte(cmd.color.g), Byte(cmd.color.b));
+            SDL_SetTextureAlphaMod(tex, Byte(cmd.color.a));
+            SDL_RenderCopy(renderer, tex, nullptr, &d);
+          } else {
+            FillRect(d, cmd.color);
+          }
+          break;
+        }
+        case Kind::Ellipse:
+          DrawEllipse(box.ToWindow(cmd.rect), cmd.color, TextureOf(cmd.texture));
+          break;
+        case Kind::Text:
+          DrawWorldText(cmd);
+          break;
+      }
+    }
+  }
+
+  // The main camera's clear colour, or the app's background without a camera.
+  static Color Background() {
+    if (engine::Camera* cam = engine::Camera::main()) {
+      if (cam->clearFlags == engine::CameraClearFlags::SolidColor || cam->clearFlags == engine::CameraClearFlags::Skybox)
+        return cam->backgroundColor;
+    }
+    return Color::Hex("#0E1A2B");
+  }
+
   void Render() {
     SDL_GetRendererOutputSize(renderer, &pixelW, &pixelH);
     box = Letterbox::Fit(pixelW, pixelH, static_cast<float>(engine::Screen::width()),
@@ -407,7 +523,14 @@ struct Window::Impl {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect screen = ToSdl(box.ToWindow(Rect(0, 0, box.logicalW, box.logicalH)));
-    FillRect(screen, Color::Hex("#0E1A2B"));
+    Color bg = Background();
+    bg.a = 1;  // the window is opaque
+    FillRect(screen, bg);
+    // The world is collected here, not kept from the last frame: its text
+    // commands point into the scene's text meshes.
+    engine::CollectWorldDraw(world);
+    DrawWorld(screen);
+    // UI canvases are overlays on top of the world.
     for (const DrawCommand& cmd : commands) {
       SDL_Rect clip = screen;
       if (cmd.clipped) {
@@ -557,6 +680,12 @@ int RunWindow(engine::Engine& e, const AppOptions& o, Script* script) {
     std::cerr << "arena: " << why << "; running headless\n";
     return RunHeadless(e, o, script);
   }
+  // Sound while the window is open; the silent back end again before SDL
+  // shuts down with the window.
+  InstallSdlAudio();
+  struct SilentOnExit {
+    ~SilentOnExit() { engine::AudioListener::SetBackend(nullptr); }
+  } silentOnExit;
   if (script) {
     script->SetScreenshot([&w, &o](const std::string& file) -> std::string {
       std::filesystem::path p(file);

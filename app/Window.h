@@ -1,9 +1,11 @@
 #pragma once
 // The desktop window: SDL2 with SDL2_ttf. A portrait 9:16 window shows the
 // logical screen (720 x 1280, or 1280 x 720 when a scene turns to landscape)
-// scaled to fit and letterboxed. It draws the UI draw commands, maps the
-// mouse to touch 0, Escape to Back and typed text to the focused input field,
-// and saves what it shows as a PNG.
+// scaled to fit and letterboxed. It clears to the main camera's background,
+// draws the world through that camera (engine/media/WorldDraw.h), then the UI
+// draw commands on top; maps the mouse to touch 0, Escape to Back and typed
+// text to the focused input field; and saves what it shows as a PNG. While
+// RunWindow runs, sound goes to the SDL audio device (app/SdlAudio.h).
 #include <memory>
 #include <string>
 
@@ -36,7 +38,7 @@ class Window {
   // Feeds pending window events to the engine's input. Returns false once the
   // window has been closed.
   bool PumpEvents(engine::Engine& engine);
-  // Draws the live scenes' UI and shows the frame.
+  // Draws the live scenes' world and UI and shows the frame.
   void Draw();
   // Saves the last drawn frame (the logical screen area) as a PNG. Returns an
   // empty string, or the reason it failed.

@@ -36,7 +36,8 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   time_ = 0;
-  voice_ = m.audio->Play(*clip, mute ? 0.f : volume, pitch, loop);
+  sentVolume_ = mute ? 0.f : volume;
+  voice_ = m.audio->Play(*clip, sentVolume_, pitch, loop);
   m.played.push_back(clip->name);
 }
 
@@ -62,6 +63,16 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
 bool AudioSource::isPlaying() const { return (playing_ && !paused_) || !oneShots_.empty(); }
 
 void AudioSource::Update() {
+  // Volume, mute and pause set after Play reach the back end here. The back
+  // end has no per-voice pause, so a paused source is silenced while its
+  // voice runs on.
+  if (voice_) {
+    const float want = (mute || paused_) ? 0.f : volume;
+    if (want != sentVolume_) {
+      MediaState::Get().audio->SetVolume(voice_, want);
+      sentVolume_ = want;
+    }
+  }
   bool listenerPaused = AudioListener::pause() && !ignoreListenerPause;
   if (listenerPaused) return;
   float dt = Time::unscaledDeltaTime();

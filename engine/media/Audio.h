@@ -92,6 +92,7 @@ class AudioSource : public Component {
   bool paused_ = false;
   float time_ = 0;
   VoiceId voice_ = 0;
+  float sentVolume_ = 0;  // what the back end was last told for voice_
   struct OneShot {
     VoiceId voice;
     float left;

@@ -9,8 +9,12 @@
 #include <filesystem>
 
 #include "app/DemoScene.h"
+#include "app/SdlAudio.h"
 #include "app/Window.h"
 #include "engine/input/Input.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Renderers.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/UiFactory.h"
 
 using namespace arena;
@@ -140,6 +144,159 @@ TEST_F(WindowTest, ScreenshotShowsTheCanvasColours) {
   EXPECT_EQ(top[1], 0x1A);
   EXPECT_EQ(top[2], 0x2B);
   std::remove(path.c_str());
+}
+
+// A saved screenshot read back as RGBA rows, top row first.
+struct Shot {
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> px;
+  const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Shot ReadPng(const std::string& path) {
+  Shot s;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return s;
+  img.format = PNG_FORMAT_RGBA;
+  s.px.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, s.px.data(), 0, nullptr)) return {};
+  s.width = img.width;
+  s.height = img.height;
+  return s;
+}
+
+void ExpectPixel(const Shot& s, engine::Vector2 p, engine::Color want, const char* what) {
+  SCOPED_TRACE(what);
+  int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  ASSERT_TRUE(x >= 0 && y >= 0 && x < static_cast<int>(s.width) && y < static_cast<int>(s.height)) << x << "," << y;
+  const unsigned char* got = s.at(x, y);
+  EXPECT_EQ(got[0], engine::Texture2D::ToByte(want.r));
+  EXPECT_EQ(got[1], engine::Texture2D::ToByte(want.g));
+  EXPECT_EQ(got[2], engine::Texture2D::ToByte(want.b));
+}
+
+// The world through an orthographic camera at z = -10 (10 units tall), in both
+// screen shapes: a red sprite where it projects, the camera's background
+// elsewhere, and the UI drawn over a second sprite.
+TEST_F(WindowTest, ScreenshotShowsWorldSpritesUnderTheUi) {
+  const engine::Color background = engine::Color::Hex("#123456");
+  engine->RegisterScene("World", [&](engine::Scene&) {
+    auto* cam = engine::GameObject::New("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->backgroundColor = background;
+    auto* red = engine::GameObject::New("Red");
+    red->transform().SetPosition({2, 1, 0});
+    red->AddComponent<engine::SpriteRenderer>()->color = engine::Color::red();
+    auto* covered = engine::GameObject::New("Covered");
+    covered->transform().SetPosition({-2, -1, 0});
+    covered->AddComponent<engine::SpriteRenderer>()->color = engine::Color::red();
+    // the lower-left quarter of the screen, over the second sprite
+    engine::UiRect quarter;
+    quarter.anchorMin = {0, 0};
+    quarter.anchorMax = {0.5f, 0.5f};
+    quarter.sizeDelta = {0, 0};
+    engine::MakePanel("Cover", engine::MakeCanvas()->gameObject(), quarter, engine::Color::green());
+  });
+  auto path = (std::filesystem::temp_directory_path() / "arena_window_world.png").string();
+  for (auto o : {engine::ScreenOrientation::Portrait, engine::ScreenOrientation::LandscapeLeft}) {
+    SCOPED_TRACE(o == engine::ScreenOrientation::Portrait ? "portrait" : "landscape");
+    engine::Screen::SetOrientation(o);
+    engine->LoadSceneNow("World");
+    Frame();
+    ASSERT_EQ(window->SavePng(path), "");
+    Shot shot = ReadPng(path);
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    Letterbox fit = Letterbox::Fit(450, 800, w, h);
+    ASSERT_NEAR(shot.width, w * fit.scale, 1);
+    ASSERT_NEAR(shot.height, h * fit.scale, 1);
+    // a world point (one unit = h / 10 screen units from the middle) in the picture
+    auto pictured = [&](float x, float y) {
+      engine::Vector2 p = fit.ToWindow(engine::Vector2{w / 2 + x * h / 10, h / 2 + y * h / 10});
+      return engine::Vector2{p.x - fit.offsetX, p.y - fit.offsetY};
+    };
+    ExpectPixel(shot, pictured(2, 1), engine::Color::red(), "the sprite");
+    ExpectPixel(shot, pictured(2.7f, 1), background, "beside the sprite");
+    ExpectPixel(shot, pictured(-2, 1), background, "mirrored left");
+    ExpectPixel(shot, pictured(-2, -1), engine::Color::green(), "the UI over the second sprite");
+  }
+  std::remove(path.c_str());
+}
+
+// ---------------------------------------------------------------- mixer
+
+std::vector<int16_t> Mixed(AudioMixer& m, int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * m.outputChannels(), 12345);
+  m.Mix(out.data(), frames);
+  return out;
+}
+
+engine::AudioClip Pcm(std::vector<int16_t> samples, int channels = 1, int rate = 8000) {
+  engine::AudioClip c;
+  c.name = "pcm";
+  c.channels = channels;
+  c.frequency = rate;
+  c.samples = std::move(samples);
+  return c;
+}
+
+TEST(AudioMixerTest, MixesVolumePitchLoopAndChannels) {
+  using V = std::vector<int16_t>;
+  const V ramp{1000, 2000, 3000, 4000};
+  struct Case {
+    const char* what;
+    engine::AudioClip clip;
+    int outChannels;
+    float volume, pitch, master;
+    bool loop;
+    int frames;
+    V want;
+    bool stillPlaying;
+  };
+  std::vector<Case> cases = {
+      {"plays once then ends in silence", Pcm(ramp), 1, 1, 1, 1, false, 6, {1000, 2000, 3000, 4000, 0, 0}, false},
+      {"volume scales", Pcm(ramp), 1, 0.5f, 1, 1, false, 4, {500, 1000, 1500, 2000}, false},
+      {"master volume scales", Pcm(ramp), 1, 1, 1, 0.25f, false, 2, {250, 500}, true},
+      {"loop wraps to the start", Pcm(ramp), 1, 1, 1, 1, true, 6, {1000, 2000, 3000, 4000, 1000, 2000}, true},
+      {"pitch 2 skips every other sample", Pcm(ramp), 1, 1, 2, 1, false, 3, {1000, 3000, 0}, false},
+      {"pitch 0.5 interpolates", Pcm(ramp), 1, 1, 0.5f, 1, false, 4, {1000, 1500, 2000, 2500}, true},
+      {"a clip at half the device rate is stretched", Pcm(ramp, 1, 4000), 1, 1, 1, 1, false, 3, {1000, 1500, 2000}, true},
+      {"mono on a stereo device plays on both sides", Pcm({1000, 2000}), 2, 1, 1, 1, false, 2, {1000, 1000, 2000, 2000}, false},
+      {"stereo keeps its sides", Pcm({1000, -1000, 2000, -2000}, 2), 2, 1, 1, 1, false, 2, {1000, -1000, 2000, -2000}, false},
+      {"stereo on a mono device is averaged", Pcm({1000, 3000}, 2), 1, 1, 1, 1, false, 1, {2000}, false},
+      {"loud sums clip instead of wrapping", Pcm({30000, -30000}), 1, 2, 1, 1, false, 2, {32767, -32768}, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioMixer m(8000, c.outChannels);
+    m.SetMasterVolume(c.master);
+    engine::VoiceId v = m.Play(c.clip, c.volume, c.pitch, c.loop);
+    EXPECT_EQ(Mixed(m, c.frames), c.want);
+    EXPECT_EQ(m.IsPlaying(v), c.stillPlaying);
+  }
+}
+
+TEST(AudioMixerTest, PauseHoldsEveryVoiceAndStopAndVolumeReachOne) {
+  using V = std::vector<int16_t>;
+  AudioMixer m(8000, 1);
+  engine::VoiceId a = m.Play(Pcm({1000, 2000, 3000, 4000}), 1, 1, false);
+  engine::VoiceId b = m.Play(Pcm({100, 100, 100, 100}), 1, 1, true);
+  EXPECT_EQ(Mixed(m, 2), (V{1100, 2100}));
+  m.SetPaused(true);
+  EXPECT_EQ(Mixed(m, 3), (V{0, 0, 0}));
+  m.SetPaused(false);
+  EXPECT_EQ(Mixed(m, 1), (V{3100}));  // went on where it stopped
+  m.SetVolume(a, 0);
+  EXPECT_EQ(Mixed(m, 1), (V{100}));
+  m.Stop(b);
+  EXPECT_FALSE(m.IsPlaying(b));
+  EXPECT_EQ(Mixed(m, 2), (V{0, 0}));
+  EXPECT_EQ(m.voiceCount(), 0u);
+  // a clip with no samples gets an id and makes no sound
+  engine::VoiceId silent = m.Play(engine::AudioClip{}, 1, 1, true);
+  EXPECT_NE(silent, 0u);
+  EXPECT_EQ(Mixed(m, 1), (V{0}));
 }
 
 }  // namespace

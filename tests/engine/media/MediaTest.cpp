@@ -166,7 +166,7 @@ struct RecordingAudio : AudioBackend {
     return log->size();
   }
   void Stop(VoiceId) override { log->push_back("stop"); }
-  void SetVolume(VoiceId, float) override {}
+  void SetVolume(VoiceId, float v) override { log->push_back("volume " + std::to_string(static_cast<int>(v * 100))); }
   void SetPaused(bool p) override { log->push_back(p ? "pause" : "resume"); }
   void SetMasterVolume(float) override {}
 };
@@ -191,6 +191,27 @@ TEST_F(MediaTest, AudioSourcePlaysToTheBackEndAndEnds) {
   src->gameObject()->SetActive(false);  // hiding stops the sound
   EXPECT_EQ(log, (std::vector<std::string>{"resume", "play crowd", "play bat", "pause", "play crowd", "stop"}));
   EXPECT_EQ(AudioListener::playedClips(), (std::vector<std::string>{"crowd", "bat", "crowd"}));
+}
+
+TEST_F(MediaTest, VolumeMuteAndPauseAfterPlayReachTheBackEnd) {
+  std::vector<std::string> log;
+  AudioListener::SetBackend(std::make_unique<RecordingAudio>(&log));
+  auto* src = GameObject::New("Speaker")->AddComponent<AudioSource>();
+  src->clip = AudioClip::Create("music", 10.f);
+  src->loop = true;
+  src->Play();
+  Frame();
+  src->volume = 0.5f;
+  Frame(2);  // told once, not every frame
+  src->Pause();
+  Frame();
+  EXPECT_FALSE(src->isPlaying());
+  src->UnPause();
+  Frame();
+  src->mute = true;
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"resume", "play music", "volume 50", "volume 0", "volume 50", "volume 0"}));
+  AudioListener::SetBackend(nullptr);  // the recorder writes into this test's log
 }
 
 TEST(TextureTest, PixelsAndBounds) {

@@ -1,0 +1,61 @@
+#pragma once
+// What a front end draws of the world, seen through the main camera: one
+// command per active, enabled renderer in view, back to front (lower
+// sortingOrder first, then farther from the camera first, then the order the
+// renderers appeared). Rectangles are in logical screen units (origin
+// lower-left, y up), the same space as the UI canvas, so a front end maps both
+// through one letterbox.
+//
+// Shapes are drawn flat: a sprite as its (possibly turned) quad, a mesh as the
+// screen rectangle of its projected box (an ellipse for round shapes) in the
+// material colour, a text mesh as a line block anchored in that rectangle.
+// Parts of a shape behind the camera's near plane are clipped away before the
+// rectangle is taken; a shape wholly behind it, or beyond the far plane, or
+// off screen, or on a layer the camera does not see, gives no command.
+#include <string_view>
+#include <vector>
+
+#include "engine/media/Camera.h"
+#include "engine/media/Renderers.h"
+
+namespace engine {
+
+struct WorldDrawCommand {
+  enum class Kind { Sprite, Rectangle, Ellipse, Text } kind = Kind::Rectangle;
+  Rect rect;      // screen rectangle around everything drawn
+  Color color;    // sprite tint, material colour or text colour
+  // Sprite and text: the quad's corners on screen, from the local lower-left
+  // corner counter-clockwise. Set only when the whole quad is in front of the
+  // near plane; otherwise the command fills `rect`.
+  bool hasQuad = false;
+  Vector2 quad[4];
+  // Sprite: null draws a flat quad of `color`. The flips mirror the image.
+  SpritePtr sprite;
+  bool flipX = false, flipY = false;
+  // Rectangle and Ellipse: the material's main texture, stretched over `rect`.
+  TexturePtr texture;
+  // Text: the text mesh's own string, valid until the scene next changes it.
+  std::string_view text;
+  float fontSize = 0;  // screen units of one line
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  TextAlignment alignment = TextAlignment::Left;
+  float lineSpacing = 1;
+
+  int sortingOrder = 0;
+  float distance = 0;  // depth along the view (orthographic) or distance from the camera (perspective)
+  uint64_t serial = 0;
+  const Renderer* renderer = nullptr;
+  const GameObject* object = nullptr;
+};
+
+// Fills `out` (cleared first) for the main camera; empty with no camera.
+// Allocation-free once `out` has grown to the scene's size.
+void CollectWorldDraw(std::vector<WorldDrawCommand>& out);
+void CollectWorldDraw(const Camera& camera, std::vector<WorldDrawCommand>& out);
+
+// The screen rectangle of one renderer through the camera; false when the
+// renderer gives no command (hidden, culled or off screen).
+bool ProjectRenderer(const Camera& camera, const Renderer& renderer, WorldDrawCommand& out);
+
+}  // namespace engine
