@@ -1,7 +1,5 @@
 #include "client/account/KYCHandler.h"
 
-#include <cctype>
-
 #include "client/account/AccountCommon.h"
 #include "client/account/GalleryPicturePick.h"
 #include "client/account/UserProfile.h"
@@ -19,19 +17,6 @@ namespace arena {
 using engine::GameObject;
 
 namespace {
-
-bool Blank(std::string_view s) {
-  for (char c : s)
-    if (!std::isspace(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 std::string Typed(const engine::Ref<engine::InputField>& f) { return f ? f->text() : std::string(); }
 
@@ -114,16 +99,12 @@ engine::Task KYCHandler::PickPhoto(bool front) {
   if (!picture) co_return;  // cancelled or unreadable: the spinner keeps turning
   if (front) {
     photo_textureFront = std::move(picture);
-    image1_loading = false;
-    ShowPart(img_loadFront1, false);
-    ShowPart(img_loadBack1, false);
+    image1_loading = false;  // the spinner stops; its parts stay until the next submit
     account::SetActive(image_loaded1.get(), true);
     image1_loaded = true;
   } else {
     photo_textureBack = std::move(picture);
-    image2_loading = false;
-    ShowPart(img_loadFront2, false);
-    ShowPart(img_loadBack2, false);
+    image2_loading = false;  // the spinner stops; its parts stay until the next submit
     account::SetActive(image_loaded2.get(), true);
     image2_loaded = true;
   }
@@ -162,11 +143,13 @@ void KYCHandler::SubmitDetails() {
   if (ID_TYPE.empty() && dropDown_IDtype && !dropDown_IDtype->options.empty())
     SelectIdType(dropDown_IDtype->value());
 
+  // Only emptiness is checked here: the input fields limit length and
+  // characters as they are typed, and the server judges the values.
   const bool idTypeOk = !ID_TYPE.empty();
-  const bool idNumberOk = !Blank(ID_NUMBER) && platform::Utf8Length(ID_NUMBER) <= size_t(kMaxIdNumber);
-  const bool firstOk = !Blank(FIRST_NAME) && platform::Utf8Length(FIRST_NAME) <= size_t(kMaxName);
-  const bool lastOk = !Blank(LAST_NAME) && platform::Utf8Length(LAST_NAME) <= size_t(kMaxName);
-  const bool mobileOk = AllDigits(MOB_NO) && MOB_NO.size() == size_t(kMobileDigits);
+  const bool idNumberOk = !ID_NUMBER.empty();
+  const bool firstOk = !FIRST_NAME.empty();
+  const bool lastOk = !LAST_NAME.empty();
+  const bool mobileOk = !MOB_NO.empty();
   const bool stateOk = !STATE.empty();
   const bool dobOk = !DATE.empty() && !MONTH.empty() && !YEAR.empty();
   const bool photosOk = image1_loaded && image2_loaded;

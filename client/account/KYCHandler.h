@@ -53,7 +53,7 @@ class KYCHandler : public engine::Component {
   static constexpr int kPhotoSide = 1024;
   static constexpr float kSpinSpeed = -350;  // degrees per second
   static constexpr float kSubmitDelay = 0.5f;
-  // Longest typed values; the fields refuse more.
+  // Longest typed values, for the scene's input fields (which refuse more).
   static constexpr int kMaxIdNumber = 20;
   static constexpr int kMaxName = 30;
   static constexpr int kMobileDigits = 10;

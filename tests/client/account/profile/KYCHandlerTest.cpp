@@ -101,6 +101,13 @@ TEST_F(KycTest, CompleteFormIsSentAsOneSecretMultipartPost) {
   EXPECT_TRUE(Shown(F("Panel/BtnFrontPhoto/img_loadFront1")));
   RunFor(0.2);
   EXPECT_TRUE(Shown(F("Panel/BtnFrontPhoto/image_loaded1")));
+  // Loaded: the spinner stops turning but stays until the submit clears it.
+  EXPECT_FALSE(kyc()->image1_loading);
+  engine::Transform& spinner = Find(F("Panel/BtnFrontPhoto/img_loadFront1"))->transform();
+  const float stopped = spinner.localEulerAngles().z;
+  RunFor(0.2);
+  EXPECT_EQ(spinner.localEulerAngles().z, stopped);
+  EXPECT_TRUE(Shown(F("Panel/BtnFrontPhoto/img_loadFront1")));
   EXPECT_EQ(vendors().gallery->requests.back().maxSize, 1024);
   vendors().gallery->NextBytes(Png(300, 500), "back.png");
   ASSERT_TRUE(Tap(F("Panel/BtnBackPhoto")));
@@ -160,7 +167,7 @@ TEST_F(KycTest, CompleteFormIsSentAsOneSecretMultipartPost) {
   EXPECT_EQ(server().CountTo("get_profile"), 1);
 }
 
-TEST_F(KycTest, IncompleteOrInvalidValuesShowTheirWarningsAndSendNothing) {
+TEST_F(KycTest, EmptyValuesShowTheirWarningsAndSendNothing) {
   struct Case {
     const char* what;
     std::function<void()> spoil;
@@ -168,11 +175,9 @@ TEST_F(KycTest, IncompleteOrInvalidValuesShowTheirWarningsAndSendNothing) {
   };
   std::vector<Case> cases = {
       {"no ID number", [this] { SetField("IF_idNumber", ""); }, {"warning_IdNumber"}},
-      {"blank first name", [this] { SetField("IF_firstName", "   "); }, {"warning_firstName"}},
+      {"no first name", [this] { SetField("IF_firstName", ""); }, {"warning_firstName"}},
       {"no last name", [this] { SetField("IF_lastName", ""); }, {"warning_lastname"}},
-      {"short mobile number", [this] { SetField("IF_mobileNo", "98765"); }, {"warning_mobNumber"}},
-      {"letters in the mobile number", [this] { SetField("IF_mobileNo", "98765abc10"); },
-       {"warning_mobNumber"}},
+      {"no mobile number", [this] { SetField("IF_mobileNo", ""); }, {"warning_mobNumber"}},
       {"no state", [this] { kyc()->STATE.clear(); }, {"warning_state"}},
       {"no month", [this] { kyc()->MONTH.clear(); }, {"warning_dob"}},
       {"only the front photo", [this] { kyc()->image2_loaded = false; }, {"warning_Idimage"}},
@@ -191,6 +196,25 @@ TEST_F(KycTest, IncompleteOrInvalidValuesShowTheirWarningsAndSendNothing) {
     EXPECT_FALSE(Shown(F("kyc_errorPopUp")));
     EXPECT_TRUE(Shown(kForm));
   }
+}
+
+// Only emptiness stops the form: odd but filled values go to the server as chosen.
+TEST_F(KycTest, FilledValuesAreSentWithoutFormatChecks) {
+  FillAll();
+  SetField("IF_firstName", "   ");
+  SetField("IF_mobileNo", "98765");
+  Choose("dropDown_date", 31);
+  Choose("dropDown_month", 2);
+  PickBoth();
+  server().Hold("insert_kyc", R"({"status":"success"})");
+  Submit();
+  EXPECT_TRUE(ShownWarnings().empty());
+  EXPECT_FALSE(Shown(F("kyc_errorPopUp")));
+  const platform::RecordedRequest* r = LastPost("insert_kyc");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Field("first_name"), "   ");
+  EXPECT_EQ(r->Field("mobile"), "98765");
+  EXPECT_EQ(r->Field("dob"), "1990-2-31");
 }
 
 TEST_F(KycTest, FailedSubmissionsKeepTheFormAndNeedBothPhotosAgain) {
