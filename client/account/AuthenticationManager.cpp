@@ -69,6 +69,12 @@ std::optional<int> AnsweredPlayerId(const platform::JSONNode& root) {
 // "profile_pic" still wins over the Facebook picture.
 bool Given(const platform::JSONNode& n) { return !n.IsMissing() && !n.IsNull(); }
 
+// The app's version and its push token, the closing fields of most sign-in forms.
+void AddVersionAndToken(platform::Form& form, const GameManager& gm) {
+  form.AddField("version_no", gm.VERSION_NO);
+  form.AddField("firebase_token", gm.FIREBASE_TOKEN);
+}
+
 // Sign-in answers carry the login token, so they stay out of the log.
 platform::RequestOptions SecretAnswer() {
   platform::RequestOptions o;
@@ -177,29 +183,31 @@ void AuthenticationManager::ShowOtpMismatch(const std::string& text) {
   err->SetActive(true);
 }
 
+bool AuthenticationManager::ShowedTransportError(const platform::WebResult& r) {
+  if (r.ok()) return false;
+  ShowErrorPopup(r.error);
+  return true;
+}
+
 void AuthenticationManager::SetLoading(bool on) {
   if (LoadingPanel) LoadingPanel->SetActive(on);
 }
 
 // ------------------------------------------------------------------ actions
 
-void AuthenticationManager::GetOTP() {
+void AuthenticationManager::AskForCode(const FieldRef& field, const std::string& endpoint, bool guest,
+                                       const char* event) {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
-  SessionAnalytics::LogEvent("Get OTP");
+  SessionAnalytics::LogEvent(event);
   SetLoading(true);
-  gm->MOBILE_NO = register_mobNo ? register_mobNo->text() : std::string();
-  StartTask(RequestOTP(MainUrl(register_url), false));
+  gm->MOBILE_NO = field ? field->text() : std::string();
+  StartTask(RequestOTP(MainUrl(endpoint), guest));
 }
 
-void AuthenticationManager::GetOTPGuest() {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  SessionAnalytics::LogEvent("Get OTP Guest");
-  SetLoading(true);
-  gm->MOBILE_NO = register_mobNoGuest ? register_mobNoGuest->text() : std::string();
-  StartTask(RequestOTP(MainUrl(registerGuest_url), true));
-}
+void AuthenticationManager::GetOTP() { AskForCode(register_mobNo, register_url, false, "Get OTP"); }
+
+void AuthenticationManager::GetOTPGuest() { AskForCode(register_mobNoGuest, registerGuest_url, true, "Get OTP Guest"); }
 
 void AuthenticationManager::Register() {
   GameManager* gm = GameManager::instance;
@@ -372,16 +380,12 @@ engine::Task AuthenticationManager::RequestOTP(std::string url, bool guest) {
   platform::Form form;
   if (guest) form.AddField("player_id", gm->PLAYER_ID);
   form.AddField("mobile", gm->MOBILE_NO);
-  form.AddField("version_no", gm->VERSION_NO);
-  form.AddField("firebase_token", gm->FIREBASE_TOKEN);
+  AddVersionAndToken(form, *gm);
 
   platform::WebResult r = co_await platform::Web().Post(url, std::move(form));
   gm = GameManager::instance;
   if (!gm) co_return;
-  if (!r.ok()) {
-    ShowErrorPopup(r.error);
-    co_return;
-  }
+  if (ShowedTransportError(r)) co_return;
   platform::JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") {
     if (errorHandler) errorHandler->HandleError(r.text);
@@ -408,10 +412,7 @@ engine::Task AuthenticationManager::RequestRegister(int otp) {
 
   platform::WebResult r = co_await platform::Web().Post(MainUrl(otp_url), std::move(form), SecretAnswer());
   if (!GameManager::instance) co_return;
-  if (!r.ok()) {
-    ShowErrorPopup(r.error);
-    co_return;
-  }
+  if (ShowedTransportError(r)) co_return;
   User user = ProcessJson(r.text);
   if (user.status == 1) {
     Hide(OtpPanel);
@@ -427,16 +428,12 @@ engine::Task AuthenticationManager::RequestResend() {
   GameManager* gm = GameManager::instance;
   platform::Form form;
   form.AddField("mobile", gm->MOBILE_NO);
-  form.AddField("version_no", gm->VERSION_NO);
-  form.AddField("firebase_token", gm->FIREBASE_TOKEN);
+  AddVersionAndToken(form, *gm);
 
   platform::WebResult r = co_await platform::Web().Post(MainUrl(register_url), std::move(form));
   gm = GameManager::instance;
   if (!gm) co_return;
-  if (!r.ok()) {
-    ShowErrorPopup(r.error);
-    co_return;
-  }
+  if (ShowedTransportError(r)) co_return;
   platform::JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") {
     ShowErrorPopup(root["error"].Value());
@@ -453,15 +450,11 @@ engine::Task AuthenticationManager::RequestGuestLogin() {
   OverlayOff overlay{LoadingPanel};
   GameManager* gm = GameManager::instance;
   platform::Form form;
-  form.AddField("version_no", gm->VERSION_NO);
-  form.AddField("firebase_token", gm->FIREBASE_TOKEN);
+  AddVersionAndToken(form, *gm);
 
   platform::WebResult r = co_await platform::Web().Post(MainUrl(guest_url), std::move(form), SecretAnswer());
   if (!GameManager::instance) co_return;
-  if (!r.ok()) {
-    ShowErrorPopup(r.error);
-    co_return;
-  }
+  if (ShowedTransportError(r)) co_return;
   User user = ProcessJson(r.text);
   if (user.status == 1) {
     ProceedToGame(user);
@@ -479,15 +472,11 @@ engine::Task AuthenticationManager::RequestFacebookLogin(std::string accessToken
   GameManager* gm = GameManager::instance;
   platform::Form form;
   form.AddField("accessToken", std::move(accessToken));
-  form.AddField("version_no", gm->VERSION_NO);
-  form.AddField("firebase_token", gm->FIREBASE_TOKEN);
+  AddVersionAndToken(form, *gm);
 
   platform::WebResult r = co_await platform::Web().Post(MainUrl(fb_loginUrl), std::move(form), SecretAnswer());
   if (!GameManager::instance) co_return;
-  if (!r.ok()) {
-    ShowErrorPopup(r.error);
-    co_return;
-  }
+  if (ShowedTransportError(r)) co_return;
   platform::JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() == "success" && !root["error"].Value().empty()) {
     // Not accepted; checked before reading the answer so nothing of it is kept.

@@ -19,6 +19,10 @@ namespace platform {
 struct WebResult;
 }
 
+namespace platform {
+struct WebResult;
+}  // namespace platform
+
 namespace arena {
 
 class ErrorHandler;
@@ -104,6 +108,10 @@ class AuthenticationManager : public engine::Component {
   engine::Task FacebookLogIn();
   engine::Task InitFacebook();
 
+  // Both code requests: the number typed in `field`, posted to `endpoint`.
+  void AskForCode(const FieldRef& field, const std::string& endpoint, bool guest, const char* event);
+  // Shows the error popup for an answer that never arrived; true when it did not.
+  bool ShowedTransportError(const platform::WebResult& r);
   void ShowErrorPopup(const std::string& text);
   void ShowOtpMismatch(const std::string& text);
   void SetLoading(bool on);

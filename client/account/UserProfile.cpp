@@ -45,6 +45,11 @@ void UserProfile::RemoveFromBackStack(GameObject* panel) {
   if (tabHandler && panel) tabHandler->currentVisibleObject.Remove(panel);
 }
 
+void UserProfile::ClosePanel(GameObject* panel) {
+  account::SetActive(panel, false);
+  RemoveFromBackStack(panel);
+}
+
 // --- lifecycle
 
 void UserProfile::OnEnable() {
@@ -343,13 +348,9 @@ void UserProfile::InviteFriendFromBanner() {
 }
 
 void UserProfile::InviteFriendBackBtn() {
-  GameObject* panel = inviteFriend_panel.get();
-  account::SetActive(panel, false);
-  RemoveFromBackStack(panel);
+  ClosePanel(inviteFriend_panel.get());
   if (isFromProfile) return;
-  GameObject* profile = profilePanel();
-  account::SetActive(profile, false);
-  RemoveFromBackStack(profile);
+  ClosePanel(profilePanel());
 }
 
 void UserProfile::OpenRedeemCodePanel() {
@@ -368,30 +369,15 @@ void UserProfile::OpenMorePanel() {
   AddToBackStack(more_panel.get());
 }
 
-void UserProfile::ClsoeRedeemCodePanel() {
-  account::SetActive(redeemCode_panel.get(), false);
-  RemoveFromBackStack(redeemCode_panel.get());
-}
+void UserProfile::ClsoeRedeemCodePanel() { ClosePanel(redeemCode_panel.get()); }
 
-void UserProfile::CloseChangeNamePanel() {
-  account::SetActive(changeName_panel.get(), false);
-  RemoveFromBackStack(changeName_panel.get());
-}
+void UserProfile::CloseChangeNamePanel() { ClosePanel(changeName_panel.get()); }
 
-void UserProfile::CloseKYCPopUp() {
-  account::SetActive(completeKYC_popUp.get(), false);
-  RemoveFromBackStack(completeKYC_popUp.get());
-}
+void UserProfile::CloseKYCPopUp() { ClosePanel(completeKYC_popUp.get()); }
 
-void UserProfile::CloseKYCPanel() {
-  account::SetActive(kyc_panel.get(), false);
-  RemoveFromBackStack(kyc_panel.get());
-}
+void UserProfile::CloseKYCPanel() { ClosePanel(kyc_panel.get()); }
 
-void UserProfile::CloseMorePanel() {
-  account::SetActive(more_panel.get(), false);
-  RemoveFromBackStack(more_panel.get());
-}
+void UserProfile::CloseMorePanel() { ClosePanel(more_panel.get()); }
 
 void UserProfile::BackButton() {
   if (!tabHandler) return;

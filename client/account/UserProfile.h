@@ -100,6 +100,7 @@ class UserProfile : public engine::Component {
   void SetOverlay(bool on);
   void AddToBackStack(engine::GameObject* panel);
   void RemoveFromBackStack(engine::GameObject* panel);
+  void ClosePanel(engine::GameObject* panel);  // hidden and off the BackStack
   engine::GameObject* Block(const char* name) const;  // "Account"/name
   engine::Image* ProfilePicture() const;
 };

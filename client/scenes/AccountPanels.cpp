@@ -8,11 +8,10 @@
 #include "client/account/KYCHandler.h"
 #include "client/account/ShowUserProfile.h"
 #include "client/account/UserProfile.h"
-#include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
-#include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
 #include "client/scenes/PlaceholderScreen.h"
+#include "client/scenes/SceneKit.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -21,49 +20,24 @@ using namespace engine;
 
 namespace {
 
+using scenekit::Action;
+using scenekit::CloseAndUnstack;
+using scenekit::Field;
+using scenekit::Flat;
+using scenekit::Header;
+using scenekit::HeaderButton;
+using scenekit::LoadingOverlay;
+using scenekit::MakePopup;
+using scenekit::Mark;
+using scenekit::Popup;
+
 constexpr float kW = 720;
 constexpr float kContentW = kW - 2 * Style::margin;  // 672
-constexpr float kPopupX = (kW - Style::popupWidth) / 2;
 
+// The account screens' texts lean left unless told otherwise.
 Text* Label(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text = {},
             int size = Style::bodySize, TextAnchor align = TextAnchor::MiddleLeft, Color colour = Style::text()) {
-  return MakeText(name, parent, r, text, size, colour, align);
-}
-
-template <class F>
-Button* Action(const std::string& name, GameObject* parent, const UiRect& r, const std::string& label, F fn,
-               ButtonColors colours = {}, int size = Style::bodySize) {
-  Button* b = MakeButton(name, parent, r, label, colours, size);
-  b->onClick.AddListener(std::move(fn));
-  return b;
-}
-
-void Mark(GameObject* panel, MainTabHandler* tabs) { panel->AddComponent<BackButtonHandler>()->tabHandler = tabs; }
-
-GameObject* Overlay(const std::string& name, GameObject* parent) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
-  auto* spin = root->AddComponent<LoadingScreen>();
-  spin->rectComponent = ring->rectTransform();
-  root->SetActive(false);
-  return root;
-}
-
-struct Popup {
-  GameObject* root;
-  GameObject* panel;
-};
-Popup MakePopup(const std::string& name, GameObject* parent, float height) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  GameObject* panel = MakePanel("Panel", root, UiRect::Centered(Style::popupWidth, height))->gameObject();
-  return {root, panel};
-}
-
-InputField* Field(const std::string& name, GameObject* parent, const UiRect& r, const std::string& placeholder,
-                  InputField::ContentType type, int limit) {
-  InputField* f = MakeInputField(name, parent, r, placeholder, type, limit);
-  if (f->textComponent) f->textComponent->supportRichText = false;
-  return f;
+  return scenekit::Label(parent, name, r, text, size, align, colour);
 }
 
 Text* Warning(GameObject* parent, const std::string& name, float x, float y, float w, const std::string& text) {
@@ -72,8 +46,6 @@ Text* Warning(GameObject* parent, const std::string& name, float x, float y, flo
   t->gameObject()->SetActive(false);
   return t;
 }
-
-SpritePtr Flat(const std::string& name, Color c) { return Sprite::Create(std::make_shared<Texture2D>(8, 8, name, c)); }
 
 GameObject* Find(const AccountPanelsDeps& d, GameObject* given, const char* name) {
   return given ? given : account::FindDeep(d.canvas, name);
@@ -167,12 +139,10 @@ GameObject* BuildChangeNamePanel(GameObject* parent, Ref<UserProfile> screen, Ma
 
 GameObject* BuildMorePanel(GameObject* parent, Ref<UserProfile> screen, ErrorHandler* eh) {
   GameObject* more = MakePanel("more_panel", parent, UiRect::Stretch(), Style::background())->gameObject();
-  Image* header = MakePanel("Header", more, UiRect::TopBand(Style::headerHeight), Style::panel());
-  Label(header->gameObject(), "txt_title", UiRect::Inset(Style::margin, 0, 180, 0), "More", Style::titleSize)
-      ->SetBold(true);
-  Action("BtnClose", header->gameObject(), UiRect::TopLeft(kW - Style::margin - 140, 24, 140, 64), "Close", [screen] {
+  Header(more, "More", 180);
+  HeaderButton(more, "BtnClose", "Close")->onClick.AddListener([screen] {
     if (screen) screen->CloseMorePanel();
-  }, ButtonColors::Secondary(), Style::smallSize);
+  });
   GameObject* list = MakeRect("Panel", more, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
   Label(list, "txt_help", UiRect::TopLeft(Style::margin, 32, kContentW, 96),
         "Questions about a contest or a payment? Write to our support team from the Help section of the store page.",
@@ -239,13 +209,10 @@ GameObject* BuildKycForm(GameObject* parent, Ref<UserProfile> screen, MainTabHan
   Mark(panel, tabs);
   Ref<KYCHandler> self(kyc);
 
-  Image* header = MakePanel("Header", panel, UiRect::TopBand(Style::headerHeight), Style::panel());
-  Label(header->gameObject(), "txt_title", UiRect::Inset(Style::margin, 0, 180, 0), "Verify identity",
-        Style::titleSize)
-      ->SetBold(true);
-  Action("BtnClose", header->gameObject(), UiRect::TopLeft(kW - Style::margin - 140, 24, 140, 64), "Close", [screen] {
+  Header(panel, "Verify identity", 180);
+  HeaderButton(panel, "BtnClose", "Close")->onClick.AddListener([screen] {
     if (screen) screen->CloseKYCPanel();
-  }, ButtonColors::Secondary(), Style::smallSize);
+  });
 
   GameObject* form = MakeRect("Panel", panel, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
   const float x = Style::margin, w = kContentW, h = 72, pitch = 104;
@@ -311,7 +278,7 @@ GameObject* BuildKycForm(GameObject* parent, Ref<UserProfile> screen, MainTabHan
     if (self) self->ClearWarnings();
   });
 
-  kyc->LoadingPanel = Overlay("LoadingPanel", panel);
+  kyc->LoadingPanel = LoadingOverlay("LoadingPanel", panel);
 
   Popup done = MakePopup("KYCSubmitted_panel", panel, 360);
   Label(done.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120),
@@ -415,7 +382,7 @@ void BuildProfileContent(const AccountPanelsDeps& d, GameObject* profilePanel, A
   const float kycY = y + 88;
 
   // The panels over the tab, hidden with it.
-  screen->loading_screen = Overlay("loading_profile", profilePanel);
+  screen->loading_screen = LoadingOverlay("loading_profile", profilePanel);
   screen->changeName_panel = BuildChangeNamePanel(profilePanel, self, d.tabHandler);
   screen->more_panel = BuildMorePanel(profilePanel, self, d.errorHandler);
   KYCHandler* kyc = nullptr;
@@ -487,13 +454,8 @@ void BuildOtherProfile(const AccountPanelsDeps& d, GameObject* parent, AccountPa
   sent->gameObject()->SetActive(false);
   popup->btn_invite = invite->gameObject();
   popup->btn_inviteSent = sent->gameObject();
-  Ref<GameObject> rootRef(root);
-  Ref<MainTabHandler> tabs(d.tabHandler);
-  Action("BtnClose", panel, UiRect::TopLeft(320, 840, 280, 88), "Close", [rootRef, tabs] {
-    if (!rootRef) return;
-    rootRef->SetActive(false);
-    if (tabs) tabs->currentVisibleObject.Remove(rootRef.get());
-  }, ButtonColors::Secondary());
+  Action("BtnClose", panel, UiRect::TopLeft(320, 840, 280, 88), "Close", CloseAndUnstack(root, d.tabHandler),
+         ButtonColors::Secondary());
 
   // The row template stays hidden outside the list.
   GameObject* row = MakePanel("GameRow", root, UiRect::TopLeft(0, 0, 576, 80), Style::panelPressed())->gameObject();
@@ -504,7 +466,7 @@ void BuildOtherProfile(const AccountPanelsDeps& d, GameObject* parent, AccountPa
   row->SetActive(false);
   popup->rowTemplate = row;
 
-  popup->loadingScreen = Overlay("loadingScreen", root);
+  popup->loadingScreen = LoadingOverlay("loadingScreen", root);
   root->SetActive(false);
   out.otherProfilePopup = root;
   out.otherProfile = popup;

@@ -7,6 +7,7 @@
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
 #include "client/scenes/PlaceholderScreen.h"
+#include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SignInPanels.h"
 #include "engine/ui/UiFactory.h"
@@ -17,23 +18,22 @@ using namespace engine;
 
 namespace {
 
-constexpr float kW = 720, kH = 1280;
-// The lobby's content area: everything above the tab bar.
-UiRect ContentArea() { return UiRect::Inset(0, 0, 0, Style::tabBarHeight); }
+using scenekit::ContentArea;
+using scenekit::Flat;
+using scenekit::Header;
+using scenekit::Label;
+using scenekit::LoadingOverlay;
+using scenekit::MakePopup;
+using scenekit::MessagePopup;
+using scenekit::Popup;
 
-Text* Title(GameObject* parent, const std::string& text) {
-  Image* header = MakePanel("Header", parent, UiRect::TopBand(Style::headerHeight), Style::panel());
-  Text* t = MakeText("txt_title", header->gameObject(), UiRect::Inset(Style::margin, 0, Style::margin, 0), text,
-                     Style::titleSize, Style::text(), TextAnchor::MiddleLeft);
-  t->SetBold(true);
-  return t;
-}
+constexpr float kW = 720, kH = 1280;
 
 // An empty lobby screen that later work fills.
 GameObject* Screen(const std::string& name, GameObject* parent, const std::string& title, MainTabHandler* tabs,
                    bool backToHome, bool registerOnShow = true) {
   GameObject* g = MakePanel(name, parent, ContentArea(), Style::background())->gameObject();
-  Title(g, title);
+  Header(g, title, Style::margin);
   auto* s = g->AddComponent<PlaceholderScreen>();
   s->tabHandler = tabs;
   s->backToHome = backToHome;
@@ -42,50 +42,20 @@ GameObject* Screen(const std::string& name, GameObject* parent, const std::strin
   return g;
 }
 
-// A popup: a full-screen dim that blocks touches, with a centred "Panel".
-struct Popup {
-  GameObject* root;
-  GameObject* panel;
-};
-Popup MakePopup(const std::string& name, GameObject* parent, float height, MainTabHandler* tabs) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  GameObject* panel = MakePanel("Panel", root, UiRect::Centered(Style::popupWidth, height))->gameObject();
-  root->AddComponent<BackButtonHandler>()->tabHandler = tabs;
-  return {root, panel};
-}
-
-Text* Body(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text = {}) {
-  return MakeText(name, parent, r, text, Style::bodySize, Style::text(), TextAnchor::MiddleCenter);
-}
-
 // A button that hides `target` when tapped.
 Button* CloseButton(const std::string& name, GameObject* parent, const UiRect& r, GameObject* target,
                     const std::string& label = "OK") {
-  Button* b = MakeButton(name, parent, r, label);
   Ref<GameObject> t(target);
-  b->onClick.AddListener([t] {
-    if (t) t->SetActive(false);
-  });
-  return b;
+  return scenekit::Action(name, parent, r, label, [t] { scenekit::Hide(t); });
 }
 
-// A message popup with "Panel"/"Text" and an OK button.
-GameObject* MessagePopup(const std::string& name, GameObject* parent, MainTabHandler* tabs) {
-  Popup p = MakePopup(name, parent, 360, tabs);
-  Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120));
-  CloseButton("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), p.root);
-  p.root->SetActive(false);
-  return p.root;
-}
-
-GameObject* LoadingOverlay(const std::string& name, GameObject* parent, float speed = -180) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
-  auto* spin = root->AddComponent<LoadingScreen>();
-  spin->rectComponent = ring->rectTransform();
-  spin->rotateSpeed = speed;
-  root->SetActive(false);
-  return root;
+// The error handler's message popups: "Panel"/"Text" and an OK button, in the BackStack while shown.
+GameObject* LobbyMessage(const std::string& name, GameObject* parent, MainTabHandler* tabs,
+                         const std::string& text = {}) {
+  scenekit::MessagePopupSpec spec;
+  spec.text = text;
+  spec.backTabs = tabs;
+  return MessagePopup(name, parent, spec);
 }
 
 GameObject* Ribbon(GameObject* parent) {
@@ -115,9 +85,7 @@ void BuildLoginScene(const AppConfig& config) {
   GameObject* home = Screen("availableGames_panel", lobby, "Home", tabs, false);
   home->GetComponent<PlaceholderScreen>()->closeOnBack = false;
   {
-    Button* signOut = MakeButton("BtnSignOut", home->FindChild("Header"),
-                                 UiRect::TopLeft(kW - Style::margin - 200, 24, 200, 64), "Sign out",
-                                 ButtonColors::Secondary(), Style::smallSize);
+    Button* signOut = scenekit::HeaderButton(home, "BtnSignOut", "Sign out", 200);
     Ref<ErrorHandler> handler(eh);
     signOut->onClick.AddListener([handler] {
       if (handler) handler->LogOut();
@@ -178,7 +146,7 @@ void BuildLoginScene(const AppConfig& config) {
     GameObject* ribbon = Ribbon(panel);
     MakeText("Text", ribbon, UiRect::Stretch(), "Earn Rs.", Style::titleSize, Style::primaryText(),
              TextAnchor::MiddleCenter);
-    Body(panel, "txt_message", UiRect::TopLeft(24, 120, 576, 160), "Invite your friends and earn on every sign-up.");
+    Label(panel, "txt_message", UiRect::TopLeft(24, 120, 576, 160), "Invite your friends and earn on every sign-up.");
     CloseButton("BtnClose", panel, UiRect::TopLeft(212, 320, 200, 72), invite, "Later");
     auto* s = invite->AddComponent<PlaceholderScreen>();
     s->tabHandler = tabs;
@@ -245,11 +213,11 @@ void BuildLoginScene(const AppConfig& config) {
   eh->leaderboard_panel = leaderboard;
 
   // --- the error handler's popups, above everything else
-  eh->error_popUp = MessagePopup("error_popUp", root, tabs);
-  eh->withdrawalError_popUp = MessagePopup("withdrawalError_popUp", root, tabs);
+  eh->error_popUp = LobbyMessage("error_popUp", root, tabs);
+  eh->withdrawalError_popUp = LobbyMessage("withdrawalError_popUp", root, tabs);
   {
     Popup p = MakePopup("error_loginSession", root, 400, tabs);
-    Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 140));
+    Label(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 140));
     Button* b = MakeButton("BtnSignIn", p.panel, UiRect::TopLeft(162, 300, 300, 72), "Sign in again");
     Ref<ErrorHandler> handler(eh);
     Ref<GameObject> popup(p.root);
@@ -262,7 +230,7 @@ void BuildLoginScene(const AppConfig& config) {
   }
   {
     Popup p = MakePopup("error_connectionPopup", root, 360, tabs);
-    Body(p.root, "txt_connectionError", UiRect::Centered(Style::popupWidth - 48, 200, 0, 60));
+    Label(p.root, "txt_connectionError", UiRect::Centered(Style::popupWidth - 48, 200, 0, 60));
     Button* b = MakeButton("BtnRetry", p.root, UiRect::Centered(200, 72, 0, -110), "OK");
     Ref<ErrorHandler> handler(eh);
     Ref<GameObject> popup(p.root);
@@ -273,17 +241,11 @@ void BuildLoginScene(const AppConfig& config) {
     p.root->SetActive(false);
     eh->error_connectionPopup = p.root;
   }
-  {
-    Popup p = MakePopup("panel_cashNotAvailable", root, 360, tabs);
-    Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120));
-    CloseButton("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), p.root);
-    p.root->SetActive(false);
-    eh->panel_cashNotAvailable = p.root;
-  }
+  eh->panel_cashNotAvailable = LobbyMessage("panel_cashNotAvailable", root, tabs);
   {
     Popup p = MakePopup("panel_livesNotAvailable", root, 480, tabs);
     MakeImage("Img", p.panel, UiRect::TopLeft(262, 32, 100, 100), nullptr, Style::error());
-    Body(p.panel, "txt_message", UiRect::TopLeft(24, 148, 576, 80), "You have no lives left in this contest.");
+    Label(p.panel, "txt_message", UiRect::TopLeft(24, 148, 576, 80), "You have no lives left in this contest.");
     MakeText("txt_contestId", p.panel, UiRect::TopLeft(24, 232, 576, 40), "", Style::smallSize,
              Style::textSecondary(), TextAnchor::MiddleCenter);
     Button* add = MakeButton("BtnAddLives", p.panel, UiRect::TopLeft(112, 288, 400, 80), "");
@@ -293,17 +255,11 @@ void BuildLoginScene(const AppConfig& config) {
     p.root->SetActive(false);
     eh->panel_livesNotAvailable = p.root;
   }
-  {
-    Popup p = MakePopup("panel_maintenance", root, 360, tabs);
-    Body(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120),
-         "We are down for maintenance. Please come back soon.");
-    CloseButton("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), p.root);
-    p.root->SetActive(false);
-    eh->panel_maintenance = p.root;
-  }
+  eh->panel_maintenance =
+      LobbyMessage("panel_maintenance", root, tabs, "We are down for maintenance. Please come back soon.");
   {
     GameObject* loader = MakeDim("panel_gameLoader", root)->gameObject();
-    Body(loader, "Text", UiRect::Centered(Style::popupWidth, 80, 0, -120), "Loading game...");
+    Label(loader, "Text", UiRect::Centered(Style::popupWidth, 80, 0, -120), "Loading game...");
     MakeImage("Spinner", loader, UiRect::Centered(96, 96), nullptr, Style::primary());
     auto* spin = loader->AddComponent<LoadingScreen>();
     spin->rectComponent = loader->FindChild("Spinner")->GetComponent<RectTransform>();
@@ -332,8 +288,7 @@ void BuildLoginScene(const AppConfig& config) {
     p.root->SetActive(false);
     eh->update_availablePanel = p.root;
   }
-  auto heart = std::make_shared<Texture2D>(8, 8, "broken_heart", Style::error());
-  eh->broken_heart = Sprite::Create(heart);
+  eh->broken_heart = Flat("broken_heart", Style::error());
 
   lobby->SetActive(false);
 }

@@ -5,8 +5,8 @@
 #include "client/account/AuthenticationManager.h"
 #include "client/core/CustomKeyboard.h"
 #include "client/core/InputFieldWithoutKeyboard.h"
-#include "client/core/LoadingScreen.h"
 #include "client/core/OtpHandler.h"
+#include "client/scenes/SceneKit.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -14,6 +14,8 @@ namespace arena {
 using namespace engine;
 
 namespace {
+
+using scenekit::Action;
 
 constexpr float kW = 720;
 constexpr float kFieldX = 72, kFieldW = 576, kRowH = 96;
@@ -29,14 +31,6 @@ Text* Heading(GameObject* parent, float y, const std::string& text) {
 Text* Note(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text,
            Color colour = Style::textSecondary()) {
   return MakeText(name, parent, r, text, Style::smallSize, colour, TextAnchor::MiddleCenter);
-}
-
-template <class F>
-Button* ActionButton(const std::string& name, GameObject* parent, const UiRect& r, const std::string& label, F fn,
-                     ButtonColors colours = {}) {
-  Button* b = MakeButton(name, parent, r, label, colours);
-  b->onClick.AddListener(std::move(fn));
-  return b;
 }
 
 // A mobile number field that only the key pad types into.
@@ -66,21 +60,15 @@ InputFieldWithoutKeyboard* PadField(const std::string& name, GameObject* parent,
   return f;
 }
 
-// A full-screen dim that blocks touches, with a centred "Panel" holding a
-// "Text" and one button that closes it.
+// A popup with "Panel"/"Text" and one button that closes it.
 GameObject* MessagePopup(const std::string& name, GameObject* parent, float height, const std::string& text,
                          const std::string& buttonName, const std::string& label) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  GameObject* panel = MakePanel("Panel", root, UiRect::Centered(Style::popupWidth, height))->gameObject();
-  MakeText("Text", panel, UiRect::Inset(Style::margin, Style::margin, Style::margin, 120), text, Style::bodySize,
-           Style::text(), TextAnchor::MiddleCenter);
-  Ref<GameObject> self(root);
-  ActionButton(buttonName, panel, UiRect::TopLeft((Style::popupWidth - 200) / 2, height - 96, 200, 72), label,
-               [self] {
-                 if (self) self->SetActive(false);
-               });
-  root->SetActive(false);
-  return root;
+  scenekit::MessagePopupSpec spec;
+  spec.height = height;
+  spec.text = text;
+  spec.buttonName = buttonName;
+  spec.buttonLabel = label;
+  return scenekit::MessagePopup(name, parent, spec);
 }
 
 GameObject* BuildKeyPad(GameObject* canvas, CustomKeyboard* pad) {
@@ -95,11 +83,11 @@ GameObject* BuildKeyPad(GameObject* canvas, CustomKeyboard* pad) {
       std::string name = "Key" + label;
       UiRect rect = UiRect::TopLeft(cw * c + 8, ch * r + 6, cw - 16, ch - 12);
       if (label == "Del") {
-        ActionButton("BtnBackSpace", keys, rect, label, [p] { if (p) p->BackSpace(); }, ButtonColors::Secondary());
+        Action("BtnBackSpace", keys, rect, label, [p] { if (p) p->BackSpace(); }, ButtonColors::Secondary());
       } else if (label == "Done") {
-        ActionButton("BtnClose", keys, rect, label, [p] { if (p) p->CloseKeyboard(); });
+        Action("BtnClose", keys, rect, label, [p] { if (p) p->CloseKeyboard(); });
       } else {
-        ActionButton(name, keys, rect, label, [p, label] { if (p) p->GetButton(label); }, ButtonColors::Secondary());
+        Action(name, keys, rect, label, [p, label] { if (p) p->GetButton(label); }, ButtonColors::Secondary());
       }
     }
   }
@@ -127,18 +115,18 @@ void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
   Note(reg, "txt_subtitle", UiRect::TopLeft(Style::margin, 250, kW - 2 * Style::margin, 60),
        "Sign in with your mobile number");
   auth->register_mobNo = PadField("register_mobNo", reg, UiRect::TopLeft(kFieldX, 340, kFieldW, kRowH), pad);
-  ActionButton("BtnGetOtp", reg, UiRect::TopLeft(kFieldX, 460, kFieldW, kRowH), "Get OTP", [a, closePad] {
+  Action("BtnGetOtp", reg, UiRect::TopLeft(kFieldX, 460, kFieldW, kRowH), "Get OTP", [a, closePad] {
     closePad();
     if (!a) return;
     a->LogEnterMobileNoEvent();
     a->GetOTP();
   });
   Note(reg, "txt_or", UiRect::TopLeft(kFieldX, 572, kFieldW, 48), "or");
-  ActionButton("BtnGuest", reg, UiRect::TopLeft(kFieldX, 636, kFieldW, kRowH), "Play as guest", [a, closePad] {
+  Action("BtnGuest", reg, UiRect::TopLeft(kFieldX, 636, kFieldW, kRowH), "Play as guest", [a, closePad] {
     closePad();
     if (a) a->GuestLogIn();
   }, ButtonColors::Secondary());
-  ActionButton("BtnFacebook", reg, UiRect::TopLeft(kFieldX, 748, kFieldW, kRowH), "Continue with Facebook",
+  Action("BtnFacebook", reg, UiRect::TopLeft(kFieldX, 748, kFieldW, kRowH), "Continue with Facebook",
                [a, closePad] {
                  closePad();
                  if (a) a->FBLogin();
@@ -162,13 +150,13 @@ void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
        "Add your mobile number to keep your winnings");
   auth->register_mobNoGuest =
       PadField("register_mobNoGuest", guest, UiRect::TopLeft(kFieldX, 340, kFieldW, kRowH), pad);
-  ActionButton("BtnGetOtpGuest", guest, UiRect::TopLeft(kFieldX, 460, kFieldW, kRowH), "Get OTP", [a, closePad] {
+  Action("BtnGetOtpGuest", guest, UiRect::TopLeft(kFieldX, 460, kFieldW, kRowH), "Get OTP", [a, closePad] {
     closePad();
     if (a) a->GetOTPGuest();
   });
   {
     Ref<GameObject> g(guest);
-    ActionButton("BtnClose", guest, UiRect::TopLeft(kFieldX, 572, kFieldW, kRowH), "Not now", [g, closePad] {
+    Action("BtnClose", guest, UiRect::TopLeft(kFieldX, 572, kFieldW, kRowH), "Not now", [g, closePad] {
       closePad();
       if (g) g->SetActive(false);
     }, ButtonColors::Secondary());
@@ -193,17 +181,17 @@ void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
            TextAnchor::MiddleLeft);
   {
     Ref<OtpHandler> c(countdown);
-    ActionButton("txt_retryOtp", op, UiRect::TopLeft(160, 508, 400, 64), "Resend OTP", [a, c] {
+    Action("txt_retryOtp", op, UiRect::TopLeft(160, 508, 400, 64), "Resend OTP", [a, c] {
       if (a) a->ResendOTP();
       if (c) c->ResendOTP();
     }, ButtonColors::Secondary())->gameObject()->SetActive(false);
   }
-  ActionButton("BtnSubmit", op, UiRect::TopLeft(kFieldX, 620, kFieldW, kRowH), "Submit", [a] {
+  Action("BtnSubmit", op, UiRect::TopLeft(kFieldX, 620, kFieldW, kRowH), "Submit", [a] {
     if (a) a->Register();
   });
   {
     Ref<GameObject> o(otp);
-    ActionButton("BtnBack", op, UiRect::TopLeft(kFieldX, 732, kFieldW, kRowH), "Change number", [o] {
+    Action("BtnBack", op, UiRect::TopLeft(kFieldX, 732, kFieldW, kRowH), "Change number", [o] {
       if (o) o->SetActive(false);
     }, ButtonColors::Secondary());
   }
@@ -225,10 +213,7 @@ void BuildSignInPanels(GameObject* canvas, SignInRefs& out) {
                                    "Welcome! Your bonus cash is waiting in your wallet.", "BtnOk", "OK");
   GameObject* error = MessagePopup("ErrorPopupSignIn", canvas, 360, "", "BtnOk", "OK");
 
-  GameObject* loading = MakeDim("LoadingPanelSignIn", canvas)->gameObject();
-  Image* ring = MakeImage("Spinner", loading, UiRect::Centered(96, 96), nullptr, Style::primary());
-  loading->AddComponent<LoadingScreen>()->rectComponent = ring->rectTransform();
-  loading->SetActive(false);
+  GameObject* loading = scenekit::LoadingOverlay("LoadingPanelSignIn", canvas);
 
   auth->RegisterPanel = reg;
   auth->RegisterPanelGuest = guest;

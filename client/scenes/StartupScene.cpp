@@ -2,6 +2,7 @@
 #include "client/account/PushNotificationHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/HariOm.h"
+#include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "engine/ui/UiFactory.h"
 
@@ -21,7 +22,7 @@ GameObject* MakeGameManagerObject(const AppConfig& config) {
   auto table = [](const char* prefix, int count, Color colour) {
     PictureTable t;
     for (int i = 1; i <= count; ++i)
-      t.push_back(Sprite::Create(std::make_shared<Texture2D>(8, 8, prefix + std::to_string(i), colour)));
+      t.push_back(scenekit::Flat(prefix + std::to_string(i), colour));
     return t;
   };
   gm->gameIcons = table("game_icon_", 8, Style::primary());

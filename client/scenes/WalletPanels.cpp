@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/core/ErrorHandler.h"
-#include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
+#include "client/scenes/SceneKit.h"
 #include "client/wallet/DailyRewards.h"
 #include "client/wallet/InviteFriend.h"
 #include "client/wallet/NativeShareScript.h"
@@ -22,83 +22,26 @@ using namespace engine;
 
 namespace {
 
+using scenekit::Action;
+using scenekit::CloseAndUnstack;
+using scenekit::Field;
+using scenekit::Flat;
+using scenekit::HeaderButton;
+using scenekit::Hide;
+using scenekit::Label;
+using scenekit::LoadingOverlay;
+using scenekit::MakePopup;
+using scenekit::Popup;
+using scenekit::ScreenPanel;
+
 constexpr float kW = 720;
-constexpr float kPopupX = (kW - Style::popupWidth) / 2;
-UiRect ContentArea() { return UiRect::Inset(0, 0, 0, Style::tabBarHeight); }
 
-Text* Label(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text = {},
-            int size = Style::bodySize, TextAnchor align = TextAnchor::MiddleCenter, Color colour = Style::text()) {
-  return MakeText(name, parent, r, text, size, colour, align);
-}
-
-template <class F>
-Button* Action(const std::string& name, GameObject* parent, const UiRect& r, const std::string& label, F fn,
-               ButtonColors colours = {}, int size = Style::bodySize) {
-  Button* b = MakeButton(name, parent, r, label, colours, size);
-  b->onClick.AddListener(std::move(fn));
-  return b;
-}
-
-void Hide(const Ref<GameObject>& g) {
-  if (g) g->SetActive(false);
-}
-
-// A screen over the lobby's content area with a header and a close button.
-GameObject* ScreenPanel(const std::string& name, GameObject* parent, const std::string& title) {
-  GameObject* g = MakePanel(name, parent, ContentArea(), Style::background())->gameObject();
-  Image* header = MakePanel("Header", g, UiRect::TopBand(Style::headerHeight), Style::panel());
-  Text* t = Label(header->gameObject(), "txt_title", UiRect::Inset(Style::margin, 0, 160, 0), title, Style::titleSize,
-                  TextAnchor::MiddleLeft);
-  t->SetBold(true);
-  return g;
-}
-
-Button* HeaderButton(GameObject* screen, const std::string& name, const std::string& label) {
-  return MakeButton(name, screen->FindChild("Header"), UiRect::TopLeft(kW - Style::margin - 140, 24, 140, 64), label,
-                    ButtonColors::Secondary(), Style::smallSize);
-}
-
-struct Popup {
-  GameObject* root;
-  GameObject* panel;
-};
-Popup MakePopup(const std::string& name, GameObject* parent, float height) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  GameObject* panel = MakePanel("Panel", root, UiRect::Centered(Style::popupWidth, height))->gameObject();
-  return {root, panel};
-}
-
-// "Panel"/"Text" with an OK button that hides `closes` (the popup by default).
+// "Panel"/"Text" with an OK button that hides the popup and `closes` with it.
 GameObject* MessagePopup(const std::string& name, GameObject* parent, GameObject* closes = nullptr) {
-  Popup p = MakePopup(name, parent, 360);
-  Label(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120));
-  Ref<GameObject> target(closes ? closes : p.root);
-  Ref<GameObject> self(p.root);
-  Action("BtnOk", p.panel, UiRect::TopLeft(212, 264, 200, 72), "OK", [target, self] {
-    Hide(self);
-    Hide(target);
-  });
-  p.root->SetActive(false);
-  return p.root;
+  scenekit::MessagePopupSpec spec;
+  spec.alsoCloses = closes;
+  return scenekit::MessagePopup(name, parent, spec);
 }
-
-GameObject* LoadingOverlay(const std::string& name, GameObject* parent) {
-  GameObject* root = MakeDim(name, parent)->gameObject();
-  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
-  auto* spin = root->AddComponent<LoadingScreen>();
-  spin->rectComponent = ring->rectTransform();
-  root->SetActive(false);
-  return root;
-}
-
-InputField* Field(const std::string& name, GameObject* parent, const UiRect& r, const std::string& placeholder,
-                  InputField::ContentType type, int limit) {
-  InputField* f = MakeInputField(name, parent, r, placeholder, type, limit);
-  if (f->textComponent) f->textComponent->supportRichText = false;
-  return f;
-}
-
-SpritePtr Flat(const std::string& name, Color c) { return Sprite::Create(std::make_shared<Texture2D>(8, 8, name, c)); }
 
 // --- deposit
 
@@ -326,20 +269,12 @@ void BuildReferral(const WalletPanelsDeps& d, WalletPanels& out) {
     s->LoadingPanel = loading;
     s->tabHandler = d.tabHandler;
   };
-  Ref<MainTabHandler> tabs(d.tabHandler);
-  auto closeAndUnstack = [tabs](Ref<GameObject> panel) {
-    return [tabs, panel] {
-      if (!panel) return;
-      panel->SetActive(false);
-      if (tabs) tabs->currentVisibleObject.Remove(panel.get());
-    };
-  };
 
   // Invite.
   GameObject* invite = ScreenPanel("inviteFriend_panel", d.lobby, "Invite Friends");
   auto* share = invite->AddComponent<NativeShareScript>();
   wire(share);
-  HeaderButton(invite, "BtnBack", "Back")->onClick.AddListener(closeAndUnstack(invite));
+  HeaderButton(invite, "BtnBack", "Back")->onClick.AddListener(CloseAndUnstack(invite, d.tabHandler));
   GameObject* ip = MakeRect("Panel", invite, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
   Label(ip, "text", UiRect::TopLeft(48, 48, 624, 160), "");
   Label(ip, "txt_codeLabel", UiRect::TopLeft(48, 232, 624, 40), "Your invite code", Style::smallSize,
@@ -371,7 +306,7 @@ void BuildReferral(const WalletPanelsDeps& d, WalletPanels& out) {
   auto* redeemer = redeem->AddComponent<NativeShareScript>();
   wire(redeemer);
   redeemer->RedeemCodePanel = redeem;
-  HeaderButton(redeem, "BtnClose", "Close")->onClick.AddListener(closeAndUnstack(redeem));
+  HeaderButton(redeem, "BtnClose", "Close")->onClick.AddListener(CloseAndUnstack(redeem, d.tabHandler));
   GameObject* rp = MakeRect("Panel", redeem, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
   Label(rp, "txt_description", UiRect::TopLeft(48, 48, 624, 120), "");
   InputField* field = Field("InputField", rp, UiRect::TopLeft(48, 192, 624, 96), "Friend's code",
@@ -388,7 +323,7 @@ void BuildReferral(const WalletPanelsDeps& d, WalletPanels& out) {
   Label(ok.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120),
         "Code accepted! The reward has been added to your wallet.");
   Ref<GameObject> okSelf(ok.root);
-  auto closeRedeem = closeAndUnstack(redeem);
+  auto closeRedeem = CloseAndUnstack(redeem, d.tabHandler);
   Action("BtnOk", ok.panel, UiRect::TopLeft(212, 264, 200, 72), "OK", [okSelf, closeRedeem] {
     Hide(okSelf);
     closeRedeem();

@@ -11,8 +11,7 @@
 #include "client/core/GameManager.h"
 #include "client/scenes/AppSetup.h"
 #include "engine/Engine.h"
-#include "tests/client/scenes/LobbyAnswers.h"
-#include "tests/support/SceneTest.h"
+#include "tests/client/ClientFixtures.h"
 
 namespace arena::signin_test {
 
@@ -26,17 +25,8 @@ inline const std::string kGoodRow =
     R"("id":"42","clan_id":"3","name":"Asha","profile_pic":null,"fb_pic_url":null,)"
     R"("login_token":"tok-42-secret","is_new":"1","ref_code":"ASHA42")";
 
-class SignInTest : public arena::test::SceneTest {
+class SignInTest : public arena::test::LoginSceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    arena::test::AnswerLobbyDefaults(server());
-  }
-  void RegisterScenes(engine::Engine& e) override {
-    AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    SetupApp(e, cfg);
-  }
 
   void Start() { Load(kLoginSceneName); }
 

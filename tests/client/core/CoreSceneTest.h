@@ -5,25 +5,13 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
-#include "client/scenes/AppSetup.h"
 #include "engine/ui/Graphic.h"
-#include "tests/client/scenes/LobbyAnswers.h"
-#include "tests/support/SceneTest.h"
+#include "tests/client/ClientFixtures.h"
 
 namespace arena::testing {
 
-class CoreSceneTest : public arena::test::SceneTest {
+class CoreSceneTest : public arena::test::LoginSceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    arena::test::AnswerLobbyDefaults(server());
-  }
-  void RegisterScenes(engine::Engine& e) override {
-    AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    SetupApp(e, cfg);
-  }
-
   GameManager* gm() { return GameManager::instance; }
   ErrorHandler* eh() {
     auto* g = Find("Canvas/ErrorHandler");

@@ -4,63 +4,34 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "client/wallet/DailyRewards.h"
 #include "client/wallet/PaytmHandler.h"
 #include "client/wallet/SpinWheel.h"
 #include "client/wallet/WithdrawMoney.h"
-#include "platform/Services.h"
-#include "platform/vendors/Vendors.h"
-#include "sandbox/Sandbox.h"
+#include "tests/client/SandboxFixture.h"
 #include "tests/client/wallet/WalletSceneTest.h"
-#include "tests/support/Loopback.h"
 
 namespace arena::wallet_test {
 namespace {
 
 constexpr const char* kSandboxToken = "sand box/+=&token";
 
-class WalletSandboxTest : public ::testing::Test {
+class WalletSandboxTest : public test::SandboxClientTest {
  protected:
   void SetUp() override {
-    ASSERT_GT(sandbox_.Start(), 0);
-    sandbox_.SetLog([](const std::string&) {});
-    ASSERT_TRUE(sandbox_.EditPlayer(1, [](sandbox::Player& p) { p.login_token = kSandboxToken; }));
-    // Each test process gets its own folder: CTest runs these side by side.
-    std::string pattern = ::testing::TempDir() + "/wallet_sandbox_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    engine_ = std::make_unique<engine::Engine>();
-    platform::PlatformSettings settings;
-    settings.dataPath = dataDir_;
-    platform::InstallCoreServices(*engine_, settings);
-    vendors_ = platform::InstallTestVendorServices(*engine_);
+    StartSandboxEngine(1, kSandboxToken, "wallet_sandbox");
+    if (HasFatalFailure()) return;
     engine_->RegisterScene("WalletScene", [this](engine::Scene&) { scene_.Build(sandbox_.BaseUrl()); });
-    engine_->LoadSceneNow("WalletScene");
-    engine_->Step(1.0 / 60);
-    GameManager::instance->PLAYER_ID = 1;
-    GameManager::instance->LOGIN_TOKEN = kSandboxToken;
+    LoadSignedIn("WalletScene", 1, kSandboxToken);
   }
-  void TearDown() override {
-    engine_.reset();
-    sandbox_.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-  bool Until(const std::function<bool()>& done, double seconds = 10) { return test::StepUntil(*engine_, done, seconds); }
   std::string TextOf(engine::GameObject* root, const std::string& path) {
     engine::GameObject* g = root->FindChild(path);
     auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
     return t ? t->text : "<none>";
   }
 
-  sandbox::Sandbox sandbox_;
-  std::string dataDir_;
-  std::unique_ptr<engine::Engine> engine_;
-  platform::TestVendorServices vendors_;
   WalletScene scene_;
 };
 

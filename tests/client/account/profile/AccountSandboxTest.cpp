@@ -3,34 +3,19 @@
 // another player's profile and the clan invitation.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/Services.h"
-#include "platform/vendors/Vendors.h"
-#include "sandbox/Sandbox.h"
+#include "tests/client/SandboxFixture.h"
 #include "tests/client/account/profile/AccountFixture.h"
-#include "tests/support/Loopback.h"
 
 namespace arena::account_test {
 namespace {
 
 constexpr const char* kSandboxToken = "tok en/+=&2";
 
-class AccountSandboxTest : public ::testing::Test {
+class AccountSandboxTest : public test::SandboxClientTest {
  protected:
   void SetUp() override {
-    ASSERT_GT(sandbox_.Start(), 0);
-    sandbox_.SetLog([](const std::string&) {});
-    ASSERT_TRUE(sandbox_.EditPlayer(2, [](sandbox::Player& p) { p.login_token = kSandboxToken; }));
-    std::string pattern = ::testing::TempDir() + "/account_sandbox_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    engine_ = std::make_unique<engine::Engine>();
-    platform::PlatformSettings settings;
-    settings.dataPath = dataDir_;
-    platform::InstallCoreServices(*engine_, settings);
-    vendors_ = platform::InstallTestVendorServices(*engine_);
+    StartSandboxEngine(2, kSandboxToken, "account_sandbox");
+    if (HasFatalFailure()) return;
     const std::string base = sandbox_.BaseUrl();
     engine_->RegisterScene("AccountSandbox", [base](engine::Scene& scene) {
       AppConfig cfg;
@@ -45,23 +30,13 @@ class AccountSandboxTest : public ::testing::Test {
         BuildAccountPanels(d);
       }
     });
-    engine_->LoadSceneNow("AccountSandbox");
-    engine_->Step(1.0 / 60);
-    GameManager::instance->PLAYER_ID = 2;
-    GameManager::instance->LOGIN_TOKEN = kSandboxToken;
+    LoadSignedIn("AccountSandbox", 2, kSandboxToken);
     canvas_ = engine::GameObject::Find("Canvas");
     ASSERT_TRUE(canvas_);
     account::FindDeep(canvas_, "RegisterPanel")->SetActive(false);
     account::FindDeep(canvas_, "TabHandler")->SetActive(true);
     screen_ = account::FindDeep(canvas_, "UserProfile")->GetComponent<UserProfile>();
   }
-  void TearDown() override {
-    engine_.reset();
-    sandbox_.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-  bool Until(const std::function<bool()>& done, double seconds = 10) { return test::StepUntil(*engine_, done, seconds); }
   std::string TextAt(const std::string& path) {
     engine::GameObject* g = canvas_->FindChild(path);
     auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
@@ -79,10 +54,6 @@ class AccountSandboxTest : public ::testing::Test {
   }
   const std::string kName = "TabHandler/profile_panel/ProfileContent/UserProfile/Head/txt_name";
 
-  sandbox::Sandbox sandbox_;
-  std::string dataDir_;
-  std::unique_ptr<engine::Engine> engine_;
-  platform::TestVendorServices vendors_;
   engine::GameObject* canvas_ = nullptr;
   UserProfile* screen_ = nullptr;
 };

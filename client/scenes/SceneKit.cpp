@@ -1,0 +1,98 @@
+#include "client/scenes/SceneKit.h"
+
+#include <memory>
+
+#include "client/core/BackButtonHandler.h"
+#include "client/core/LoadingScreen.h"
+#include "client/core/MainTabHandler.h"
+
+namespace arena::scenekit {
+
+using namespace engine;
+
+namespace {
+constexpr float kW = 720;
+}  // namespace
+
+UiRect ContentArea() { return UiRect::Inset(0, 0, 0, Style::tabBarHeight); }
+
+Text* Label(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text, int size,
+            TextAnchor align, Color colour) {
+  return MakeText(name, parent, r, text, size, colour, align);
+}
+
+InputField* Field(const std::string& name, GameObject* parent, const UiRect& r, const std::string& placeholder,
+                  InputField::ContentType type, int limit) {
+  InputField* f = MakeInputField(name, parent, r, placeholder, type, limit);
+  if (f->textComponent) f->textComponent->supportRichText = false;
+  return f;
+}
+
+SpritePtr Flat(const std::string& name, Color c) { return Sprite::Create(std::make_shared<Texture2D>(8, 8, name, c)); }
+
+void Hide(const Ref<GameObject>& g) {
+  if (g) g->SetActive(false);
+}
+
+void Mark(GameObject* panel, MainTabHandler* tabs) { panel->AddComponent<BackButtonHandler>()->tabHandler = tabs; }
+
+std::function<void()> CloseAndUnstack(GameObject* panel, MainTabHandler* tabs) {
+  Ref<GameObject> p(panel);
+  Ref<MainTabHandler> t(tabs);
+  return [t, p] {
+    if (!p) return;
+    p->SetActive(false);
+    if (t) t->currentVisibleObject.Remove(p.get());
+  };
+}
+
+Popup MakePopup(const std::string& name, GameObject* parent, float height, MainTabHandler* backTabs) {
+  GameObject* root = MakeDim(name, parent)->gameObject();
+  GameObject* panel = MakePanel("Panel", root, UiRect::Centered(Style::popupWidth, height))->gameObject();
+  if (backTabs) Mark(root, backTabs);
+  return {root, panel};
+}
+
+GameObject* MessagePopup(const std::string& name, GameObject* parent, const MessagePopupSpec& spec) {
+  Popup p = MakePopup(name, parent, spec.height, spec.backTabs);
+  Label(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120), spec.text);
+  Ref<GameObject> self(p.root);
+  Ref<GameObject> also(spec.alsoCloses);
+  Action(spec.buttonName, p.panel, UiRect::TopLeft((Style::popupWidth - 200) / 2, spec.height - 96, 200, 72),
+         spec.buttonLabel, [self, also] {
+           Hide(self);
+           Hide(also);
+         });
+  p.root->SetActive(false);
+  return p.root;
+}
+
+GameObject* LoadingOverlay(const std::string& name, GameObject* parent) {
+  GameObject* root = MakeDim(name, parent)->gameObject();
+  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
+  auto* spin = root->AddComponent<LoadingScreen>();
+  spin->rectComponent = ring->rectTransform();
+  root->SetActive(false);
+  return root;
+}
+
+GameObject* Header(GameObject* parent, const std::string& title, float rightInset) {
+  GameObject* header = MakePanel("Header", parent, UiRect::TopBand(Style::headerHeight), Style::panel())->gameObject();
+  Label(header, "txt_title", UiRect::Inset(Style::margin, 0, rightInset, 0), title, Style::titleSize,
+        TextAnchor::MiddleLeft)
+      ->SetBold(true);
+  return header;
+}
+
+GameObject* ScreenPanel(const std::string& name, GameObject* parent, const std::string& title, float titleRightInset) {
+  GameObject* g = MakePanel(name, parent, ContentArea(), Style::background())->gameObject();
+  Header(g, title, titleRightInset);
+  return g;
+}
+
+Button* HeaderButton(GameObject* screen, const std::string& name, const std::string& label, float width) {
+  return MakeButton(name, screen->FindChild("Header"), UiRect::TopLeft(kW - Style::margin - width, 24, width, 64),
+                    label, ButtonColors::Secondary(), Style::smallSize);
+}
+
+}  // namespace arena::scenekit
