@@ -245,7 +245,7 @@ GameObject* BuildKycForm(GameObject* parent, Ref<UserProfile> screen, MainTabHan
   kyc->IF_mobileNo = Field("IF_mobileNo", form, UiRect::TopLeft(x, y, w, h), "10-digit mobile number",
                            InputField::ContentType::IntegerNumber, KYCHandler::kMobileDigits);
   kyc->warning_mobNumber =
-      Warning(form, "warning_mobNumber", x, y + h, w, "Enter a 10-digit mobile number.")->gameObject();
+      Warning(form, "warning_mobNumber", x, y + h, w, "Enter your mobile number.")->gameObject();
   y += pitch;
   kyc->dropDown_state = dropdown("dropDown_state", UiRect::TopLeft(x, y, w, h), {"Select state"},
                                  &KYCHandler::SelectState);

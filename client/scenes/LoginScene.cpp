@@ -52,10 +52,10 @@ Button* CloseButton(const std::string& name, GameObject* parent, const UiRect& r
 // The error handler's message popups: "Panel"/"Text" and an OK button, in the BackStack while shown.
 GameObject* LobbyMessage(const std::string& name, GameObject* parent, MainTabHandler* tabs,
                          const std::string& text = {}) {
-  scenekit::MessagePopupSpec spec;
-  spec.text = text;
-  spec.backTabs = tabs;
-  return MessagePopup(name, parent, spec);
+  scenekit::MessagePopupLook look;
+  look.text = text;
+  look.backTabs = tabs;
+  return MessagePopup(name, parent, look);
 }
 
 GameObject* Ribbon(GameObject* parent) {

@@ -53,13 +53,13 @@ Popup MakePopup(const std::string& name, GameObject* parent, float height, MainT
   return {root, panel};
 }
 
-GameObject* MessagePopup(const std::string& name, GameObject* parent, const MessagePopupSpec& spec) {
-  Popup p = MakePopup(name, parent, spec.height, spec.backTabs);
-  Label(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120), spec.text);
+GameObject* MessagePopup(const std::string& name, GameObject* parent, const MessagePopupLook& look) {
+  Popup p = MakePopup(name, parent, look.height, look.backTabs);
+  Label(p.panel, "Text", UiRect::Inset(Style::margin, Style::margin, Style::margin, 120), look.text);
   Ref<GameObject> self(p.root);
-  Ref<GameObject> also(spec.alsoCloses);
-  Action(spec.buttonName, p.panel, UiRect::TopLeft((Style::popupWidth - 200) / 2, spec.height - 96, 200, 72),
-         spec.buttonLabel, [self, also] {
+  Ref<GameObject> also(look.alsoCloses);
+  Action(look.buttonName, p.panel, UiRect::TopLeft((Style::popupWidth - 200) / 2, look.height - 96, 200, 72),
+         look.buttonLabel, [self, also] {
            Hide(self);
            Hide(also);
          });

@@ -60,7 +60,7 @@ Popup MakePopup(const std::string& name, engine::GameObject* parent, float heigh
 
 // A popup whose "Panel" holds a "Text" and one button that hides the popup
 // (and `alsoCloses`, when given).
-struct MessagePopupSpec {
+struct MessagePopupLook {
   float height = 360;
   std::string text;
   std::string buttonName = "BtnOk";
@@ -69,7 +69,7 @@ struct MessagePopupSpec {
   MainTabHandler* backTabs = nullptr;  // as for MakePopup
 };
 engine::GameObject* MessagePopup(const std::string& name, engine::GameObject* parent,
-                                 const MessagePopupSpec& spec = {});
+                                 const MessagePopupLook& look = {});
 
 // A hidden full-screen dim with a turning "Spinner".
 engine::GameObject* LoadingOverlay(const std::string& name, engine::GameObject* parent);

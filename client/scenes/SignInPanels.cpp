@@ -63,12 +63,12 @@ InputFieldWithoutKeyboard* PadField(const std::string& name, GameObject* parent,
 // A popup with "Panel"/"Text" and one button that closes it.
 GameObject* MessagePopup(const std::string& name, GameObject* parent, float height, const std::string& text,
                          const std::string& buttonName, const std::string& label) {
-  scenekit::MessagePopupSpec spec;
-  spec.height = height;
-  spec.text = text;
-  spec.buttonName = buttonName;
-  spec.buttonLabel = label;
-  return scenekit::MessagePopup(name, parent, spec);
+  scenekit::MessagePopupLook look;
+  look.height = height;
+  look.text = text;
+  look.buttonName = buttonName;
+  look.buttonLabel = label;
+  return scenekit::MessagePopup(name, parent, look);
 }
 
 GameObject* BuildKeyPad(GameObject* canvas, CustomKeyboard* pad) {

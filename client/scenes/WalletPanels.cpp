@@ -38,9 +38,9 @@ constexpr float kW = 720;
 
 // "Panel"/"Text" with an OK button that hides the popup and `closes` with it.
 GameObject* MessagePopup(const std::string& name, GameObject* parent, GameObject* closes = nullptr) {
-  scenekit::MessagePopupSpec spec;
-  spec.alsoCloses = closes;
-  return scenekit::MessagePopup(name, parent, spec);
+  scenekit::MessagePopupLook look;
+  look.alsoCloses = closes;
+  return scenekit::MessagePopup(name, parent, look);
 }
 
 // --- deposit

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "client/wallet/WithdrawMoney.h"
 #include "tests/client/wallet/WalletSceneTest.h"
 
@@ -191,6 +193,53 @@ TEST_F(WithdrawTest, EachOpeningPollsForAnInterstitialAndHidingEndsThePoll) {
   RunFor(4);
   EXPECT_EQ(fb.CountEvents(platform::AdEvent::Kind::Opened), 1);
   EXPECT_EQ(mtg.CountEvents(platform::AdEvent::Kind::Opened), 0);
+}
+
+TEST_F(WithdrawTest, ThePollPrefersTheVideoPlacementAndFallsBackInOrder) {
+  platform::AdNetworks& ads = *vendors().ads;
+  struct Case {
+    const char* name;
+    const char* video;  // timeline of a "videoAdLive" loaded as the screen opens; null for none
+    const char* fb;     // timeline of the screen's Audience Network load; null for the default
+    double shownAt;     // seconds after the opening; < 0 when no ad shows at all
+    const char* network;
+  };
+  const std::vector<Case> cases = {
+      {"video ready at once", "ready after 0 s", nullptr, 1.0, "VideoNetwork"},
+      {"video ready after 2.3 s", "ready after 2.3 s", nullptr, 2.5, "VideoNetwork"},
+      {"video never ready, no Audience Network ad", nullptr, "fails to load", 4.0, "Mintegral"},
+      // Ready, but its content is no ad: nothing shows and no fallback runs.
+      {"video content not an ad", "ready after 0 s; not showable", nullptr, -1, nullptr},
+  };
+  auto opened = [&] {
+    std::map<std::string, int> n;
+    for (platform::AdNetwork* net : {&ads.videoNetwork, &ads.audienceNetwork, &ads.mintegral})
+      n[net->vendor()] = net->CountEvents(platform::AdEvent::Kind::Opened);
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fb) ads.audienceNetwork.ScriptNext(w().withdraw->fbInterstitialUnit, *platform::AdTimeline::Parse(c.fb));
+    if (c.video) {
+      ads.videoNetwork.ScriptNext("videoAdLive", *platform::AdTimeline::Parse(c.video));
+      ads.videoNetwork.Load("videoAdLive");
+    }
+    const auto before = opened();
+    Open("1");
+    if (c.shownAt < 0) {
+      RunFor(6);
+      EXPECT_EQ(opened(), before);
+    } else {
+      RunFor(c.shownAt - 0.1);
+      EXPECT_EQ(opened(), before);
+      RunFor(0.2);
+      auto expected = before;
+      ++expected[c.network];
+      EXPECT_EQ(opened(), expected);
+    }
+    Hide(w().withdrawPanel);
+    RunFor(6);  // the shown ad ends
+  }
 }
 
 }  // namespace
