@@ -211,7 +211,7 @@ class Transform {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling() { SetSiblingIndex(childCount()); }
+  void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }  // clamped to the last place
   bool IsChildOf(const Transform* other) const;
   void DetachChildren();
 

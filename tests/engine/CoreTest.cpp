@@ -576,3 +576,29 @@ TEST_F(EngineTest, EndingTasksWhoseCleanupEndsASibling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SiblingOrder, MovesWithinTheParentAndAmongRoots) {
+  Engine e;
+  auto* parent = GameObject::New("p");
+  for (const char* n : {"a", "b", "c"}) GameObject::New(n, parent);
+  auto names = [&] {
+    std::string s;
+    for (int i = 0; i < parent->transform().childCount(); ++i) s += parent->transform().GetChild(i)->gameObject()->name;
+    return s;
+  };
+  parent->FindChild("a")->transform().SetAsLastSibling();  // a leaf: its own child count is 0
+  EXPECT_EQ(names(), "bca");
+  parent->FindChild("a")->transform().SetAsFirstSibling();
+  EXPECT_EQ(names(), "abc");
+  parent->FindChild("c")->transform().SetSiblingIndex(1);
+  EXPECT_EQ(names(), "acb");
+  EXPECT_EQ(parent->FindChild("b")->transform().GetSiblingIndex(), 2);
+  EXPECT_EQ(GameObject::Find("p/b"), parent->FindChild("b"));  // the name index follows the moves
+  auto* other = GameObject::New("q");
+  other->transform().SetAsFirstSibling();
+  EXPECT_EQ(e.activeScene()->roots().front().get(), other);
+}
+
+}  // namespace
