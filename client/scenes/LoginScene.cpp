@@ -3,6 +3,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/scenes/AccountPanels.h"
 #include "client/scenes/WalletPanels.h"
+#include "client/wallet/InviteFriend.h"
 #include "client/core/GameManager.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
@@ -140,14 +141,16 @@ void BuildLoginScene(const AppConfig& config) {
   }
 
   // The invite pop-up (its screen's Back returns to the home tab).
+  GameObject* invitePopup = nullptr;
   {
     GameObject* invite = MakeDim("invite_popUp", lobby)->gameObject();
+    invitePopup = invite;
     GameObject* panel = MakePanel("Panel", invite, UiRect::Centered(Style::popupWidth, 420))->gameObject();
     GameObject* ribbon = Ribbon(panel);
     MakeText("Text", ribbon, UiRect::Stretch(), "Earn Rs.", Style::titleSize, Style::primaryText(),
              TextAnchor::MiddleCenter);
     Label(panel, "txt_message", UiRect::TopLeft(24, 120, 576, 160), "Invite your friends and earn on every sign-up.");
-    CloseButton("BtnClose", panel, UiRect::TopLeft(212, 320, 200, 72), invite, "Later");
+    CloseButton("BtnClose", panel, UiRect::TopLeft(324, 320, 252, 72), invite, "Later");
     auto* s = invite->AddComponent<PlaceholderScreen>();
     s->tabHandler = tabs;
     s->backToHome = true;
@@ -168,6 +171,16 @@ void BuildLoginScene(const AppConfig& config) {
   walletDeps.tabHandler = tabs;
   walletDeps.profilePanel = profile;
   WalletPanels walletPanels = BuildWalletPanels(walletDeps);
+  // The invite pop-up's own action opens the invite panel in its place.
+  if (walletPanels.inviteFriendPanel && walletPanels.inviteFriend) {
+    Ref<GameObject> popup(invitePopup), invitePanel(walletPanels.inviteFriendPanel);
+    Ref<InviteFriend> inviteFriend(walletPanels.inviteFriend);
+    scenekit::Action("BtnInvite", invitePopup->FindChild("Panel"), UiRect::TopLeft(48, 320, 252, 72), "Invite", [popup, invitePanel, inviteFriend] {
+      if (popup) popup->SetActive(false);
+      if (invitePanel) invitePanel->SetActive(true);
+      if (inviteFriend) inviteFriend->OpenInviteFriend();
+    });
+  }
 
   // --- sign-in panels
   SignInRefs signIn;

@@ -98,6 +98,19 @@ TEST_F(MainTabHandlerTest, InvitePopUpAtTheFifthLobbyStartOnly) {
   EXPECT_EQ(gm()->SHARE_COUNTER, 7);
 }
 
+TEST_F(MainTabHandlerTest, InvitePopUpLeadsToTheInvitePanel) {
+  gm()->SHARE_COUNTER = 4;
+  OpenLobby();
+  ASSERT_TRUE(tabs()->invite_popUp->activeSelf());
+  ASSERT_TRUE(Tap("Canvas/TabHandler/invite_popUp/Panel/BtnInvite"));
+  Frames(2);
+  EXPECT_FALSE(IsActive("Canvas/TabHandler/invite_popUp"));
+  EXPECT_TRUE(IsActive("Canvas/TabHandler/inviteFriend_panel"));
+  Back();
+  Frames(2);
+  EXPECT_FALSE(IsActive("Canvas/TabHandler/inviteFriend_panel"));
+}
+
 TEST_F(MainTabHandlerTest, NoInviteOnceShared) {
   prefs().SetInt("is_shared", 1);
   for (int start = 0; start < 6; ++start) {
