@@ -1,7 +1,9 @@
 #include "client/account/AuthenticationManager.h"
 #include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
+#include "client/lobby/Contest.h"
 #include "client/scenes/AccountPanels.h"
+#include "client/scenes/AdObjects.h"
 #include "client/scenes/WalletPanels.h"
 #include "client/wallet/InviteFriend.h"
 #include "client/core/GameManager.h"
@@ -76,6 +78,14 @@ void BuildLoginScene(const AppConfig& config) {
   // The error handler first, so the lobby's buttons can reach it.
   GameObject* ehObject = MakeRect("ErrorHandler", root, UiRect::Centered(0, 0))->gameObject();
   auto* eh = ehObject->AddComponent<ErrorHandler>();
+
+  // The ad managers and the join controller: objects of their own that stay
+  // active for the whole stay in the scene, reached by the screens through references.
+  AdManagers ads = MakeAdManagers(root);
+  (void)ads;
+  GameObject* contestObject = MakeRect("Contest", root, UiRect::Centered(0, 0))->gameObject();
+  auto* contest = contestObject->AddComponent<Contest>();
+  (void)contest;
 
   // --- the lobby: tab panels, screens over them and the tab bar
   GameObject* lobby = MakeRect("TabHandler", root, UiRect::Stretch())->gameObject();

@@ -1,0 +1,27 @@
+#include "client/ads/ShowAdWhenReady.h"
+
+#include "platform/vendors/Ads.h"
+
+namespace arena {
+
+engine::Task ShowAdWhenReady(std::string placementId, double firstWait, std::function<void()> fallback) {
+  auto ready = [&placementId] {
+    platform::AdNetwork* video = platform::Ads::VideoNetwork();
+    return video && video->IsReady(placementId);
+  };
+  if (firstWait > 0) co_await engine::WaitForSecondsRealtime(firstWait);
+  // Steps of a quarter second add up exactly to 3, so the thirteenth test is the last.
+  float timer = 0;
+  while (!ready() && timer < 3) {
+    timer += 0.25f;
+    co_await engine::WaitForSecondsRealtime(0.25);
+  }
+  if (ready()) {
+    platform::AdNetwork* video = platform::Ads::VideoNetwork();
+    if (video->IsShowable(placementId)) video->Show(placementId);
+    co_return;
+  }
+  if (fallback) fallback();
+}
+
+}  // namespace arena
