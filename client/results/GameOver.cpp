@@ -21,9 +21,6 @@ void GameOver::AdvanceScoreShadow(double points) {
 }
 
 void GameOver::SubmitScore(int) {}
-void GameOver::ShowAds() {}
-void GameOver::CheckNextAd() {}
-void GameOver::ShowWatchAdToContinue() {}
 void GameOver::ContinueGame() {}
 void GameOver::SkipAd() {}
 void GameOver::GetRewardedLives() {}

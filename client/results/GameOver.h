@@ -17,6 +17,10 @@
 
 namespace arena {
 
+class FacebookAdsManager;
+class MintegralAdsManager;
+class AdMobManager;
+class VideoAdsButton;
 class Game;             // the cricket innings controller
 class ScoreUpdaterBot;  // the bot replayer of a bot battle
 
@@ -38,6 +42,9 @@ class GameOver : public engine::Component {
 
   engine::Ref<Game> game;
   engine::Ref<ScoreUpdaterBot> scoreUpdaterBot;
+  engine::Ref<FacebookAdsManager> fbAdManager;
+  engine::Ref<MintegralAdsManager> mintAds;
+  engine::Ref<AdMobManager> adMobManager;
 
   void StartTimer();
   // frame += MULTIPLIER * (points + MULTIPLIER), the product in 32-bit
@@ -47,6 +54,7 @@ class GameOver : public engine::Component {
   void AdvanceScoreShadow(double points);
   void SubmitScore(int score);
 
+  // The after-game interstitial rotation and the extra-chance offer (GameOverAds.cpp).
   void ShowAds();
   void CheckNextAd();
   void ShowWatchAdToContinue();
