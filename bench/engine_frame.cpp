@@ -320,6 +320,46 @@ void BM_FindChildAmong100(benchmark::State& state) {
 }
 BENCHMARK(BM_FindChildAmong100)->ArgName("last")->Arg(0)->Arg(1);
 
+// Renaming one object among 10,000 siblings, then a lookup in its parent and
+// in a second parent of 10,000: a rename may touch its own entry only.
+void BM_RenameAmong10k(benchmark::State& state) {
+  Engine e;
+  GameObject* parent = GameObject::New("Content");
+  GameObject* other = GameObject::New("Other");
+  for (int i = 0; i < 10000; ++i) {
+    GameObject::New("Row" + std::to_string(i), parent);
+    GameObject::New("Row" + std::to_string(i), other);
+  }
+  GameObject* row = parent->FindChild("Row5000");
+  const std::string names[2] = {"Renamed row A", "Renamed row B"};
+  int flip = 0;
+  for (auto _ : state) {
+    row->SetName(names[flip ^= 1]);
+    benchmark::DoNotOptimize(parent->transform().Find("Row9999"));
+    benchmark::DoNotOptimize(other->transform().Find("Row9999"));
+  }
+}
+BENCHMARK(BM_RenameAmong10k)->Unit(benchmark::kMicrosecond);
+
+// Clearing a list of 10,000 rows, each destroyed in turn from the front, as a
+// screen empties its list before filling it again.
+void BM_ClearRows10k(benchmark::State& state) {
+  Engine e;
+  GameObject* content = GameObject::New("Content");
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 10000; ++i) GameObject::New("Row", content)->AddComponent<Idle>();
+    e.Step(kDt);
+    state.ResumeTiming();
+    while (content->transform().childCount() > 0) {
+      for (int i = 0; i < content->transform().childCount(); ++i)
+        Destroy(content->transform().GetChild(i)->gameObject());
+      e.Step(0);
+    }
+  }
+}
+BENCHMARK(BM_ClearRows10k)->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------- memory
 
 // Base memory of an object with its transform: its own size, and the heap it

@@ -123,13 +123,13 @@ void Engine::ForEachRoot(const std::function<bool(GameObject*)>& fn) const {
   for (Scene* s : {active_.get(), persistent_.get()}) {
     if (!s) continue;
     for (size_t i = 0; i < s->roots_.size(); ++i)
-      if (!fn(s->roots_[i].get())) return;
+      if (!fn(s->roots_.at(i))) return;
   }
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> out;
-  for (auto& r : roots_) out.push_back(r.get());
+  for (auto& r : roots_.items()) out.push_back(r.get());
   return out;
 }
 
@@ -176,8 +176,7 @@ void Engine::LoadSceneNow(std::string_view name) {
 void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
   if (!scene) return;
   while (!scene->roots_.empty()) {
-    GameObject* g = scene->roots_.back().get();
-    DestroyNow(g);
+    DestroyNow(scene->roots_.back());
   }
 }
 
@@ -201,9 +200,9 @@ void Engine::DoLoadScene(const std::string& name) {
     if (!g->activeSelf_ || g->activeInHierarchy_) return;
     g->activeInHierarchy_ = true;
     for (auto& c : g->components_) comps.push_back(c.get());
-    for (auto& ch : g->transform_.children_) mark(ch.get());
+    for (auto& ch : g->transform_.children()) mark(ch.get());
   };
-  for (size_t i = 0; i < active_->roots_.size(); ++i) mark(active_->roots_[i].get());
+  for (size_t i = 0; i < active_->roots_.size(); ++i) mark(active_->roots_.at(i));
   WakeComponents(comps);
   for (auto& s : services_) s->OnSceneLoaded(*active_);
 }
@@ -212,16 +211,10 @@ void Engine::MoveToPersistent(GameObject* g) {
   while (g->parent()) g = g->parent();
   if (g->scene_ == persistent_.get()) return;
   Scene* from = g->scene_;
-  for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
-    if (it->get() == g) {
-      persistent_->roots_.push_back(std::move(*it));
-      from->roots_.erase(it);
-      break;
-    }
-  }
+  persistent_->roots_.PushBack(from->roots_.Take(g));
   std::function<void(GameObject*)> set = [&](GameObject* x) {
     x->scene_ = persistent_.get();
-    for (auto& c : x->transform_.children_) set(c.get());
+    for (auto& c : x->transform_.children()) set(c.get());
   };
   set(g);
 }
@@ -323,7 +316,7 @@ void Engine::WakeSubtree(GameObject* root) {
     if (!g->activeSelf_ || g->activeInHierarchy_) return;
     g->activeInHierarchy_ = true;
     for (auto& c : g->components_) comps.push_back(c.get());
-    for (auto& ch : g->transform_.children_) mark(ch.get());
+    for (auto& ch : g->transform_.children()) mark(ch.get());
   };
   mark(root);
   WakeComponents(comps);
@@ -335,7 +328,7 @@ void Engine::SleepSubtree(GameObject* root) {
     if (!g->activeInHierarchy_) return;
     g->activeInHierarchy_ = false;
     for (auto& c : g->components_) ids.push_back(c->GetInstanceID());
-    for (auto& ch : g->transform_.children_) mark(ch.get());
+    for (auto& ch : g->transform_.children()) mark(ch.get());
   };
   mark(root);
   for (ObjectId id : ids) {
@@ -439,23 +432,17 @@ void Engine::TearDown(GameObject* g) {
     CancelInvokes(c, {}, true);
     if (c->awakened_) { c->awakened_ = false; c->OnDestroy(); }
   }
-  for (size_t i = 0; i < g->transform_.children_.size(); ++i) TearDown(g->transform_.children_[i].get());
+  for (size_t i = 0; i < g->transform_.children().size(); ++i) TearDown(g->transform_.children()[i].get());
 }
 
 void Engine::DestroyNow(GameObject* g) {
   if (g->destroyed_) return;
   if (g->activeInHierarchy_) SleepSubtree(g);
   TearDown(g);
+  // Taking it out leaves a hole in its list rather than shifting the rest, so
+  // clearing a list one row at a time stays linear.
   std::unique_ptr<GameObject> owned;
-  if (int at = g->transform_.GetSiblingIndex(); at >= 0) {
-    if (Transform* p = g->transform_.parent_) {
-      owned = p->TakeChild(static_cast<size_t>(at));
-    } else {
-      auto& list = g->scene_->roots_;
-      owned = std::move(list[at]);
-      list.erase(list.begin() + at);
-    }
-  }
+  if (g->place_ != GameObject::kUnlisted) owned = g->transform_.siblings().Take(g);
   // `owned` going out of scope deletes the subtree; each destructor frees its id.
 }
 
@@ -466,59 +453,78 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
   std::function<void(const GameObject*)> reserve = [&](const GameObject* g) {
     map[g->GetInstanceID().Key()] = Reserve();
     for (auto& c : g->components_) map[c->GetInstanceID().Key()] = Reserve();
-    for (auto& ch : g->transform_.children_) reserve(ch.get());
+    for (auto& ch : g->transform_.children()) reserve(ch.get());
   };
   reserve(orig);
-  auto* previousMap = detail::g_cloneMap;
-  detail::g_cloneMap = &map;
-  ++building_;
-  std::function<std::unique_ptr<GameObject>(const GameObject*)> copy =
-      [&](const GameObject* g) -> std::unique_ptr<GameObject> {
-    detail::g_reservedId = map[g->GetInstanceID().Key()];
-    std::unique_ptr<GameObject> n(new GameObject(g->name));
-    n->tag = g->tag;
-    n->layer = g->layer;
-    n->activeSelf_ = g->activeSelf_;
-    n->transform_.localPosition = g->transform_.localPosition;
-    n->transform_.localRotation = g->transform_.localRotation;
-    n->transform_.localScale = g->transform_.localScale;
-    for (auto& c : g->components_) {
-      ObjectId reserved = map[c->GetInstanceID().Key()];
-      if (c->destroyPending_ || !c->type_->cloner) { Unregister(reserved); continue; }
-      detail::g_reservedId = reserved;
-      std::unique_ptr<Component> nc = c->type_->cloner(*c);
-      if (!nc) {
+  std::unique_ptr<GameObject> root;
+  {
+    // A copy constructor that throws leaves the engine as it was: the copies made
+    // so far are freed as the exception unwinds, the ids reserved for the rest
+    // are released, and building and reference remapping end.
+    struct Restore {
+      Engine& e;
+      std::unordered_map<uint64_t, ObjectId>& map;
+      std::unordered_map<uint64_t, ObjectId>* previousMap = detail::g_cloneMap;
+      bool done = false;
+      ~Restore() {
+        --e.building_;
+        detail::g_cloneMap = previousMap;
+        if (done) return;
         detail::g_reservedId = {};
-        Unregister(reserved);
-        Debug::Log("Instantiate: a component of '" + g->name + "' cannot be copied");
-        continue;
+        for (auto& [key, id] : map)
+          if (id.slot < e.slots_.size() && e.slots_[id.slot].serial == id.serial && !e.slots_[id.slot].ptr)
+            e.Unregister(id);
       }
-      nc->go_ = n.get();
-      n->components_.push_back(std::move(nc));
-    }
-    for (auto& ch : g->transform_.children_) {
-      if (ch->destroyPending_) continue;
-      auto nch = copy(ch.get());
-      nch->transform_.parent_ = &n->transform_;
-      n->transform_.AddChild(std::move(nch));
-    }
-    return n;
-  };
-  std::unique_ptr<GameObject> root = copy(orig);
-  --building_;
-  detail::g_cloneMap = previousMap;
+    } restore{*this, map};
+    detail::g_cloneMap = &map;
+    ++building_;
+    std::function<std::unique_ptr<GameObject>(const GameObject*)> copy =
+        [&](const GameObject* g) -> std::unique_ptr<GameObject> {
+      detail::g_reservedId = map[g->GetInstanceID().Key()];
+      std::unique_ptr<GameObject> n(new GameObject(g->name_));
+      n->tag = g->tag;
+      n->layer = g->layer;
+      n->activeSelf_ = g->activeSelf_;
+      n->transform_.localPosition = g->transform_.localPosition;
+      n->transform_.localRotation = g->transform_.localRotation;
+      n->transform_.localScale = g->transform_.localScale;
+      for (auto& c : g->components_) {
+        ObjectId reserved = map[c->GetInstanceID().Key()];
+        if (c->destroyPending_ || !c->type_->cloner) { Unregister(reserved); continue; }
+        detail::g_reservedId = reserved;
+        std::unique_ptr<Component> nc = c->type_->cloner(*c);
+        if (!nc) {
+          detail::g_reservedId = {};
+          Unregister(reserved);
+          Debug::Log("Instantiate: a component of '" + g->name_ + "' cannot be copied");
+          continue;
+        }
+        nc->go_ = n.get();
+        n->components_.push_back(std::move(nc));
+      }
+      for (auto& ch : g->transform_.children()) {
+        if (ch->destroyPending_) continue;
+        auto nch = copy(ch.get());
+        nch->transform_.parent_ = &n->transform_;
+        n->transform_.AddChild(std::move(nch));
+      }
+      return n;
+    };
+    root = copy(orig);
+    restore.done = true;
+  }
   GameObject* r = root.get();
   Scene* scene = parent ? parent->gameObject()->scene_ : active_.get();
   std::function<void(GameObject*)> setScene = [&](GameObject* x) {
     x->scene_ = scene;
-    for (auto& c : x->transform_.children_) setScene(c.get());
+    for (auto& c : x->transform_.children()) setScene(c.get());
   };
   setScene(r);
   if (parent) {
     r->transform_.parent_ = parent;
     parent->AddChild(std::move(root));
   } else {
-    scene->roots_.push_back(std::move(root));
+    scene->roots_.PushBack(std::move(root));
   }
   if (worldPositionStays && parent) {
     r->transform_.SetPosition(orig->transform_.position());
@@ -670,7 +676,7 @@ Component::TaskHandle Engine::StartTask(Component* owner, Task task) {
   if (!h) return {};
   if (!owner || !owner->go_ || !owner->go_->activeInHierarchy_ || owner->destroyPending_) {
     Debug::Log("Coroutine couldn't be started because the the game object '" +
-               (owner && owner->go_ ? owner->go_->name : std::string("?")) + "' is inactive!");
+               (owner && owner->go_ ? owner->go_->name_ : std::string("?")) + "' is inactive!");
     h.destroy();
     return {};
   }
@@ -863,7 +869,7 @@ void Engine::BroadcastApp(const std::function<void(Component*)>& fn) {
     if (!g->activeInHierarchy_) return;
     for (auto& c : g->components_)
       if (c->live_) ids.push_back(c->GetInstanceID());
-    for (auto& ch : g->transform_.children_) walk(ch.get());
+    for (auto& ch : g->transform_.children()) walk(ch.get());
   };
   ForEachRoot([&](GameObject* g) { walk(g); return true; });
   for (ObjectId id : ids)

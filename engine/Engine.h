@@ -37,7 +37,7 @@ class Scene {
  public:
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_.items(); }
   std::vector<GameObject*> GetRootGameObjects() const;
   bool isPersistent() const { return persistent_; }
 
@@ -48,7 +48,7 @@ class Scene {
   std::string name_;
   int buildIndex_ = -1;
   bool persistent_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ChildList roots_;
 };
 
 // A service the engine drives (input, web transport, preferences, physics,

@@ -56,8 +56,6 @@ Object::~Object() {
 
 // ---------------------------------------------------------------- names and tags
 
-void PrintTo(const ObjectName& n, std::ostream* os) { *os << '"' << n.str() << '"'; }
-
 namespace {
 // Tags are few and repeat; their names live here for the life of the process.
 struct TagTable {
@@ -147,7 +145,7 @@ void Component::operator delete(void* p, std::size_t n) noexcept {
   sc.free = new (p) FreeBlock{sc.free};
 }
 
-// ---------------------------------------------------------------- Transform
+// ---------------------------------------------------------------- names
 
 namespace {
 // A hash for the child index: a word at a time, a few multiplies for a short
@@ -180,45 +178,74 @@ uint32_t NameHash(std::string_view s) {
 }
 }  // namespace
 
-Transform* Transform::root() {
-  Transform* t = this;
-  while (t->parent_) t = t->parent_;
-  return t;
+// ---------------------------------------------------------------- ChildList
+
+size_t ChildList::IndexOf(const GameObject* g) const {
+  items();  // closes holes, so places are indexes
+  return g->place_;
 }
 
-Transform* Transform::GetChild(int index) const {
-  if (index < 0 || index >= childCount()) return nullptr;
-  return &children_[index]->transform_;
+void ChildList::Renumber(size_t from) const {
+  for (size_t i = from; i < items_.size(); ++i) items_[i]->place_ = static_cast<uint32_t>(i);
 }
 
-void Transform::AddChild(std::unique_ptr<GameObject> child) {
-  InsertChild(children_.size(), std::move(child));
+void ChildList::Compact() const {
+  size_t w = 0;
+  std::vector<uint32_t>& hs = index_->hashes;
+  for (size_t r = 0; r < items_.size(); ++r) {
+    if (!items_[r]) continue;
+    if (w != r) {
+      items_[w] = std::move(items_[r]);
+      hs[w] = hs[r];
+      items_[w]->place_ = static_cast<uint32_t>(w);
+    }
+    ++w;
+  }
+  items_.resize(w);
+  hs.resize(w);
+  index_->holes = 0;
 }
 
-void Transform::InsertChild(size_t at, std::unique_ptr<GameObject> child) {
-  if (!index_) index_ = std::make_unique<ChildIndex>(ChildIndex{{}, detail::g_nameEpoch});
-  uint32_t h = NameHash(child->name);
-  children_.insert(children_.begin() + static_cast<ptrdiff_t>(at), std::move(child));
-  index_->hashes.insert(index_->hashes.begin() + static_cast<ptrdiff_t>(at), h);
+void ChildList::PushBack(std::unique_ptr<GameObject> g) {
+  if (!index_) index_ = std::make_unique<Index>();
+  g->place_ = static_cast<uint32_t>(items_.size());
+  index_->hashes.push_back(NameHash(g->name_));
+  items_.push_back(std::move(g));
 }
 
-std::unique_ptr<GameObject> Transform::TakeChild(size_t at) {
-  auto owned = std::move(children_[at]);
-  children_.erase(children_.begin() + static_cast<ptrdiff_t>(at));
-  index_->hashes.erase(index_->hashes.begin() + static_cast<ptrdiff_t>(at));
+void ChildList::Insert(size_t at, std::unique_ptr<GameObject> g) {
+  if (!index_) index_ = std::make_unique<Index>();
+  items();
+  at = std::min(at, items_.size());
+  index_->hashes.insert(index_->hashes.begin() + static_cast<ptrdiff_t>(at), NameHash(g->name_));
+  items_.insert(items_.begin() + static_cast<ptrdiff_t>(at), std::move(g));
+  Renumber(at);
+}
+
+std::unique_ptr<GameObject> ChildList::Take(GameObject* g) {
+  const size_t at = g->place_;
+  assert(at < items_.size() && items_[at].get() == g);
+  std::unique_ptr<GameObject> owned = std::move(items_[at]);
+  owned->place_ = GameObject::kUnlisted;
+  if (at + 1 == items_.size()) {  // the last one leaves no hole
+    items_.pop_back();
+    index_->hashes.pop_back();
+  } else {
+    ++index_->holes;
+  }
   return owned;
 }
 
-const Transform* Transform::FindChildNamed(std::string_view name) const {
-  const size_t n = children_.size();
+void ChildList::Renamed(const GameObject* g) {
+  if (g->place_ < items_.size() && items_[g->place_].get() == g) index_->hashes[g->place_] = NameHash(g->name_);
+}
+
+GameObject* ChildList::FindNamed(std::string_view name) const {
+  const auto& items = this->items();
+  const size_t n = items.size();
   if (n == 0) return nullptr;
-  ChildIndex& ix = *index_;
-  if (ix.epoch != detail::g_nameEpoch) {  // a name changed somewhere since the last look
-    for (size_t i = 0; i < n; ++i) ix.hashes[i] = NameHash(children_[i]->name);
-    ix.epoch = detail::g_nameEpoch;
-  }
   const uint32_t h = NameHash(name);
-  const uint32_t* hs = ix.hashes.data();
+  const uint32_t* hs = index_->hashes.data();
   // Sixteen hashes per step, then the exact comparison of each candidate, so
   // a collision never gives a wrong child.
   size_t i = 0;
@@ -234,22 +261,38 @@ const Transform* Transform::FindChildNamed(std::string_view name) const {
                                           (_mm_movemask_ps(c) << 8) | (_mm_movemask_ps(d) << 12));
     for (; hits; hits &= hits - 1) {
       unsigned k = static_cast<unsigned>(__builtin_ctz(hits));
-      if (children_[i + k]->name == name) return &children_[i + k]->transform_;
+      if (items[i + k]->name_ == name) return items[i + k].get();
     }
   }
 #endif
   for (; i < n; ++i)
-    if (hs[i] == h && children_[i]->name == name) return &children_[i]->transform_;
+    if (hs[i] == h && items[i]->name_ == name) return items[i].get();
   return nullptr;
 }
+
+// ---------------------------------------------------------------- Transform
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return &list_.at(static_cast<size_t>(index))->transform_;
+}
+
+ChildList& Transform::siblings() const { return parent_ ? parent_->list_ : go_->scene_->roots_; }
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* cur = this;
   while (!path.empty()) {
     size_t slash = 0;  // names are short: a plain scan beats a library call
     while (slash < path.size() && path[slash] != '/') ++slash;
-    cur = cur->FindChildNamed(path.substr(0, slash));
-    if (!cur) return nullptr;
+    GameObject* next = cur->list_.FindNamed(path.substr(0, slash));
+    if (!next) return nullptr;
+    cur = &next->transform_;
     if (slash == path.size()) break;
     path.remove_prefix(slash + 1);
   }
@@ -257,25 +300,15 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : go_->scene_->roots_;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == go_) return static_cast<int>(i);
-  return -1;
+  if (go_->place_ == GameObject::kUnlisted) return -1;
+  return static_cast<int>(siblings().IndexOf(go_));
 }
 
 void Transform::SetSiblingIndex(int index) {
-  int cur = GetSiblingIndex();
-  if (cur < 0) return;
-  if (parent_) {
-    index = std::clamp(index, 0, parent_->childCount() - 1);
-    parent_->InsertChild(static_cast<size_t>(index), parent_->TakeChild(static_cast<size_t>(cur)));
-    return;
-  }
-  auto& list = go_->scene_->roots_;
+  if (go_->place_ == GameObject::kUnlisted) return;
+  ChildList& list = siblings();
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-  auto owned = std::move(list[cur]);
-  list.erase(list.begin() + cur);
-  list.insert(list.begin() + index, std::move(owned));
+  list.Insert(static_cast<size_t>(index), list.Take(go_));
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
@@ -290,17 +323,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
-  std::unique_ptr<GameObject> owned;
-  if (int at = GetSiblingIndex(); at >= 0) {
-    if (parent_) {
-      owned = parent_->TakeChild(static_cast<size_t>(at));
-    } else {
-      auto& from = go_->scene_->roots_;
-      owned = std::move(from[at]);
-      from.erase(from.begin() + at);
-    }
-  }
-  if (!owned) return;
+  if (go_->place_ == GameObject::kUnlisted) return;
+  std::unique_ptr<GameObject> owned = siblings().Take(go_);
   bool wasActive = go_->activeInHierarchy_;
   if (newParent) {
     parent_ = newParent;
@@ -310,12 +334,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = nullptr;
     Engine* e = Engine::Current();
     Scene* s = go_->scene_ ? go_->scene_ : e->activeScene();
-    s->roots_.push_back(std::move(owned));
+    s->roots_.PushBack(std::move(owned));
   }
   // children keep the scene of their root
   std::function<void(GameObject*)> setScene = [&](GameObject* g) {
     g->scene_ = go_->scene_;
-    for (auto& c : g->transform_.children_) setScene(c.get());
+    for (auto& c : g->transform_.children()) setScene(c.get());
   };
   setScene(go_);
   if (worldPositionStays) {
@@ -330,7 +354,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-  while (!children_.empty()) children_.back()->transform_.SetParent(nullptr);
+  while (!list_.empty()) list_.back()->transform_.SetParent(nullptr);
 }
 
 Vector3 Transform::position() const {
@@ -378,7 +402,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+GameObject::GameObject(std::string n) : name_(std::move(n)), transform_(this) {}
+
+void GameObject::SetName(std::string n) {
+  name_ = std::move(n);
+  if (place_ != kUnlisted) transform_.siblings().Renamed(this);
+}
 
 GameObject::~GameObject() = default;
 
@@ -394,7 +423,7 @@ GameObject* GameObject::New(std::string name, GameObject* parent) {
   } else {
     Scene* s = e->activeScene();
     g->scene_ = s;
-    s->roots_.push_back(std::move(owned));
+    s->roots_.PushBack(std::move(owned));
     g->activeInHierarchy_ = true;
   }
   if (e->building()) g->activeInHierarchy_ = false;  // woken when the build ends
@@ -428,7 +457,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 }
 
 static GameObject* FindPathActive(GameObject* g, std::string_view first, std::string_view rest) {
-  if (!g->activeInHierarchy() || g->name != first) return nullptr;
+  if (!g->activeInHierarchy() || g->name() != first) return nullptr;
   if (rest.empty()) return g;
   GameObject* c = g->FindChild(rest);
   return c && c->activeInHierarchy() ? c : nullptr;
@@ -444,8 +473,9 @@ GameObject* GameObject::Find(std::string_view path) {
   std::function<bool(GameObject*)> walk = [&](GameObject* g) -> bool {
     if (!g->activeInHierarchy()) return true;
     if ((found = FindPathActive(g, first, rest))) return false;
-    for (auto& c : g->transform_.children_)
-      if (!walk(c.get())) return false;
+    const auto& children = g->transform_.children();
+    for (size_t i = 0; i < children.size(); ++i)
+      if (!walk(children[i].get())) return false;
     return true;
   };
   Engine::Current()->ForEachRoot(walk);
@@ -464,7 +494,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
   std::function<bool(GameObject*)> walk = [&](GameObject* g) -> bool {
     if (!g->activeInHierarchy()) return true;
     if (g->tag.id() == id && !g->destroyPending_) out.push_back(g);
-    for (auto& c : g->transform_.children_) walk(c.get());
+    for (auto& c : g->transform_.children()) walk(c.get());
     return true;
   };
   Engine::Current()->ForEachRoot(walk);
@@ -487,8 +517,9 @@ bool GameObject::SendMessage(std::string_view method, const std::any& arg) {
 
 bool GameObject::BroadcastMessage(std::string_view method, const std::any& arg) {
   bool any = SendMessage(method, arg);
-  for (size_t i = 0; i < transform_.children_.size(); ++i)
-    any |= transform_.children_[i]->BroadcastMessage(method, arg);
+  // re-read each time: a handler may move children
+  for (size_t i = 0; i < transform_.children().size(); ++i)
+    any |= transform_.children()[i]->BroadcastMessage(method, arg);
   return any;
 }
 
@@ -501,7 +532,7 @@ Component::Component(const Component& o) : Object(o), type_(o.type_), enabled_(o
 Component::~Component() = default;
 
 Transform& Component::transform() const { return go_->transform(); }
-const std::string& Component::name() const { return go_->name; }
+const std::string& Component::name() const { return go_->name_; }
 bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
 
 bool Component::isActiveAndEnabled() const {

@@ -64,7 +64,11 @@ class Ref {
   Ref(const Ref& o) : id_(detail::RemapForClone(o.id_)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(o.get()) {}
-  Ref& operator=(const Ref& o) { id_ = o.id_; return *this; }
+  // Assignment remaps like construction: a copy constructor may assign.
+  Ref& operator=(const Ref& o) {
+    id_ = detail::RemapForClone(o.id_);
+    return *this;
+  }
   Ref& operator=(T* p) { id_ = p ? p->GetInstanceID() : ObjectId{}; return *this; }
   Ref& operator=(std::nullptr_t) { id_ = {}; return *this; }
 
@@ -86,71 +90,6 @@ class Ref {
 };
 
 class RectTransform;
-
-namespace detail {
-// Bumped by every write to an object's name; child lookup indexes compare it
-// with the value they were built at and rehash their children when it moved.
-inline uint64_t g_nameEpoch = 1;
-}  // namespace detail
-
-// An object's name. It reads as the std::string it is; writes go through the
-// members below, which keep the parents' lookup indexes valid. (Writing through
-// a plain std::string& to it bypasses that: assign the field itself.)
-class ObjectName : public std::string {
- public:
-  ObjectName() = default;
-  ObjectName(std::string s) : std::string(std::move(s)) {}
-  ObjectName(const char* s) : std::string(s) {}
-  ObjectName(std::string_view s) : std::string(s) {}
-  ObjectName(const ObjectName&) = default;
-  ObjectName(ObjectName&&) = default;
-
-  ObjectName& operator=(const ObjectName& s) { std::string::operator=(s); return Changed(); }
-  ObjectName& operator=(ObjectName&& s) noexcept { std::string::operator=(std::move(s)); return Changed(); }
-  ObjectName& operator=(const std::string& s) { std::string::operator=(s); return Changed(); }
-  ObjectName& operator=(std::string&& s) noexcept { std::string::operator=(std::move(s)); return Changed(); }
-  ObjectName& operator=(const char* s) { std::string::operator=(s); return Changed(); }
-  ObjectName& operator=(std::string_view s) { std::string::operator=(s); return Changed(); }
-  template <class A> ObjectName& operator+=(A&& a) { std::string::operator+=(std::forward<A>(a)); return Changed(); }
-  template <class... A> ObjectName& append(A&&... a) { std::string::append(std::forward<A>(a)...); return Changed(); }
-  template <class... A> ObjectName& assign(A&&... a) { std::string::assign(std::forward<A>(a)...); return Changed(); }
-  template <class... A> decltype(auto) insert(A&&... a) {
-    decltype(auto) r = std::string::insert(std::forward<A>(a)...);
-    Changed();
-    return r;
-  }
-  template <class... A> decltype(auto) erase(A&&... a) {
-    decltype(auto) r = std::string::erase(std::forward<A>(a)...);
-    Changed();
-    return r;
-  }
-  template <class... A> ObjectName& replace(A&&... a) { std::string::replace(std::forward<A>(a)...); return Changed(); }
-  template <class... A> void resize(A&&... a) { std::string::resize(std::forward<A>(a)...); Changed(); }
-  void clear() noexcept { std::string::clear(); Changed(); }
-  void push_back(char c) { std::string::push_back(c); Changed(); }
-  void pop_back() { std::string::pop_back(); Changed(); }
-  void swap(std::string& o) noexcept { std::string::swap(o); Changed(); }
-
-  // Element access reads only.
-  const char& operator[](size_type i) const { return std::string::operator[](i); }
-  const char& at(size_type i) const { return std::string::at(i); }
-  const char& front() const { return std::string::front(); }
-  const char& back() const { return std::string::back(); }
-  const char* data() const noexcept { return std::string::data(); }
-  const_iterator begin() const noexcept { return std::string::begin(); }
-  const_iterator end() const noexcept { return std::string::end(); }
-  const_reverse_iterator rbegin() const noexcept { return std::string::rbegin(); }
-  const_reverse_iterator rend() const noexcept { return std::string::rend(); }
-
-  const std::string& str() const { return *this; }
-  friend void PrintTo(const ObjectName& n, std::ostream* os);  // for test failure messages
-
- private:
-  ObjectName& Changed() noexcept {
-    ++detail::g_nameEpoch;
-    return *this;
-  }
-};
 
 // An object's tag: a small id into the process-wide table of tag names, which
 // repeat across objects. Reads, compares and assigns like a string.
@@ -190,6 +129,45 @@ class ObjectTag {
 };
 
 
+// The children of an object, or the roots of a scene, in display order, with
+// their name hashes in step so a lookup scans a small contiguous array. Each
+// object knows its place in its list, so renaming it or taking it out touches
+// its own entry only; a removal leaves a hole that the next ordered read
+// closes, so a batch of removals (a list cleared row by row) costs O(1) each.
+class ChildList {
+ public:
+  ChildList() = default;
+  ChildList(const ChildList&) = delete;
+  ChildList& operator=(const ChildList&) = delete;
+
+  // In order, without holes.
+  const std::vector<std::unique_ptr<GameObject>>& items() const {
+    if (index_ && index_->holes) Compact();
+    return items_;
+  }
+  size_t size() const { return items_.size() - (index_ ? index_->holes : 0); }
+  bool empty() const { return size() == 0; }
+  GameObject* at(size_t i) const { return items()[i].get(); }
+  GameObject* back() const { return items().back().get(); }
+  size_t IndexOf(const GameObject* g) const;
+
+  void PushBack(std::unique_ptr<GameObject> g);
+  void Insert(size_t at, std::unique_ptr<GameObject> g);  // at <= size()
+  std::unique_ptr<GameObject> Take(GameObject* g);        // g must be in this list
+  void Renamed(const GameObject* g);
+  GameObject* FindNamed(std::string_view name) const;
+
+ private:
+  struct Index {
+    std::vector<uint32_t> hashes;
+    uint32_t holes = 0;
+  };
+  void Compact() const;
+  void Renumber(size_t from) const;
+  mutable std::vector<std::unique_ptr<GameObject>> items_;  // null where a child was taken
+  mutable std::unique_ptr<Index> index_;                    // made with the first entry
+};
+
 // Position, rotation and scale of an object and its place in the hierarchy.
 class Transform {
  public:
@@ -203,7 +181,7 @@ class Transform {
   // Reparents (nullptr moves the object to its scene's roots). With
   // worldPositionStays the world position and rotation are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(list_.size()); }
   Transform* GetChild(int index) const;  // nullptr when out of range
   // Child by name path ("Panel/Text"), inactive children included; exact
   // comparison, no allocation. nullptr when any step is missing.
@@ -238,28 +216,18 @@ class Transform {
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
 
   // Children in display order. Ownership stays with the hierarchy.
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return list_.items(); }
 
  private:
   friend class GameObject;
   friend class Engine;
   friend class Scene;
-  // Name hashes of the children, in step with children_, so a lookup scans a
-  // small contiguous array instead of visiting every child. Made with the
-  // first child; rehashed on the first lookup after any rename.
-  struct ChildIndex {
-    std::vector<uint32_t> hashes;
-    uint64_t epoch = 0;
-  };
-  void AddChild(std::unique_ptr<GameObject> child);
-  void InsertChild(size_t at, std::unique_ptr<GameObject> child);
-  std::unique_ptr<GameObject> TakeChild(size_t at);
-  const Transform* FindChildNamed(std::string_view name) const;
+  void AddChild(std::unique_ptr<GameObject> child) { list_.PushBack(std::move(child)); }
+  ChildList& siblings() const;  // the list this object is in
 
   GameObject* go_;
   Transform* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  mutable std::unique_ptr<ChildIndex> index_;
+  ChildList list_;
 };
 
 class GameObject final : public Object {
@@ -270,7 +238,9 @@ class GameObject final : public Object {
   GameObject(const GameObject&) = delete;
   ~GameObject() override;
 
-  ObjectName name;
+  const std::string& name() const { return name_; }
+  // Updates this object's entry in its parent's child index, and nothing else.
+  void SetName(std::string name);
   ObjectTag tag;  // "Untagged" until set
 
  private:
@@ -282,6 +252,14 @@ class GameObject final : public Object {
 
  public:
   int layer = 0;  // 0..31
+
+ private:
+  friend class ChildList;
+  static constexpr uint32_t kUnlisted = UINT32_MAX;
+  uint32_t place_ = kUnlisted;  // index in the list that holds it, holes counted
+  std::string name_;
+
+ public:
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -506,7 +484,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    if (!c->destroyPending_)
+      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
   return out;
 }
 
@@ -526,7 +505,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::function<void(const GameObject*)> walk = [&](const GameObject* g) {
     if (!includeInactive && !g->activeInHierarchy_) return;
     for (auto& c : g->components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (!c->destroyPending_)
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
     for (auto& ch : g->transform_.children()) walk(ch.get());
   };
   walk(this);

@@ -38,7 +38,7 @@ void SetChildText(engine::GameObject* root, std::string_view path, const std::st
 
 engine::GameObject* FindDeep(engine::GameObject* root, std::string_view name) {
   if (!root) return nullptr;
-  if (root->name == name) return root;
+  if (root->name() == name) return root;
   for (auto& child : root->transform().children())
     if (engine::GameObject* g = FindDeep(child.get(), name)) return g;
   return nullptr;

@@ -21,7 +21,7 @@ engine::Text* TextAt(engine::GameObject* root, std::string_view path) {
 engine::Text* LabelOf(engine::GameObject* button) {
   if (!button) return nullptr;
   for (auto& child : button->transform().children()) {
-    if (child->name == "img1" || child->name == "img2") continue;
+    if (child->name() == "img1" || child->name() == "img2") continue;
     if (auto* t = child->GetComponentInChildren<engine::Text>(true)) return t;
   }
   return button->GetComponent<engine::Text>();

@@ -15,7 +15,7 @@ Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
 GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 Transform* Collision2D::transform() const { return collider ? &collider->transform() : nullptr; }
 const std::string& Collision2D::tag() const { return collider->gameObject()->tag; }
-const std::string& Collision2D::name() const { return collider->gameObject()->name; }
+const std::string& Collision2D::name() const { return collider->gameObject()->name(); }
 int Collision2D::layer() const { return collider->gameObject()->layer; }
 
 Rigidbody2D* RaycastHit2D::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }

@@ -30,7 +30,7 @@ float MaxOf(Vector3 v) { return std::max({v.x, v.y, v.z}); }
 GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 Transform* Collision::transform() const { return collider ? &collider->transform() : nullptr; }
 const std::string& Collision::tag() const { return collider->gameObject()->tag; }
-const std::string& Collision::name() const { return collider->gameObject()->name; }
+const std::string& Collision::name() const { return collider->gameObject()->name(); }
 int Collision::layer() const { return collider->gameObject()->layer; }
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }

@@ -238,8 +238,8 @@ GameObject* UIRaycast(Vector2 p) {
 
 std::string PathOf(const GameObject* go) {
   if (!go) return {};
-  std::string path = go->name;
-  for (const GameObject* p = go->parent(); p; p = p->parent()) path = p->name + "/" + path;
+  std::string path = go->name();
+  for (const GameObject* p = go->parent(); p; p = p->parent()) path = p->name() + "/" + path;
   return path;
 }
 

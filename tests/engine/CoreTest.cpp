@@ -316,10 +316,25 @@ TEST_F(EngineTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   copy->SetActive(true);
   auto* rc = copy->GetComponent<Row>();
   ASSERT_NE(rc, nullptr);
-  EXPECT_EQ(copy->name, "row");
+  EXPECT_EQ(copy->name(), "row");
   EXPECT_EQ(rc->label.get(), copy->FindChild("txt_name"));
   EXPECT_NE(rc->label.get(), label);
   EXPECT_EQ(content->transform().childCount(), 1);
+}
+
+TEST_F(EngineTest, ComponentQueriesSkipComponentsBeingDestroyed) {
+  auto* g = GameObject::New("g");
+  auto* child = GameObject::New("child", g);
+  auto* first = g->AddComponent<Plain>();
+  auto* second = g->AddComponent<Plain>();
+  auto* inChild = child->AddComponent<Plain>();
+  Destroy(first);
+  Destroy(inChild);
+  EXPECT_EQ(g->GetComponent<Plain>(), second);
+  EXPECT_EQ(g->GetComponents<Plain>(), std::vector<Plain*>{second});
+  EXPECT_EQ(g->GetComponentsInChildren<Plain>(), std::vector<Plain*>{second});
+  Frame();
+  EXPECT_EQ(g->GetComponents<Plain>(), std::vector<Plain*>{second});
 }
 
 TEST_F(EngineTest, FindByPathAndTag) {
@@ -383,23 +398,23 @@ TEST_F(EngineTest, ChildLookupFollowsRenamesMovesAndRemovals) {
        }},
       {"assigned",
        [](EngineTest&, GameObject*, auto& r) {
-         r[17]->name = "Renamed";
+         r[17]->SetName("Renamed");
          return Expect{{"Row17", nullptr}, {"Renamed", r[17]}};
        }},
       {"appended and cleared",
        [](EngineTest&, GameObject*, auto& r) {
-         r[33]->name += "b";
-         r[5]->name.clear();
+         r[33]->SetName(r[33]->name() + "b");
+         r[5]->SetName("");
          return Expect{{"Row33", nullptr}, {"Row33b", r[33]}, {"Row5", nullptr}};
        }},
       {"renamed onto a sibling's name: the first in order wins",
        [](EngineTest&, GameObject*, auto& r) {
-         r[39]->name = "Row2";
+         r[39]->SetName("Row2");
          return Expect{{"Row2", r[2]}};
        }},
       {"moved to the front",
        [](EngineTest&, GameObject*, auto& r) {
-         r[39]->name = "Row2";
+         r[39]->SetName("Row2");
          r[39]->transform().SetAsFirstSibling();
          return Expect{{"Row2", r[39]}, {"Row38", r[38]}};
        }},
@@ -414,16 +429,23 @@ TEST_F(EngineTest, ChildLookupFollowsRenamesMovesAndRemovals) {
          t.Frame();
          return Expect{{"Row0", nullptr}, {"Row0/Label", nullptr}, {"Row1", r[1]}, {"Row39", r[39]}};
        }},
+      {"every other one destroyed, then a survivor renamed",
+       [](EngineTest& t, GameObject*, auto& r) {
+         for (int i = 0; i < 40; i += 2) Destroy(r[i]);
+         t.Frame();
+         r[7]->SetName("Seven");
+         return Expect{{"Row8", nullptr}, {"Row7", nullptr}, {"Seven", r[7]}, {"Row9", r[9]}, {"Row39", r[39]}};
+       }},
       {"grandchild renamed",
        [](EngineTest&, GameObject*, auto& r) {
          GameObject* label = r[0]->FindChild("Label");
-         label->name = std::string("Title");
+         label->SetName(std::string("Title"));
          return Expect{{"Row0/Label", nullptr}, {"Row0/Title", label}};
        }},
       {"copied, then the copy renamed",
        [](EngineTest&, GameObject* content, auto& r) {
          GameObject* copy = Instantiate(r[0], &content->transform());
-         copy->name = "Copy";
+         copy->SetName("Copy");
          return Expect{{"Copy/Label", copy->FindChild("Label")}, {"Row0/Label", r[0]->FindChild("Label")},
                        {"Copy", copy}};
        }},
@@ -585,7 +607,7 @@ TEST(SiblingOrder, MovesWithinTheParentAndAmongRoots) {
   for (const char* n : {"a", "b", "c"}) GameObject::New(n, parent);
   auto names = [&] {
     std::string s;
-    for (int i = 0; i < parent->transform().childCount(); ++i) s += parent->transform().GetChild(i)->gameObject()->name;
+    for (int i = 0; i < parent->transform().childCount(); ++i) s += parent->transform().GetChild(i)->gameObject()->name();
     return s;
   };
   parent->FindChild("a")->transform().SetAsLastSibling();  // a leaf: its own child count is 0
@@ -596,6 +618,12 @@ TEST(SiblingOrder, MovesWithinTheParentAndAmongRoots) {
   EXPECT_EQ(names(), "acb");
   EXPECT_EQ(parent->FindChild("b")->transform().GetSiblingIndex(), 2);
   EXPECT_EQ(GameObject::Find("p/b"), parent->FindChild("b"));  // the name index follows the moves
+  Destroy(parent->FindChild("a"));
+  e.Step(0);
+  EXPECT_EQ(names(), "cb");
+  EXPECT_EQ(parent->FindChild("b")->transform().GetSiblingIndex(), 1);
+  GameObject::New("d", parent);
+  EXPECT_EQ(names(), "cbd");
   auto* other = GameObject::New("q");
   other->transform().SetAsFirstSibling();
   EXPECT_EQ(e.activeScene()->roots().front().get(), other);

@@ -73,7 +73,7 @@ struct Listener : Component, IFakeCollision, IFakeTrigger {
   std::string mark;  // tells two listeners on one object apart
   std::vector<FakeHit> hits;
   void Note(const char* what, FakeCollider* other) {
-    log->push_back(mark + gameObject()->name + "." + what + ":" + other->gameObject()->name);
+    log->push_back(mark + gameObject()->name() + "." + what + ":" + other->gameObject()->name());
   }
   void Enter(const FakeHit& h) override { Note("Enter", h.other), hits.push_back(h); }
   void Stay(const FakeHit& h) override { Note("Stay", h.other), hits.push_back(h); }

@@ -33,7 +33,7 @@ std::vector<std::string_view> Split(std::string_view path) {
 // Whether the names from `g` upwards end with `parts`.
 bool EndsWith(const engine::GameObject* g, const std::vector<std::string_view>& parts) {
   for (size_t i = parts.size(); i-- > 0;) {
-    if (!g || g->name != parts[i]) return false;
+    if (!g || g->name() != parts[i]) return false;
     g = g->parent();
   }
   return true;
@@ -148,7 +148,7 @@ engine::GameObject* SceneTest::Find(std::string_view path) const {
   engine::GameObject* hit = nullptr;
   // Anchored at a root first, then anywhere.
   engine_->ForEachRoot([&](engine::GameObject* root) {
-    if (root->name != parts[0]) return true;
+    if (root->name() != parts[0]) return true;
     hit = parts.size() == 1 ? root : root->FindChild(path.substr(parts[0].size() + 1));
     return hit == nullptr;
   });

@@ -163,10 +163,10 @@ TEST_F(MainTabHandlerTest, ReturnRouteOpensTheFirstFlaggedScreen) {
     EXPECT_EQ(g.OPEN_LEAGUE_SELECTION, c.after.league) << c.what;
     EXPECT_EQ(g.OPEN_CHALLANGES, c.after.challenges) << c.what;
     ASSERT_NE(stack().Top(), nullptr) << c.what;
-    EXPECT_EQ(stack().Top()->name, c.top) << c.what;
+    EXPECT_EQ(stack().Top()->name(), c.top) << c.what;
     if (!c.under.empty()) {
       ASSERT_GE(stack().size(), 2) << c.what;
-      EXPECT_EQ(stack().At(stack().size() - 2)->name, c.under) << c.what;
+      EXPECT_EQ(stack().At(stack().size() - 2)->name(), c.under) << c.what;
       if (c.top != "availableContest_panel") {
         EXPECT_EQ(Text("Canvas/TabHandler/" + c.top + "/txt_contestId"), "314") << c.what;
       }

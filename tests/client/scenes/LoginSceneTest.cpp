@@ -23,7 +23,7 @@ class LoginSceneTest : public CoreSceneTest {
   }
   std::vector<std::string> StackNames() {
     std::vector<std::string> out;
-    for (int i = 0; i < stack().size(); ++i) out.push_back(stack().At(i) ? stack().At(i)->name : "<gone>");
+    for (int i = 0; i < stack().size(); ++i) out.push_back(stack().At(i) ? stack().At(i)->name() : "<gone>");
     return out;
   }
 };
@@ -94,9 +94,9 @@ TEST_F(LoginSceneTest, PopupsStandInTheBackStackWhileShown) {
                   &e.panel_livesNotAvailable, &e.panel_maintenance}) {
     engine::GameObject* popup = r->get();
     popup->SetActive(true);
-    EXPECT_EQ(stack().Top(), popup) << popup->name;
+    EXPECT_EQ(stack().Top(), popup) << popup->name();
     popup->SetActive(false);
-    EXPECT_FALSE(stack().Contains(popup)) << popup->name;
+    EXPECT_FALSE(stack().Contains(popup)) << popup->name();
   }
   // The sign-in popups too, and Back closes them.
   for (const char* name : {"ErrorPopupSignIn", "BonusCash_popUp", "DailyRewardPanel"}) {

@@ -177,7 +177,7 @@ TEST_F(RendererTest, DrawnBackToFrontBySortingOrderThenDistance) {
   make("Mid", 0, 0);
   make("MidTwin", 0, 0);  // same place: the one shown later draws later
   std::vector<std::string> names;
-  for (auto& c : Collect()) names.push_back(c.object->name);
+  for (auto& c : Collect()) names.push_back(c.object->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Far", "Mid", "MidTwin", "Near", "FarTop", "NearTop"}));
 }
 

@@ -295,7 +295,7 @@ TEST_F(UiTest, DrawOrderGroupsAndCanvases) {
 
   auto cmds = CollectUIDraw();
   std::vector<std::string> order;
-  for (auto& c : cmds) order.push_back(c.object->name);
+  for (auto& c : cmds) order.push_back(c.object->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Panel", "Title", "Dim"}));
   EXPECT_FLOAT_EQ(cmds[0].color.a, 0.5f);
   EXPECT_FLOAT_EQ(cmds[1].color.a, 0.5f);

@@ -68,7 +68,7 @@ class AccountTest : public arena::test::SceneTest {
       BuildLoginScene(cfg);
       engine::GameObject* canvas = nullptr;
       for (auto& root : scene.roots())
-        if (root->name == "Canvas") canvas = root.get();
+        if (root->name() == "Canvas") canvas = root.get();
       ASSERT_NE(canvas, nullptr);
       if (!account::FindDeep(canvas, "withdraw_panel")) {
         WalletPanelsDeps w;

@@ -23,7 +23,7 @@ class AccountSandboxTest : public test::SandboxClientTest {
       BuildLoginScene(cfg);
       engine::GameObject* canvas = nullptr;
       for (auto& root : scene.roots())
-        if (root->name == "Canvas") canvas = root.get();
+        if (root->name() == "Canvas") canvas = root.get();
       if (!account::FindDeep(canvas, "userProfile_popUp")) {
         AccountPanelsDeps d;
         d.canvas = canvas;
