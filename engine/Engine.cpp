@@ -32,8 +32,8 @@ void ScheduleResumeWhen(TaskId id, std::coroutine_handle<> h, std::function<bool
 void QueueResume(TaskId id, std::coroutine_handle<> h) {
   if (Engine* e = Engine::Current()) e->QueueResume(id, h);
 }
-void MarkTaskFailed(TaskId id) {
-  if (Engine* e = Engine::Current()) e->MarkTaskFailed(id);
+void FailTask(TaskId id, const char* what) {
+  if (Engine* e = Engine::Current()) e->FailTask(id, what);
 }
 bool TaskAlive(TaskId id) {
   Engine* e = Engine::Current();
@@ -46,11 +46,10 @@ void Task::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& ex) {
-    Debug::Log(std::string("task ended by an exception: ") + ex.what());
+    detail::FailTask(root, ex.what());
   } catch (...) {
-    Debug::Log("task ended by an exception");
+    detail::FailTask(root, nullptr);
   }
-  detail::MarkTaskFailed(root);
 }
 
 // ---------------------------------------------------------------- construction
@@ -382,6 +381,7 @@ void Engine::Destroy(GameObject* g, float delay) {
   if (clock.inFixedStep) destroyInStep_ = true;
   g->destroyPending_ = true;
   destroyObjects_.push_back(g);
+  StopTasksInSubtree(g);
 }
 
 void Engine::Destroy(Component* c, float delay) {
@@ -395,6 +395,7 @@ void Engine::Destroy(Component* c, float delay) {
   if (clock.inFixedStep) destroyInStep_ = true;
   c->destroyPending_ = true;
   destroyComponents_.push_back(c);
+  StopTasksOf(c);
 }
 
 void Engine::FlushDestroys() {
@@ -681,6 +682,13 @@ Component::TaskHandle Engine::StartTask(Component* owner, Task task) {
     return {};
   }
   uint32_t slot;
+  // A task being ended starts nothing more, and a doomed owner runs nothing.
+  bool doomed = false;  // waiting to be destroyed, itself or through a parent
+  for (const GameObject* g = owner->go_; g && !doomed; g = g->parent()) doomed = g->destroyPending_;
+  if ((runningTask_ && !TaskAlive(runningTask_)) || doomed) {
+    h.destroy();
+    return {};
+  }
   if (!freeTasks_.empty()) {
     slot = freeTasks_.back();
     freeTasks_.pop_back();
@@ -710,15 +718,23 @@ bool Engine::TaskAlive(TaskId id) const {
 
 bool Engine::TaskRunning(Component::TaskHandle h) const { return TaskAlive({h.slot, h.serial}); }
 
-void Engine::MarkTaskFailed(TaskId id) {
-  if (id.slot && id.slot < taskSlots_.size() && taskSlots_[id.slot].serial == id.serial)
-    taskSlots_[id.slot].failed = true;
+void Engine::FailTask(TaskId id, std::string_view what) {
+  if (!id.slot || id.slot >= taskSlots_.size() || taskSlots_[id.slot].serial != id.serial) return;
+  TaskSlot& t = taskSlots_[id.slot];
+  t.failed = true;
+  auto* owner = static_cast<Component*>(Resolve(t.owner));
+  std::string line = "task of '" + (owner && owner->go_ ? owner->go_->name() : std::string("?")) +
+                     "' ended by an exception";
+  if (!what.empty()) line += ": " + std::string(what);
+  Debug::Log(line);
 }
 
 void Engine::Resume(TaskId id, std::coroutine_handle<> h) {
   if (!TaskAlive(id)) return;
   taskSlots_[id.slot].running++;
+  TaskId outer = std::exchange(runningTask_, id);
   h.resume();
+  runningTask_ = outer;
   TaskSlot& t = taskSlots_[id.slot];
   t.running--;
   if (t.running == 0 && t.alive && (t.root.done() || t.killRequested || t.failed)) DestroyTaskFrame(id.slot);
@@ -766,6 +782,19 @@ void Engine::StopTasksOf(Component* c) {
     if (h.slot < taskSlots_.size() && taskSlots_[h.slot].alive && taskSlots_[h.slot].serial == h.serial)
       KillTask(h.slot);
   }
+}
+
+void Engine::StopTasksInSubtree(GameObject* root) {
+  // Ids first: ending a task runs its clean-up, which may change the subtree.
+  std::vector<ObjectId> ids;
+  std::function<void(GameObject*)> collect = [&](GameObject* g) {
+    for (auto& c : g->components_)
+      if (c->extras_ && !c->extras_->tasks.empty()) ids.push_back(c->GetInstanceID());
+    for (auto& ch : g->transform_.children()) collect(ch.get());
+  };
+  collect(root);
+  for (ObjectId id : ids)
+    if (auto* c = static_cast<Component*>(Resolve(id))) StopTasksOf(c);
 }
 
 void Engine::ResumeAfter(TaskId id, std::coroutine_handle<> h, double seconds, bool realtime) {

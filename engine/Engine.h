@@ -163,6 +163,7 @@ class Engine {
   void StopTask(Component::TaskHandle h);
   bool TaskRunning(Component::TaskHandle h) const;
   void StopTasksOf(Component* c);
+  void StopTasksInSubtree(GameObject* g);
   TimerHandle ScheduleInvoke(Component* c, std::string_view method, double delay, double rate);
   void CancelInvokes(Component* c, std::string_view method, bool all);
   bool IsInvoking(const Component* c, std::string_view method, bool any) const;
@@ -177,7 +178,7 @@ class Engine {
   void ResumeWhen(TaskId id, std::coroutine_handle<> h, std::function<bool()> pred);
   void QueueResume(TaskId id, std::coroutine_handle<> h);
   bool TaskAlive(TaskId id) const;
-  void MarkTaskFailed(TaskId id);
+  void FailTask(TaskId id, std::string_view what);  // logs with the task's owner
   size_t pendingTimerCount() const { return liveTimers_; }
   size_t liveTaskCount() const { return liveTasks_; }
 
@@ -282,6 +283,7 @@ class Engine {
   size_t liveTasks_ = 0;
   std::vector<Wake> queued_, nextFrame_, nextFrameSwap_, endOfFrame_, endSwap_;
   std::vector<CondWake> conditions_;
+  TaskId runningTask_;  // the task whose code runs now, if any
 
   PhaseList phases_[3];
   std::vector<ObjectId> pendingStart_;

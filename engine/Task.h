@@ -12,6 +12,20 @@
 // resumed: its coroutine frame is destroyed instead, which runs the destructors
 // of its locals (releasing requests, resetting busy flags) on every path.
 // Awaiting another Task runs it as part of the caller; ending the caller ends it.
+//
+// Ending a task:
+// - Its owner hidden (the owner or a parent deactivated) or destroyed (the
+//   request, not the end of the frame) ends it. A task that is running at that
+//   moment, because its own code did the hiding or the destroying, goes on to
+//   its next suspension point and ends there; it is never resumed.
+// - Ending runs its clean-up: the coroutine frame is destroyed, so the
+//   destructors of its locals and of every task it awaits run.
+// - From the moment it is ended, whatever it would start does not start:
+//   StartTask called from its code returns a null handle, and a Task it
+//   awaits is never entered.
+// - A task that throws ends: the exception is logged with the name of the
+//   task's owner, and the tasks awaiting it (up to the one StartTask started)
+//   end with it, their clean-up run and their code after the await skipped.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -34,7 +48,7 @@ void ScheduleResumeNextFrame(TaskId id, std::coroutine_handle<> h);
 void ScheduleResumeEndOfFrame(TaskId id, std::coroutine_handle<> h);
 void ScheduleResumeWhen(TaskId id, std::coroutine_handle<> h, std::function<bool()> predicate);
 void QueueResume(TaskId id, std::coroutine_handle<> h);  // resumed in this frame's task phase
-void MarkTaskFailed(TaskId id);
+void FailTask(TaskId id, const char* what);
 bool TaskAlive(TaskId id);
 }  // namespace detail
 
@@ -75,6 +89,8 @@ class Task {
   std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
     h_.promise().root = parent.promise().root;
     h_.promise().continuation = parent;
+    // An ended caller enters nothing: it stays suspended and its frame goes.
+    if (!detail::TaskAlive(parent.promise().root)) return std::noop_coroutine();
     return h_;
   }
   void await_resume() const noexcept {}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,109 @@ TEST_F(EngineTest, TaskStartedOnHiddenObjectNeverRuns) {
   EXPECT_FALSE(o->cleaned);  // the body never began
 }
 
+// A task whose own code hides or destroys its owner goes on to its next wait
+// and ends there: clean-up runs, and nothing it starts from then on starts.
+TEST_F(EngineTest, TaskEndedByItsOwnCodeStopsAtItsNextWaitAndStartsNothing) {
+  struct Ender : TaskOwner {
+    Ref<TaskOwner> other;
+    TaskHandle own, others;
+    Task EndItself(std::function<void(Ender*)> end) {
+      Cleanup c{cleanFlag};
+      ++*stepCount;
+      end(this);
+      ++*stepCount;  // still runs: the task goes on to its next wait
+      own = StartTask(Waits(0));
+      others = other->StartTask(other->Waits(0));
+      co_await Waits(0);  // never entered
+      ++*stepCount;
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Ender*)> end;
+  };
+  const Case cases[] = {
+      {"hides its owner", [](Ender* e) { e->gameObject()->SetActive(false); }},
+      {"hides its owner's parent", [](Ender* e) { e->gameObject()->parent()->SetActive(false); }},
+      {"destroys its owner", [](Ender* e) { Destroy(e->gameObject()); }},
+      {"destroys its owner's parent", [](Ender* e) { Destroy(e->gameObject()->parent()); }},
+      {"destroys the component", [](Ender* e) { Destroy(static_cast<Component*>(e)); }},
+  };
+  for (const Case& c : cases) {
+    int steps = 0;
+    bool cleaned = false;
+    auto* other = GameObject::New("other")->AddComponent<TaskOwner>();
+    Ref<GameObject> parent = GameObject::New("parent");
+    auto* e = GameObject::New("ender", parent.get())->AddComponent<Ender>();
+    Ref<Ender> alive(e);
+    e->stepCount = &steps;
+    e->cleanFlag = &cleaned;
+    e->other = other;
+    auto h = e->StartTask(e->EndItself(c.end));
+    EXPECT_EQ(steps, 2) << c.what;
+    EXPECT_TRUE(cleaned) << c.what;
+    EXPECT_FALSE(e->own) << c.what;
+    EXPECT_FALSE(e->others) << c.what;
+    EXPECT_EQ(other->steps, 0) << c.what;
+    Frame(5);
+    EXPECT_EQ(steps, 2) << c.what;
+    if (alive) { EXPECT_FALSE(alive->IsTaskRunning(h)) << c.what; }
+    EXPECT_EQ(engine->liveTaskCount(), 0u) << c.what;
+    Destroy(other->gameObject());
+    if (parent) Destroy(parent.get());
+    Frame();
+  }
+}
+
+// Destroying is a request served at the end of the frame; the owner's tasks
+// end with the request, so a wait for the end of that frame never resumes.
+TEST_F(EngineTest, TaskOfADestroyedOwnerEndsAtTheRequest) {
+  struct EndOfFrameWaiter : TaskOwner {
+    Task UntilEndOfFrame() {
+      Cleanup c{cleanFlag};
+      co_await WaitForEndOfFrame();
+      ++*stepCount;
+    }
+  };
+  int steps = 0;
+  bool cleaned = false;
+  auto* o = GameObject::New("o")->AddComponent<EndOfFrameWaiter>();
+  o->stepCount = &steps;
+  o->cleanFlag = &cleaned;
+  o->StartTask(o->UntilEndOfFrame());
+  Destroy(o->gameObject());
+  EXPECT_TRUE(cleaned);
+  EXPECT_FALSE(o->StartTask(o->Waits(0)));  // destroyed owners start nothing
+  Frame(2);
+  EXPECT_EQ(steps, 0);
+}
+
+// A throwing task ends with the tasks awaiting it; the log names its owner.
+TEST_F(EngineTest, ThrowingTaskEndsItsAwaitersAndLogsItsOwner) {
+  struct Thrower : TaskOwner {
+    Task Throws() {
+      co_await NextFrame();
+      throw std::runtime_error("boom");
+    }
+    Task AwaitsThrower() {
+      Cleanup c{cleanFlag};
+      co_await Throws();
+      ++*stepCount;  // skipped
+    }
+  };
+  std::vector<std::string> lines;
+  Debug::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto* o = GameObject::New("Leaderboard")->AddComponent<Thrower>();
+  auto h = o->StartTask(o->AwaitsThrower());
+  Frame(3);
+  Debug::SetSink(nullptr);
+  EXPECT_EQ(o->steps, 0);
+  EXPECT_TRUE(o->cleaned);
+  EXPECT_FALSE(o->IsTaskRunning(h));
+  EXPECT_EQ(lines, std::vector<std::string>{"task of 'Leaderboard' ended by an exception: boom"});
+  EXPECT_EQ(o->updates, 3);  // the frame went on
+}
+
 TEST_F(EngineTest, TimeScaleZeroStopsScaledWaitsButNotUpdate) {
   auto* o = GameObject::New("o")->AddComponent<TaskOwner>();
   o->StartTask(o->Waits(0.1));
@@ -320,6 +424,44 @@ TEST_F(EngineTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   EXPECT_EQ(rc->label.get(), copy->FindChild("txt_name"));
   EXPECT_NE(rc->label.get(), label);
   EXPECT_EQ(content->transform().childCount(), 1);
+}
+
+struct AssignsInCopy : Component {
+  Ref<GameObject> target;
+  AssignsInCopy() = default;
+  AssignsInCopy(const AssignsInCopy& o) : Component(o) { target = o.target; }
+};
+
+struct ThrowsInCopy : Component {
+  ThrowsInCopy() = default;
+  ThrowsInCopy(const ThrowsInCopy& o) : Component(o) { throw std::runtime_error("no copy"); }
+};
+
+TEST_F(EngineTest, ReferencesAssignedInACopyConstructorPointIntoTheCopy) {
+  auto* tmpl = GameObject::New("row");
+  auto* label = GameObject::New("label", tmpl);
+  tmpl->AddComponent<AssignsInCopy>()->target = label;
+  auto* copy = Instantiate(tmpl);
+  EXPECT_EQ(copy->GetComponent<AssignsInCopy>()->target.get(), copy->FindChild("label"));
+}
+
+TEST_F(EngineTest, CopyThatThrowsLeavesTheEngineAsItWas) {
+  auto* tmpl = GameObject::New("row");
+  auto* label = GameObject::New("label", tmpl);
+  label->AddComponent<Plain>();
+  GameObject::New("bad", tmpl)->AddComponent<ThrowsInCopy>();
+  GameObject::New("after", tmpl)->AddComponent<Plain>();
+  auto* content = GameObject::New("content");
+  EXPECT_THROW(Instantiate(tmpl, &content->transform()), std::runtime_error);
+  EXPECT_FALSE(engine->building());
+  EXPECT_EQ(content->transform().childCount(), 0);
+  // references copy as they are, and new objects wake at once
+  Ref<GameObject> ref(label);
+  Ref<GameObject> copied(ref);
+  EXPECT_EQ(copied.get(), label);
+  auto* fresh = GameObject::New("fresh")->AddComponent<Hooks>();
+  EXPECT_TRUE(fresh->isActiveAndEnabled());
+  EXPECT_EQ(log, (std::vector<std::string>{".Awake", ".OnEnable"}));
 }
 
 TEST_F(EngineTest, ComponentQueriesSkipComponentsBeingDestroyed) {
