@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/media/Material.h"
 #include "engine/media/Texture2D.h"
-#include "engine/physics3d/Bounds.h"
+#include "engine/Bounds.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/physics3d/Bounds.h"
+#include "engine/Bounds.h"
 #include "engine/physics_shared/WorldState.h"
 
 class btRigidBody;
