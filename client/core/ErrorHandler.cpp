@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/account/AuthenticationManager.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/SessionAnalytics.h"
@@ -183,7 +182,7 @@ void ErrorHandler::LogOut() {
   Show(login_panel);
   for (const ObjRef* g : {&loading_gameScreen, &loading_screen, &loading_screenSignUp, &loading_screenLeague})
     Hide(*g);
-  if (auth) auth->LogOut();
+  if (signOut) signOut();
 }
 
 void ErrorHandler::UpdateVersion() { StartTask(DownloadUpdate()); }

@@ -7,6 +7,7 @@
 //   if (!r.ok()) errorHandler->ShowError(r.error);
 //   else if (status != "success") errorHandler->HandleError(r.text);
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 
 namespace arena {
 
-class AuthenticationManager;
 class MainTabHandler;
 
 class ErrorHandler : public engine::Component {
@@ -32,7 +32,9 @@ class ErrorHandler : public engine::Component {
   // Loading screens.
   ObjRef loading_gameScreen, loading_screen, loading_screenSignUp, loading_screenLeague;
   engine::SpritePtr broken_heart;
-  engine::Ref<AuthenticationManager> auth;
+  // The sign-in manager's sign-out, wired by the scene builder; core knows no
+  // account code.
+  std::function<void()> signOut;
   engine::Ref<MainTabHandler> tabHandler;
 
   std::string link_toUpdate;

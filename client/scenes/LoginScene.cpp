@@ -224,7 +224,9 @@ void BuildLoginScene(const AppConfig& config) {
     auto* s = popup->AddComponent<PlaceholderScreen>();
     s->tabHandler = tabs;
   }
-  eh->auth = signIn.auth;
+  eh->signOut = [auth = Ref<AuthenticationManager>(signIn.auth)] {
+    if (auth) auth->LogOut();
+  };
   eh->login_panel = signIn.registerPanel;
   eh->panel_loginGuest = signIn.registerPanelGuest;
   eh->loading_screenSignUp = signIn.loadingPanel;

@@ -12,7 +12,7 @@
 //   signIn.auth->TabHandler = tabBarObject;
 //   signIn.auth->errorHandler = errorHandler;
 //   signIn.auth->userProfile = profileObject;  // receives "ShowProfile"
-//   errorHandler->auth = signIn.auth;
+//   errorHandler->signOut = [auth = Ref(signIn.auth)] { if (auth) auth->LogOut(); };
 //   errorHandler->login_panel = signIn.registerPanel;
 //   errorHandler->panel_loginGuest = signIn.registerPanelGuest;
 //   errorHandler->loading_screenSignUp = signIn.loadingPanel;

@@ -82,7 +82,7 @@ TEST_F(LoginSceneTest, NamedObjectsAreWhereTheScreensLookForThem) {
                   &e.confirmEnter_panel, &e.leaderboard_panel, &e.tabHandler_panel, &e.loading_gameScreen,
                   &e.loading_screen, &e.loading_screenSignUp, &e.loading_screenLeague})
     EXPECT_TRUE(static_cast<bool>(*r));
-  EXPECT_TRUE(e.auth);
+  EXPECT_TRUE(static_cast<bool>(e.signOut));
   EXPECT_NE(e.broken_heart, nullptr);
 }
 
