@@ -1,10 +1,10 @@
 #include "client/core/AppConfig.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "platform/files/Files.h"
+#include "platform/json/JSON.h"
 
 // Build defaults; a build may override them with compile definitions.
 #ifndef ARENA_ANALYTICS_KEY
@@ -32,21 +32,21 @@ AppConfig AppConfig::Resolve(const std::optional<std::string>& cliServer, const 
     if (!v || !*v) return std::nullopt;
     return std::string(v);
   };
-  nlohmann::json file = nlohmann::json::object();
+  platform::JSONNode file;
   if (!configPath.empty() && platform::Files::Exists(configPath)) {
     auto read = platform::Files::ReadAllBytes(configPath);
     if (read) {
-      file = nlohmann::json::parse(read.text(), nullptr, false);
-      if (!file.is_object()) {
+      file = platform::JSON::Parse(read.text());
+      if (!file.IsObject()) {
         engine::Debug::Log("Config file is not a JSON object, ignored: " + configPath);
-        file = nlohmann::json::object();
+        file = {};
       }
     }
   }
   auto fromFile = [&](const char* key) -> std::optional<std::string> {
-    auto it = file.find(key);
-    if (it == file.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
-    return it->get<std::string>();
+    platform::JSONNode v = file[key];
+    if (!v.IsString() || v.ValueView().empty()) return std::nullopt;
+    return v.Value();
   };
 
   AppConfig cfg;
