@@ -18,7 +18,7 @@
 namespace platform {
 
 struct AndroidActivity {
-  std::string name = "com.unity3d.player.UnityPlayerActivity";
+  std::string name = "com.quorvane.arena.MainActivity";
 };
 
 class NotificationChannelPlugin : public engine::EngineService {

@@ -12,7 +12,7 @@
 #include "platform/Services.h"
 #include "platform/image/Image.h"
 #include "platform/vendors/Vendors.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Await.h"
 
 using namespace platform;
@@ -288,7 +288,7 @@ TEST_F(DeviceFixture, NotificationChannelPluginRecordsItsTwoCallsOnlyOnThePhone)
   auto* creator = cls->getInstance();
   ASSERT_NE(creator, nullptr);
   creator->createNotificationChannels(*p->CurrentActivity());
-  EXPECT_EQ(p->calls, (std::vector<std::string>{"getInstance", "createNotificationChannels com.unity3d.player.UnityPlayerActivity"}));
+  EXPECT_EQ(p->calls, (std::vector<std::string>{"getInstance", "createNotificationChannels com.quorvane.arena.MainActivity"}));
   EXPECT_EQ(p->channelsCreated, 1);
 
   p->hasInstance = false;
