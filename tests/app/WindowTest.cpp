@@ -16,6 +16,7 @@
 #include "engine/media/Renderers.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/UiFactory.h"
+#include "tests/support/TempDir.h"
 
 using namespace arena;
 
@@ -125,7 +126,8 @@ TEST_F(WindowTest, ScreenshotShowsTheCanvasColours) {
   });
   engine->LoadSceneNow("Flat");
   Frame();
-  auto path = (std::filesystem::temp_directory_path() / "arena_window_test.png").string();
+  platform_test::TempDir dir;
+  auto path = dir / "window.png";
   ASSERT_EQ(window->SavePng(path), "");
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
@@ -199,7 +201,8 @@ TEST_F(WindowTest, ScreenshotShowsWorldSpritesUnderTheUi) {
     quarter.sizeDelta = {0, 0};
     engine::MakePanel("Cover", engine::MakeCanvas()->gameObject(), quarter, engine::Color::green());
   });
-  auto path = (std::filesystem::temp_directory_path() / "arena_window_world.png").string();
+  platform_test::TempDir dir;
+  auto path = dir / "world.png";
   for (auto o : {engine::ScreenOrientation::Portrait, engine::ScreenOrientation::LandscapeLeft}) {
     SCOPED_TRACE(o == engine::ScreenOrientation::Portrait ? "portrait" : "landscape");
     engine::Screen::SetOrientation(o);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/Services.h"
 
 using namespace platform;

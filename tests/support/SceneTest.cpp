@@ -59,8 +59,8 @@ void SceneTest::RegisterScenes(engine::Engine& e) {
 void SceneTest::SetUp() {
   log_.clear();
   dataDir_.clear();
-  char pattern[] = "/tmp/arena-test-XXXXXX";
-  if (char* made = mkdtemp(pattern)) dataDir_ = made;
+  std::string pattern = (std::filesystem::temp_directory_path() / "arena-scene-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) dataDir_ = made;
   ASSERT_FALSE(dataDir_.empty()) << "no temporary folder";
   engine::Debug::SetSink([this](std::string_view line) { log_.emplace_back(line); });
   engine_ = std::make_unique<engine::Engine>();

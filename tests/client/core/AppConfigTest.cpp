@@ -5,13 +5,14 @@
 #include <map>
 
 #include "client/core/AppConfig.h"
+#include "tests/support/TempDir.h"
 
 namespace arena {
 namespace {
 
 TEST(AppConfig, ServerAddressPrecedenceAndKeys) {
-  const std::string dir = ::testing::TempDir() + "/appconfig";
-  std::filesystem::create_directories(dir);
+  platform_test::TempDir tmp;
+  const std::string dir = tmp.path;
   const std::string file = dir + "/arena.json";
   {
     std::ofstream out(file);

@@ -5,11 +5,11 @@
 
 namespace platform_test {
 
-// A fresh folder under /tmp, removed with everything in it afterwards.
+// A fresh folder of a unique name in the temporary folder, removed with everything in it afterwards.
 struct TempDir {
   std::string path;
   TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "arena-platform-XXXXXX").string();
+    std::string t = (std::filesystem::temp_directory_path() / "arena-test-XXXXXX").string();
     path = mkdtemp(t.data()) ? t : std::string();
   }
   ~TempDir() {
