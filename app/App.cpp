@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Script.h"
@@ -39,9 +40,10 @@ bool ParseInt(const std::string& s, Int& out) {
 std::string HelpText() {
   return "usage: arena [options]\n"
          "  --help               show this list\n"
-         "  --headless           run without a window, at a fixed frame time\n"
+         "  --headless           run without a window, frames in step with the wall clock\n"
+         "  --fixed-step         headless: step frames as fast as they go (with --frames,\n"
+         "                       --seconds or --script; for scripted servers)\n"
          "  --dt SECONDS         frame time of the headless run (default 1/60)\n"
-         "  --realtime           headless: keep frames in step with the wall clock\n"
          "  --frames N           headless: stop after N frames\n"
          "  --seconds S          headless: stop after S seconds of frame time\n"
          "  --script FILE        drive the run from a script; its end ends the run\n"
@@ -52,6 +54,7 @@ std::string HelpText() {
          "  --config FILE        settings file (server_url, analytics_key, video_game_id)\n"
          "  --demo               run the engine's demo scenes instead of the app\n"
          "  --data-dir DIR       folder for the app's saved data\n"
+         "  --fresh              start from an empty data folder, removed at the end\n"
          "  --screenshot-dir DIR folder for screenshots named without a folder\n"
          "Script lines: tap PATH | drag PATH DX DY [SECONDS] | type PATH TEXT |\n"
          "  back | key NAME | wait SECONDS | waitfor PATH [TIMEOUT] |\n"
@@ -84,8 +87,13 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     std::string v;
     if (arg == "--help" || arg == "-h") {
       if (auto e = flag(out.help); !e.empty()) return e;
-    } else if (arg == "--realtime") {
-      if (auto e = flag(out.realtime); !e.empty()) return e;
+    } else if (arg == "--realtime") {  // the default now; kept for older command lines
+      bool paced = false;
+      if (auto e = flag(paced); !e.empty()) return e;
+    } else if (arg == "--fixed-step") {
+      if (auto e = flag(out.fixedStep); !e.empty()) return e;
+    } else if (arg == "--fresh") {
+      if (auto e = flag(out.fresh); !e.empty()) return e;
     } else if (arg == "--demo") {
       if (auto e = flag(out.demo); !e.empty()) return e;
     } else if (arg == "--headless") {
@@ -119,6 +127,12 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
       return "unknown option '" + args[i] + "' (see --help)";
     }
   }
+  if (out.fresh && !out.dataDir.empty()) return "--fresh and --data-dir exclude each other";
+  // A server answers in wall-clock time, so frames keep in step with it unless
+  // asked not to; a run with nothing to stop it is paced either way, so it
+  // never spins a core.
+  const bool hasStop = out.frames >= 0 || out.seconds >= 0 || !out.script.empty();
+  out.realtime = out.headless && !(out.fixedStep && hasStop);
   return {};
 }
 
@@ -186,6 +200,23 @@ int RunApp(const AppOptions& o) {
       std::cerr << "script " << o.script << ": " << error << "\n";
       return kExitUsage;
     }
+  }
+  if (o.fresh) {
+    // A folder of its own, never one that may hold someone's data, so the
+    // end of the run can remove it whole.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / "arena-fresh-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+      std::cerr << "arena: --fresh: no temporary folder could be made\n";
+      return kExitFailed;
+    }
+    AppOptions inFresh = o;
+    inFresh.fresh = false;
+    inFresh.dataDir = pattern;
+    int code = RunApp(inFresh);
+    std::filesystem::remove_all(pattern, ec);
+    return code;
   }
   engine::Engine e;
   if (std::string error = PrepareEngine(e, o); !error.empty()) {

@@ -33,8 +33,12 @@ struct AppOptions {
   std::string server;       // game server base URL, for the platform layer
   std::string dataDir;      // app data folder, for the platform layer
   std::string configFile;   // settings file of the app
-  bool demo = false;
-  bool realtime = false;    // headless frames paced to the wall clock        // the engine's demo scenes instead of the app
+  bool demo = false;         // the engine's demo scenes instead of the app
+  // Headless frames paced to the wall clock. ParseOptions sets it for every
+  // headless run but a --fixed-step one that has something to stop it.
+  bool realtime = false;
+  bool fixedStep = false;   // --fixed-step: headless frames as fast as they go
+  bool fresh = false;       // --fresh: an empty data folder of its own for this run
   std::string screenshotDir;  // where relative screenshot names go
 };
 

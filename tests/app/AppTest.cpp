@@ -12,6 +12,7 @@
 #include "app/Script.h"
 #include "app/Window.h"
 #include "engine/ui/UiFactory.h"
+#include "tests/support/TempDir.h"
 
 #ifdef ARENA_HAS_WINDOW
 #include <png.h>
@@ -50,6 +51,32 @@ TEST(AppOptions, ParsesEveryOption) {
   EXPECT_NE(HelpText().find("--screenshot-dir"), std::string::npos);
 }
 
+// Headless runs keep in step with the wall clock, where servers answer, unless
+// asked to run unpaced; with nothing to stop it a run is paced regardless.
+TEST(AppOptions, HeadlessRunsArePacedUnlessFixedStepWithAStop) {
+  struct Case {
+    std::vector<std::string> args;
+    bool paced;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--headless"}, true},
+      {{"--headless", "--script", "a.script"}, true},
+      {{"--headless", "--realtime", "--frames", "5"}, true},
+      {{"--headless", "--fixed-step", "--frames", "5"}, false},
+      {{"--headless", "--fixed-step", "--seconds", "2"}, false},
+      {{"--headless", "--fixed-step", "--script", "a.script"}, false},
+      {{"--headless", "--fixed-step"}, true},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    ASSERT_EQ(ParseOptions(c.args, o), "");
+    std::string line;
+    for (auto& a : c.args) line += a + " ";
+    EXPECT_EQ(o.realtime, c.paced) << line;
+  }
+}
+
 TEST(AppOptions, RejectsBadValues) {
   struct Case {
     std::vector<std::string> args;
@@ -60,7 +87,7 @@ TEST(AppOptions, RejectsBadValues) {
       {{"--dt", "nan"}, "--dt"},       {{"--frames", "-1"}, "--frames"}, {{"--frames", "2.5"}, "--frames"},
       {{"--seconds", "-3"}, "--seconds"}, {{"--seed", "-1"}, "--seed"},  {{"--seed", "4294967296"}, "--seed"},
       {{"--script"}, "--script"},      {{"--scene="}, "--scene"},        {{"--headless=yes"}, "--headless"},
-      {{"--window"}, "unknown option"},
+      {{"--window"}, "unknown option"}, {{"--fresh", "--data-dir", "/tmp/d"}, "--fresh"},
   };
   for (const Case& c : cases) {
     AppOptions o;
@@ -341,7 +368,8 @@ TEST(Letterbox, FitsPortraitCanvasAndMapsBothWays) {
 TEST(Png, WritesRowsTopFirstAndReadsBack) {
   const unsigned char px[] = {255, 0, 0, 255, 0, 255, 0, 255,     // top row: red, green
                               0, 0, 255, 255, 255, 255, 255, 128};  // bottom: blue, half white
-  auto path = (std::filesystem::temp_directory_path() / "arena_app_png_test.png").string();
+  platform_test::TempDir dir;
+  auto path = dir / "picture.png";
   ASSERT_EQ(WritePng(path, 2, 2, px), "");
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
