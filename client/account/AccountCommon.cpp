@@ -22,20 +22,6 @@ void SendEvent(const std::string& name) {
   if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name);
 }
 
-void SetActive(engine::GameObject* g, bool on) {
-  if (g && g->activeSelf() != on) g->SetActive(on);
-}
-
-engine::Text* ChildText(engine::GameObject* root, std::string_view path) {
-  if (!root) return nullptr;
-  engine::GameObject* g = path.empty() ? root : root->FindChild(path);
-  return g ? g->GetComponent<engine::Text>() : nullptr;
-}
-
-void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text) {
-  if (engine::Text* t = ChildText(root, path)) t->text = text;
-}
-
 engine::GameObject* FindDeep(engine::GameObject* root, std::string_view name) {
   if (!root) return nullptr;
   if (root->name() == name) return root;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/core/ScreenKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "platform/json/JSON.h"
@@ -21,10 +22,9 @@ std::string ClanAddress(std::string_view endpoint);
 // A parameterless analytics event, sent only while the analytics switch is on.
 void SendEvent(const std::string& name);
 
-void SetActive(engine::GameObject* g, bool on);
-// The Text at `path` below `root` (the object itself for an empty path).
-engine::Text* ChildText(engine::GameObject* root, std::string_view path);
-void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text);
+using screen::ChildText;
+using screen::SetActive;
+using screen::SetChildText;
 // The first object named `name` in the subtree, inactive ones included.
 engine::GameObject* FindDeep(engine::GameObject* root, std::string_view name);
 

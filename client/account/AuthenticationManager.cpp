@@ -8,6 +8,7 @@
 #include "client/account/FixedToken.h"
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/Graphic.h"
@@ -25,18 +26,8 @@ namespace {
 
 using ObjRef = AuthenticationManager::ObjRef;
 
-void Show(const ObjRef& g) {
-  if (g) g->SetActive(true);
-}
-void Hide(const ObjRef& g) {
-  if (g) g->SetActive(false);
-}
-
-engine::Text* TextAt(engine::GameObject* root, std::string_view path) {
-  if (!root) return nullptr;
-  engine::GameObject* g = root->FindChild(path);
-  return g ? g->GetComponent<engine::Text>() : nullptr;
-}
+using screen::Hide;
+using screen::Show;
 
 void ClearField(const AuthenticationManager::FieldRef& f) {
   if (f) f->SetText("");
@@ -171,7 +162,7 @@ void AuthenticationManager::RefreshAd() { platform::Ads::GreedyGame()->Call("Sta
 
 void AuthenticationManager::ShowErrorPopup(const std::string& text) {
   if (!ErrorPopup) return;
-  if (engine::Text* t = TextAt(ErrorPopup.get(), "Panel/Text")) t->text = text;
+  if (engine::Text* t = screen::ChildText(ErrorPopup.get(), "Panel/Text")) t->text = text;
   ErrorPopup->SetActive(true);
 }
 

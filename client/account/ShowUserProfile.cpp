@@ -4,6 +4,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/PictureTable.h"
+#include "client/core/ScreenKit.h"
 #include "platform/http/Web.h"
 #include "platform/image/Image.h"
 #include "platform/json/JSON.h"
@@ -157,10 +158,7 @@ void ShowUserProfile::InviteToClan(engine::Text* playerIdText) {
 engine::Task ShowUserProfile::RequestInvite(int toInviteId) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  platform::Form invite;
-  invite.AddField("player_id", gm->PLAYER_ID);
-  invite.AddField("login_token", gm->LOGIN_TOKEN);
-  invite.AddField("version_no", gm->VERSION_NO);
+  platform::Form invite = screen::SessionForm();
   invite.AddField("toInvite_id", toInviteId);
   platform::WebResult r = co_await platform::Web().Post(account::ClanAddress(inviteToClan_url), invite);
   if (!r.ok()) {

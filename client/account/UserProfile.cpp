@@ -5,6 +5,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/core/ScreenKit.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
@@ -301,10 +302,7 @@ engine::Task UserProfile::RequestChangeName(std::string newName) {
     SetOverlay(false);
     co_return;
   }
-  form = platform::Form();
-  form.AddField("player_id", gm->PLAYER_ID);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = screen::SessionForm();
   form.AddField("new_name", newName);
   platform::WebResult r = co_await platform::Web().Post(account::MainAddress(changeName_url), form);
   SetOverlay(false);
@@ -428,10 +426,7 @@ engine::Task UserProfile::UploadProfilePicture(engine::TexturePtr picture) {
     SetOverlay(false);
     co_return;
   }
-  form = platform::Form();
-  form.AddField("player_id", gm->PLAYER_ID);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = screen::SessionForm();
   form.AddBinaryData("file", std::move(png), "profile_pic.png", "image/png");
   platform::WebResult r = co_await platform::Web().Post(account::MainAddress(uploadImg_url), form);
   SetOverlay(false);

@@ -4,6 +4,7 @@
 
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
@@ -15,23 +16,13 @@ namespace arena {
 
 namespace {
 
-void Hide(const ErrorHandler::ObjRef& g) {
-  if (g) g->SetActive(false);
-}
-void Show(const ErrorHandler::ObjRef& g) {
-  if (g) g->SetActive(true);
-}
+using screen::Hide;
+using screen::Show;
 
-engine::Text* TextOf(engine::GameObject* g) {
-  if (!g) return nullptr;
-  if (auto* t = g->GetComponent<engine::Text>()) return t;
-  if (auto* child = g->FindChild("Text")) return child->GetComponent<engine::Text>();
-  return nullptr;
-}
-
+// The label at `path`: a Text there, or the "Text" child of a button there.
 void SetChildText(const ErrorHandler::ObjRef& root, std::string_view path, const std::string& text) {
   if (!root) return;
-  if (auto* t = TextOf(root->FindChild(path))) t->text = text;
+  if (auto* t = screen::LabelOf(root->FindChild(path))) t->text = text;
 }
 
 std::vector<std::string> SplitAtCommas(const std::string& s) {
@@ -121,7 +112,7 @@ void ErrorHandler::HandleError(const std::string& body) {
 void ErrorHandler::ShowUpdate(const std::string& link, const std::string& features) {
   if (!update_availablePanel) return;
   engine::GameObject* panel = update_availablePanel.get();
-  if (auto* t = TextOf(panel->FindChild("Text"))) t->text = "New update available.";
+  if (auto* t = screen::LabelOf(panel->FindChild("Text"))) t->text = "New update available.";
   link_toUpdate = link;
   panel->SetActive(true);
 
@@ -142,7 +133,7 @@ void ErrorHandler::ShowUpdate(const std::string& link, const std::string& featur
     engine::GameObject* row = engine::Instantiate(prefab, &content->transform());
     if (!row) continue;
     row->SetActive(true);
-    if (auto* t = TextOf(row)) t->text = std::to_string(++position) + ". " + piece;
+    if (auto* t = screen::LabelOf(row)) t->text = std::to_string(++position) + ". " + piece;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "client/core/MainTabHandler.h"
 
 #include "client/core/GameManager.h"
+#include "client/core/ScreenKit.h"
 #include "engine/ui/Graphic.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -8,14 +9,7 @@ namespace arena {
 
 namespace {
 
-void SetActive(engine::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
-engine::Text* TextAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* g = root ? root->FindChild(path) : nullptr;
-  return g ? g->GetComponent<engine::Text>() : nullptr;
-}
+using screen::SetActive;
 
 // The label of a tab button: its first Text that is not under an icon.
 engine::Text* LabelOf(engine::GameObject* button) {
@@ -66,14 +60,14 @@ void MainTabHandler::ShowInvitePopUp() {
   if (!gm || platform::PlayerPrefs::GetInt("is_shared", 0) != 0) return;
   if (gm->SHARE_COUNTER == 4 && invite_popUp) {
     invite_popUp->SetActive(true);
-    if (auto* t = TextAt(invite_popUp.get(), "Panel/img_ribbon/Text")) t->text = "Earn Rs." + gm->REF_AMOUNT;
+    if (auto* t = screen::ChildText(invite_popUp.get(), "Panel/img_ribbon/Text")) t->text = "Earn Rs." + gm->REF_AMOUNT;
   }
   gm->SHARE_COUNTER += 1;
 }
 
 void MainTabHandler::OpenResultPanel(engine::GameObject* panel) {
   if (!panel) return;
-  if (auto* t = TextAt(panel, "txt_contestId")) t->text = std::to_string(GameManager::instance->CURRENT_CONTEST_ID);
+  if (auto* t = screen::ChildText(panel, "txt_contestId")) t->text = std::to_string(GameManager::instance->CURRENT_CONTEST_ID);
   SetActive(panel_availableLeaguesPanel.get(), true);
   panel->SetActive(true);
 }

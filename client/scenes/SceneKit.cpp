@@ -30,10 +30,6 @@ InputField* Field(const std::string& name, GameObject* parent, const UiRect& r, 
 
 SpritePtr Flat(const std::string& name, Color c) { return Sprite::Create(std::make_shared<Texture2D>(8, 8, name, c)); }
 
-void Hide(const Ref<GameObject>& g) {
-  if (g) g->SetActive(false);
-}
-
 void Mark(GameObject* panel, MainTabHandler* tabs) { panel->AddComponent<BackButtonHandler>()->tabHandler = tabs; }
 
 std::function<void()> CloseAndUnstack(GameObject* panel, MainTabHandler* tabs) {

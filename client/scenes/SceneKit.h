@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "client/core/ScreenKit.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -42,7 +43,7 @@ engine::InputField* Field(const std::string& name, engine::GameObject* parent, c
 // A flat 8 × 8 picture of one colour.
 engine::SpritePtr Flat(const std::string& name, engine::Color c);
 
-void Hide(const engine::Ref<engine::GameObject>& g);
+using screen::Hide;
 
 // The panel stands in the BackStack of `tabs` while shown.
 void Mark(engine::GameObject* panel, MainTabHandler* tabs);

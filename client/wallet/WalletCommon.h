@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/core/ScreenKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "platform/http/Form.h"
@@ -32,21 +33,17 @@ inline constexpr const char* kLobbyCoinGlyph = "<color=#ffb700>*</color> ";
 // What a screen shows when an answer it needs cannot be read.
 inline constexpr const char* kUnreadableAnswerText = "Something went wrong. Please try again later.";
 
-// "player_id", "login_token", "version_no" of the live session, in that order.
-platform::Form SessionForm();
+using screen::SessionForm;
 // GameManager::main_host + endpoint; empty without a session object.
 std::string MainAddress(std::string_view endpoint);
 // The secure base address every server address lies under.
 std::string BaseAddress();
 bool FlurryOn();
 
-void SetActive(engine::GameObject* g, bool on);
-engine::Text* ChildText(engine::GameObject* root, std::string_view path);
-void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text);
-
-// A whole number written as digits only (an optional leading '-'), in the
-// int32 range; nothing else.
-std::optional<int> StrictWholeNumber(std::string_view text);
+using screen::ChildText;
+using screen::SetActive;
+using screen::SetChildText;
+using screen::StrictWholeNumber;
 // A received amount: a JSON number or text holding a whole number.
 bool IsWholeNumberLexeme(std::string_view text);
 

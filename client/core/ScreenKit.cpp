@@ -1,0 +1,55 @@
+#include "client/core/ScreenKit.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+
+#include "client/core/GameManager.h"
+
+namespace arena::screen {
+
+void Show(const engine::Ref<engine::GameObject>& g) { SetActive(g.get(), true); }
+void Hide(const engine::Ref<engine::GameObject>& g) { SetActive(g.get(), false); }
+
+void SetActive(engine::GameObject* g, bool on) {
+  if (g && g->activeSelf() != on) g->SetActive(on);
+}
+
+engine::Text* ChildText(engine::GameObject* root, std::string_view path) {
+  engine::GameObject* g = root ? root->FindChild(path) : nullptr;  // "" finds root itself
+  return g ? g->GetComponent<engine::Text>() : nullptr;
+}
+
+void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text) {
+  if (engine::Text* t = ChildText(root, path)) t->text = text;
+}
+
+engine::Text* LabelOf(engine::GameObject* g) {
+  if (!g) return nullptr;
+  if (auto* t = g->GetComponent<engine::Text>()) return t;
+  return ChildText(g, "Text");
+}
+
+platform::Form SessionForm() {
+  platform::Form form;
+  GameManager* gm = GameManager::instance;
+  form.AddField("player_id", gm ? gm->PLAYER_ID : 0);
+  form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
+  form.AddField("version_no", gm ? gm->VERSION_NO : 0);
+  return form;
+}
+
+std::optional<int> StrictWholeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  for (size_t k = i; k < text.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(text[k]))) return std::nullopt;
+  long long v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+}  // namespace arena::screen
