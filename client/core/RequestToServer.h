@@ -1,6 +1,8 @@
 #pragma once
 // The plain form of the request convention: post a form to the main address
 // plus an endpoint name and hand a text to a callback when the answer is read.
+// Called by no screen (each posts through platform::Web itself); only its
+// tests use it.
 #include <functional>
 #include <string>
 

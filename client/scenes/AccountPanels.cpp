@@ -10,7 +10,7 @@
 #include "client/account/UserProfile.h"
 #include "client/core/ErrorHandler.h"
 #include "client/core/MainTabHandler.h"
-#include "client/scenes/PlaceholderScreen.h"
+#include "client/scenes/BackStackPanel.h"
 #include "client/scenes/SceneKit.h"
 #include "engine/ui/UiFactory.h"
 
@@ -487,9 +487,9 @@ AccountPanels BuildAccountPanels(const AccountPanelsDeps& depsIn) {
   if (!d.tabHandler) d.tabHandler = d.lobby->GetComponent<MainTabHandler>();
 
   // The profile screen puts its panel in the BackStack and handles its Back.
-  if (auto* placeholder = d.profilePanel->GetComponent<PlaceholderScreen>()) {
-    placeholder->registerOnShow = false;
-    placeholder->closeOnBack = false;
+  if (auto* stacked = d.profilePanel->GetComponent<BackStackPanel>()) {
+    stacked->registerOnShow = false;
+    stacked->closeOnBack = false;
   }
   BuildProfileContent(d, d.profilePanel, out);
   BuildOtherProfile(d, d.lobby, out);

@@ -9,7 +9,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
-#include "client/scenes/PlaceholderScreen.h"
+#include "client/scenes/BackStackPanel.h"
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SignInPanels.h"
@@ -37,7 +37,7 @@ GameObject* Screen(const std::string& name, GameObject* parent, const std::strin
                    bool backToHome, bool registerOnShow = true) {
   GameObject* g = MakePanel(name, parent, ContentArea(), Style::background())->gameObject();
   Header(g, title, Style::margin);
-  auto* s = g->AddComponent<PlaceholderScreen>();
+  auto* s = g->AddComponent<BackStackPanel>();
   s->tabHandler = tabs;
   s->backToHome = backToHome;
   s->registerOnShow = registerOnShow;
@@ -94,7 +94,7 @@ void BuildLoginScene(const AppConfig& config) {
   eh->tabHandler_panel = lobby;
 
   GameObject* home = Screen("availableGames_panel", lobby, "Home", tabs, false);
-  home->GetComponent<PlaceholderScreen>()->closeOnBack = false;
+  home->GetComponent<BackStackPanel>()->closeOnBack = false;
   {
     Button* signOut = scenekit::HeaderButton(home, "BtnSignOut", "Sign out", 200);
     Ref<ErrorHandler> handler(eh);
@@ -161,7 +161,7 @@ void BuildLoginScene(const AppConfig& config) {
              TextAnchor::MiddleCenter);
     Label(panel, "txt_message", UiRect::TopLeft(24, 120, 576, 160), "Invite your friends and earn on every sign-up.");
     CloseButton("BtnClose", panel, UiRect::TopLeft(324, 320, 252, 72), invite, "Later");
-    auto* s = invite->AddComponent<PlaceholderScreen>();
+    auto* s = invite->AddComponent<BackStackPanel>();
     s->tabHandler = tabs;
     s->backToHome = true;
     invite->SetActive(false);
@@ -220,8 +220,8 @@ void BuildLoginScene(const AppConfig& config) {
 
   // The sign-in popups stand in the BackStack while shown, and Back closes them.
   for (GameObject* popup : {signIn.errorPopup, signIn.bonusCashPopUp, signIn.dailyRewardPanel}) {
-    if (!popup || popup->GetComponent<PlaceholderScreen>()) continue;
-    auto* s = popup->AddComponent<PlaceholderScreen>();
+    if (!popup || popup->GetComponent<BackStackPanel>()) continue;
+    auto* s = popup->AddComponent<BackStackPanel>();
     s->tabHandler = tabs;
   }
   eh->signOut = [auth = Ref<AuthenticationManager>(signIn.auth)] {

@@ -1,12 +1,13 @@
 #pragma once
-// Stands in for a lobby screen that later work fills: while shown the panel
-// stands in the BackStack, and Back closes it when it is on top (returning to
-// the home tab for the screens whose Back does so).
+// A panel that stands in the BackStack while it is shown, and that Back closes
+// when it is on top (returning to the home tab for the screens whose Back does
+// so): the lobby's tab screens that later work fills, and the real popups
+// whose only Back handling this is.
 #include "client/core/MainTabHandler.h"
 
 namespace arena {
 
-class PlaceholderScreen : public engine::Component {
+class BackStackPanel : public engine::Component {
  public:
   engine::Ref<MainTabHandler> tabHandler;
   bool registerOnShow = true;  // false where the opener appends the panel itself

@@ -1,18 +1,18 @@
-#include "client/scenes/PlaceholderScreen.h"
+#include "client/scenes/BackStackPanel.h"
 
 #include "engine/input/Input.h"
 
 namespace arena {
 
-void PlaceholderScreen::OnEnable() {
+void BackStackPanel::OnEnable() {
   if (registerOnShow && tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
 }
 
-void PlaceholderScreen::OnDisable() {
+void BackStackPanel::OnDisable() {
   if (tabHandler) tabHandler->currentVisibleObject.Remove(gameObject());
 }
 
-void PlaceholderScreen::Update() {
+void BackStackPanel::Update() {
   if (!closeOnBack || !tabHandler || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   if (tabHandler->currentVisibleObject.TopAtBackPress() != gameObject()) return;
   MainTabHandler* tabs = tabHandler.get();
