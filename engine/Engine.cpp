@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/Check.h"
+
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
@@ -984,5 +986,16 @@ void Debug::Log(std::string_view line) {
   }
 }
 void Debug::SetSink(Sink sink) { g_sink = std::move(sink); }
+
+void detail::WiringMissing(bool& logged, const char* file, int line, std::string_view what) {
+  if (std::exchange(logged, true)) return;
+  // The path from the source tree's top, as people name the file.
+  std::string_view path(file);
+  size_t top = std::string_view::npos;
+  for (std::string_view room : {"/engine/", "/client/", "/platform/", "/app/", "/sandbox/", "/tests/", "/bench/"})
+    top = std::min(top, path.find(room));
+  if (top != std::string_view::npos) path.remove_prefix(top + 1);
+  Debug::Log("wiring: '" + std::string(what) + "' is missing (" + std::string(path) + ":" + std::to_string(line) + ")");
+}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
+#include "engine/Check.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "platform/device/Device.h"
@@ -161,15 +162,15 @@ void AuthenticationManager::RefreshAd() { platform::Ads::GreedyGame()->Call("Sta
 // ------------------------------------------------------------------ popups
 
 void AuthenticationManager::ShowErrorPopup(const std::string& text) {
-  if (!ErrorPopup) return;
+  ENGINE_FAIL_IF_NULL(ErrorPopup);
   if (engine::Text* t = screen::ChildText(ErrorPopup.get(), "Panel/Text")) t->text = text;
   ErrorPopup->SetActive(true);
 }
 
 void AuthenticationManager::ShowOtpMismatch(const std::string& text) {
-  if (!OtpPanel) return;
+  ENGINE_FAIL_IF_NULL(OtpPanel);
   engine::GameObject* err = OtpPanel->FindChild("Panel/txt_error");
-  if (!err) return;
+  ENGINE_FAIL_IF_NULL(err);
   if (auto* t = err->GetComponent<engine::Text>()) t->text = text;
   err->SetActive(true);
 }

@@ -6,6 +6,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/ScreenKit.h"
+#include "engine/Check.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
@@ -224,7 +225,7 @@ void UserProfile::ApplyKycStatus(const JSONNode& a) {
 
 void UserProfile::ShowKycPopup(const std::string& headText, const std::string& description, const char* submitLabel) {
   GameObject* popup = completeKYC_popUp.get();
-  if (!popup) return;
+  ENGINE_FAIL_IF_NULL(popup);
   account::SetChildText(popup, "Panel/txt_head", headText);
   account::SetChildText(popup, "Panel/txt_description", description);
   GameObject* submit = popup->FindChild("Panel/BtnSubmit");
@@ -273,7 +274,7 @@ void UserProfile::OpenDeposit() { account::SetActive(deposit_panel.get(), true);
 
 void UserProfile::OpenChangeNamePanel(Text* currentName) {
   GameObject* panel = changeName_panel.get();
-  if (!panel) return;
+  ENGINE_FAIL_IF_NULL(panel);
   account::SetActive(panel, true);
   account::SetChildText(panel, "Panel/txt_feedback", "");
   if (currentName) account::SetChildText(panel, "Panel/InputField/Placeholder", currentName->text);
@@ -336,7 +337,7 @@ void UserProfile::InviteFriend() {
 
 void UserProfile::InviteFriendFromBanner() {
   GameObject* panel = inviteFriend_panel.get();
-  if (!panel) return;
+  ENGINE_FAIL_IF_NULL(panel);
   AddToBackStack(panel);
   account::SetActive(panel, true);
   GameManager* gm = GameManager::instance;
@@ -353,7 +354,7 @@ void UserProfile::InviteFriendBackBtn() {
 
 void UserProfile::OpenRedeemCodePanel() {
   GameObject* panel = redeemCode_panel.get();
-  if (!panel) return;
+  ENGINE_FAIL_IF_NULL(panel);
   account::SetActive(panel, true);
   GameManager* gm = GameManager::instance;
   account::SetChildText(panel, "Panel/txt_description",

@@ -6,6 +6,7 @@
 #include "client/core/MainTabHandler.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
+#include "engine/Check.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "platform/files/Files.h"
@@ -110,7 +111,7 @@ void ErrorHandler::HandleError(const std::string& body) {
 }
 
 void ErrorHandler::ShowUpdate(const std::string& link, const std::string& features) {
-  if (!update_availablePanel) return;
+  ENGINE_FAIL_IF_NULL(update_availablePanel);
   engine::GameObject* panel = update_availablePanel.get();
   if (auto* t = screen::LabelOf(panel->FindChild("Text"))) t->text = "New update available.";
   link_toUpdate = link;
@@ -118,7 +119,7 @@ void ErrorHandler::ShowUpdate(const std::string& link, const std::string& featur
 
   engine::GameObject* content = panel->FindChild("ScrollView/Viewport/Content");
   engine::GameObject* prefab = panel->FindChild("prefab");
-  if (!content) return;
+  ENGINE_FAIL_IF_NULL(content);
   // Take the old rows out at once so the new list never mixes with them.
   std::vector<engine::GameObject*> old;
   for (auto& child : content->transform().children()) old.push_back(child.get());
@@ -127,7 +128,7 @@ void ErrorHandler::ShowUpdate(const std::string& link, const std::string& featur
     row->transform().SetParent(nullptr, false);
     engine::Destroy(row);
   }
-  if (!prefab) return;
+  ENGINE_FAIL_IF_NULL(prefab);
   int position = 0;
   for (const std::string& piece : SplitAtCommas(features)) {
     engine::GameObject* row = engine::Instantiate(prefab, &content->transform());

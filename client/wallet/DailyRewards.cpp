@@ -1,6 +1,7 @@
 #include "client/wallet/DailyRewards.h"
 
 #include "client/core/ErrorHandler.h"
+#include "engine/Check.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
@@ -86,7 +87,7 @@ void DailyRewards::DisplayData() {
   }
   SetActive(rewardPanel.get(), true);
   engine::GameObject* list = content.get();
-  if (!list) return;
+  ENGINE_FAIL_IF_NULL(list);
   const int today = rewardData.reward_day - 1;
   for (int i = 0; i < kSlots && i < list->transform().childCount(); ++i) {
     engine::GameObject* slot = list->transform().GetChild(i)->gameObject();

@@ -3,6 +3,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "engine/Check.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "platform/device/WebView.h"
@@ -83,7 +84,7 @@ void PaytmHandler::AddOption3() {
 }
 
 void PaytmHandler::AddMoney() {
-  if (!IF_amount) return;
+  ENGINE_FAIL_IF_NULL(IF_amount);
   const std::string amount = IF_amount->text();
   if (amount.empty()) return;
   LogAnalytics("AddMoneyRequest", {{"amount", amount}});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Check.h"
 #include "engine/Engine.h"
 
 using namespace engine;
@@ -462,6 +463,25 @@ TEST_F(EngineTest, CopyThatThrowsLeavesTheEngineAsItWas) {
   auto* fresh = GameObject::New("fresh")->AddComponent<Hooks>();
   EXPECT_TRUE(fresh->isActiveAndEnabled());
   EXPECT_EQ(log, (std::vector<std::string>{".Awake", ".OnEnable"}));
+}
+
+int g_wiringLine = 0;
+int NeedsWire(GameObject* wire) {
+  g_wiringLine = __LINE__ + 1;
+  ENGINE_FAIL_IF_NULL_V(wire, 0);
+  return 1;
+}
+
+// A missing wire logs once, with the place, and the caller returns as before.
+TEST_F(EngineTest, WiringCheckLogsOnceWithFileAndLine) {
+  std::vector<std::string> lines;
+  Debug::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+  EXPECT_EQ(NeedsWire(nullptr), 0);
+  EXPECT_EQ(NeedsWire(nullptr), 0);
+  EXPECT_EQ(NeedsWire(GameObject::New("wire")), 1);
+  Debug::SetSink(nullptr);
+  EXPECT_EQ(lines, std::vector<std::string>{"wiring: 'wire' is missing (tests/engine/CoreTest.cpp:" +
+                                            std::to_string(g_wiringLine) + ")"});
 }
 
 TEST_F(EngineTest, ComponentQueriesSkipComponentsBeingDestroyed) {
