@@ -4,6 +4,7 @@
 
 #include "client/wallet/DailyRewards.h"
 #include "client/wallet/SpinWheel.h"
+#include "tests/client/StandardFailures.h"
 #include "tests/client/wallet/WalletSceneTest.h"
 
 namespace arena::wallet_test {
@@ -139,15 +140,15 @@ TEST_F(DailyRewardsTest, AFailedClaimKeepsTodayClickable) {
     std::vector<std::string> popups;
     bool calendar;
   };
-  const std::vector<Case> cases = {
-      {"transport failure", platform::ScriptedAnswer::Network(), {"error_connectionPopup"}, true},
+  std::vector<Case> cases = {
       {"failed", platform::ScriptedAnswer::Json(R"({"status":"failed","error":"Already claimed"})"), {"error_popUp"}, true},
-      {"malformed", platform::ScriptedAnswer::Json("<<"), {}, true},
+      {"markup instead of JSON", platform::ScriptedAnswer::Json("<<"), {}, true},
       {"unknown status", platform::ScriptedAnswer::Json(R"({"status":"nope"})"), {}, true},
       // Claimed, but the figure is unreadable: an error instead of a made-up text.
       {"unreadable money", platform::ScriptedAnswer::Json(R"({"status":"success","type":"rupees","money":"<b>9</b>"})"),
        {"error_popUp"}, false},
   };
+  for (auto& f : test::StandardFailures()) cases.push_back({f.name, f.answer, f.popups, true});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);

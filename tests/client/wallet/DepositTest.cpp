@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/wallet/PaytmHandler.h"
+#include "tests/client/StandardFailures.h"
 #include "tests/client/wallet/WalletSceneTest.h"
 
 namespace arena::wallet_test {
@@ -227,14 +228,14 @@ TEST_F(DepositTest, OfferAnswersThatCannotBeUsedKeepTheEarlierRows) {
     platform::ScriptedAnswer answer;
     std::vector<std::string> popups;
   };
-  const std::vector<Case> cases = {
-      {"transport failure", platform::ScriptedAnswer::Network(), {"error_connectionPopup"}},
-      {"http error", platform::ScriptedAnswer::Status(500, "oops"), {"error_connectionPopup"}},
+  std::vector<Case> cases = {
+      {"http error with a body", platform::ScriptedAnswer::Status(500, "oops"), {"error_connectionPopup"}},
       {"failed", platform::ScriptedAnswer::Json(R"({"status":"failed","error":"No offers today"})"), {"error_popUp"}},
-      {"malformed", platform::ScriptedAnswer::Json("{\"status\":"), {}},
+      {"cut short", platform::ScriptedAnswer::Json("{\"status\":"), {}},
       {"missing status", platform::ScriptedAnswer::Json(R"({"data":[]})"), {}},
       {"unknown status", platform::ScriptedAnswer::Json(R"({"status":"bogus"})"), {}},
   };
+  for (auto& f : test::StandardFailures()) cases.push_back({f.name, f.answer, f.popups});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Hide(w().depositPanel);

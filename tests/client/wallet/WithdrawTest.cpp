@@ -3,6 +3,7 @@
 #include <map>
 
 #include "client/wallet/WithdrawMoney.h"
+#include "tests/client/StandardFailures.h"
 #include "tests/client/wallet/WalletSceneTest.h"
 
 namespace arena::wallet_test {
@@ -117,20 +118,17 @@ TEST_F(WithdrawTest, FailedAnswersLeaveTheFormAndShowTheSharedPopup) {
     platform::ScriptedAnswer answer;
     std::vector<std::string> popups;
   };
-  const std::vector<Case> cases = {
-      {"transport failure", platform::ScriptedAnswer::Network(), {"error_connectionPopup"}},
-      {"http error", platform::ScriptedAnswer::Status(502), {"error_connectionPopup"}},
+  std::vector<Case> cases = {
       {"pending", platform::ScriptedAnswer::Json(R"({"status":"pending","error":"A withdrawal is already in progress."})"),
        {"withdrawalError_popUp"}},
       {"failed", platform::ScriptedAnswer::Json(R"({"status":"failed","error":"Complete your KYC first."})"),
        {"error_popUp"}},
       {"no_money", platform::ScriptedAnswer::Json(R"({"status":"no_money","error":"Not enough money."})"),
        {"panel_cashNotAvailable"}},
-      {"no_login", platform::ScriptedAnswer::Json(R"({"status":"no_login"})"), {"error_loginSession"}},
       {"unknown status", platform::ScriptedAnswer::Json(R"({"status":"later"})"), {}},
-      {"malformed", platform::ScriptedAnswer::Json("not json at all"), {}},
       {"wrong types", platform::ScriptedAnswer::Json(R"({"status":["success"]})"), {}},
   };
+  for (auto& f : test::StandardFailures()) cases.push_back({f.name, f.answer, f.popups});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
