@@ -60,9 +60,10 @@ struct Listener3D : Component, ICollisionHandler {
 };
 
 void Report(benchmark::State& state, long allocs) {
-  state.counters["ns_per_body_step"] =
-      benchmark::Counter(static_cast<double>(kBodies) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+  // seconds per body and step, printed with its unit ("1.7us")
+  state.counters["time_per_body_step"] =
+      benchmark::Counter(static_cast<double>(kBodies), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 
