@@ -1,37 +1,37 @@
 #pragma once
-// The desktop window: SDL2 with SDL2_ttf. A portrait 9:16 window shows the
-// logical screen (720 x 1280, or 1280 x 720 when a scene turns to landscape)
-// scaled to fit and letterboxed. It clears to the main camera's background,
-// draws the world through that camera (engine/media/WorldDraw.h), then the UI
-// draw commands on top; maps the mouse to touch 0, Escape to Back and typed
-// text to the focused input field; and saves what it shows as a PNG. While
-// RunWindow runs, sound goes to the SDL audio device (app/SdlAudio.h).
+// The desktop window: SDL2 with an OpenGL renderer (app/render/), or SDL's 2D
+// renderer where no OpenGL context can be made. A portrait 9:16 window shows
+// the logical screen (720 x 1280, or 1280 x 720 when a scene turns to
+// landscape) scaled to fit and letterboxed. It clears to the main camera's
+// background, draws the world through that camera (engine/media/WorldDraw.h),
+// then the UI draw commands on top; maps the mouse to touch 0, Escape to Back
+// and typed text to the focused input field; and saves what it shows as a PNG
+// read back from the frame. While RunWindow runs, sound goes to the SDL audio
+// device (app/SdlAudio.h).
 #include <memory>
 #include <string>
 
+#include "app/render/Letterbox.h"
 #include "engine/Engine.h"
 #include "engine/media/Rect.h"
 
 namespace arena {
 
-// Where the logical screen lands in a window of the given pixel size.
-struct Letterbox {
-  float scale = 1;
-  float offsetX = 0, offsetY = 0;  // window pixels of the logical screen's upper-left corner
-  float logicalW = 720, logicalH = 1280;
+namespace render {
+struct FrameStats;
+}
 
-  static Letterbox Fit(int windowW, int windowH, float logicalW, float logicalH);
-  // Logical units (origin lower-left, y up) to window pixels (origin upper-left, y down), and back.
-  engine::Vector2 ToWindow(engine::Vector2 logical) const;
-  engine::Vector2 ToLogical(engine::Vector2 window) const;
-  // A logical rectangle as a window-pixel rectangle (x, y of its upper-left corner).
-  engine::Rect ToWindow(const engine::Rect& logical) const;
+struct WindowOptions {
+  // False draws with SDL's 2D renderer (as ARENA_RENDERER=sdl does).
+  bool openGl = true;
+  // The OpenGL version asked for; a context that cannot be had falls back.
+  int glMajor = 3, glMinor = 3;
 };
 
 class Window {
  public:
   // Opens a window, or returns null with the reason (no display, no font).
-  static std::unique_ptr<Window> Open(std::string* error);
+  static std::unique_ptr<Window> Open(std::string* error, const WindowOptions& options = {});
   ~Window();
   Window(const Window&) = delete;
 
@@ -43,6 +43,13 @@ class Window {
   // Saves the last drawn frame (the logical screen area) as a PNG. Returns an
   // empty string, or the reason it failed.
   std::string SavePng(const std::string& path);
+
+  // "opengl" or "sdl".
+  const char* rendererName() const;
+  // Draw calls and uploads of the last frame.
+  const render::FrameStats& stats() const;
+  // Off submits every object with a draw call of its own (for comparison).
+  void SetBatching(bool on);
 
   struct Impl;
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class Light;
 
 class MediaState : public EngineService {
  public:
@@ -28,6 +29,11 @@ class MediaState : public EngineService {
   void NotifyScreen();
 
   std::vector<Ref<Camera>> cameras;
+  std::vector<Ref<Light>> lights;
+  Color ambientLight = Color::clear();
+  bool fog = false;
+  Color fogColor = Color::Hex("#C8D8EC");
+  float fogStart = 20, fogEnd = 80;
 
   std::unique_ptr<AudioBackend> audio = std::make_unique<NullAudioBackend>();
   bool audioPaused = false;

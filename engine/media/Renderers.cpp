@@ -126,10 +126,17 @@ bool MeshRenderer::Shape(PrimitiveType& out) const {
   return true;
 }
 
+const Mesh* MeshRenderer::DrawnMesh() const {
+  auto* f = GetComponent<MeshFilter>();
+  if (!f) return nullptr;
+  return f->sharedMesh ? f->sharedMesh.get() : Mesh::Primitive(f->mesh).get();
+}
+
 bool MeshRenderer::LocalBox(Vector3& center, Vector3& extents) const {
-  PrimitiveType t;
-  if (!Shape(t)) return false;
-  PrimitiveBox(t, center, extents);
+  auto* f = GetComponent<MeshFilter>();
+  if (!f) return false;
+  if (f->sharedMesh) return f->sharedMesh->Box(center, extents);
+  PrimitiveBox(f->mesh, center, extents);
   return true;
 }
 

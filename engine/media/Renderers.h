@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
 #include "engine/Bounds.h"
 #include "engine/ui/Graphic.h"
@@ -88,6 +89,12 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 class MeshFilter : public Component {
  public:
   PrimitiveType mesh = PrimitiveType::Cube;
+  // A shape of the game's own (a ring slice, say); when set it is drawn
+  // instead of the primitive.
+  MeshPtr sharedMesh;
+
+  // What is drawn: the game's own mesh, else the primitive's shared one.
+  MeshPtr drawnMesh() const { return sharedMesh ? sharedMesh : Mesh::Primitive(mesh); }
 };
 
 // Draws the mesh filter's shape on the same object, flat in the material's
@@ -96,6 +103,8 @@ class MeshRenderer : public Renderer {
  public:
   // The shape drawn, or false when there is no mesh filter.
   bool Shape(PrimitiveType& out) const;
+  // The mesh drawn, or null when there is no mesh filter.
+  const Mesh* DrawnMesh() const;
   bool LocalBox(Vector3& center, Vector3& extents) const override;
 };
 

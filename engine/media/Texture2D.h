@@ -16,6 +16,10 @@ struct Texture2D {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the bottom
   std::string name;
+  // Bumped by Apply after the pixels change in place, so a front end that
+  // keeps an uploaded copy uploads again.
+  uint32_t version = 0;
+  void Apply() { ++version; }
 
   Texture2D() = default;
   Texture2D(int w, int h, std::string n = {}, Color fill = Color::clear())
@@ -48,6 +52,10 @@ struct Sprite {
   std::string name;
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
+  // Edges kept unstretched when an image draws the sprite sliced, in pixels.
+  struct Border {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  } border;
 
   // A sprite covering the whole texture, named after it unless given a name.
   static std::shared_ptr<Sprite> Create(TexturePtr tex, std::string name = {}) {

@@ -120,6 +120,10 @@ bool ProjectRenderer(const Camera& cam, const Renderer& r, WorldDrawCommand& out
     bool round = shape == PrimitiveType::Sphere || shape == PrimitiveType::Capsule;
     cmd.kind = round ? WorldDrawCommand::Kind::Ellipse : WorldDrawCommand::Kind::Rectangle;
     cmd.hasQuad = false;  // a mesh fills its projected bounds
+    cmd.mesh = m->DrawnMesh();
+    cmd.position = pos;
+    cmd.rotation = rot;
+    cmd.scale = scale;
     if (const Material* mat = m->sharedMaterial.get()) {
       cmd.color = mat->color;
       cmd.texture = mat->mainTexture;

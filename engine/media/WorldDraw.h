@@ -6,7 +6,7 @@
 // lower-left, y up), the same space as the UI canvas, so a front end maps both
 // through one letterbox.
 //
-// Shapes are drawn flat: a sprite as its (possibly turned) quad, a mesh as the
+// A flat front end draws shapes as they project: a sprite as its (possibly turned) quad, a mesh as the
 // screen rectangle of its projected box (an ellipse for round shapes) in the
 // material colour, a text mesh as a line block anchored in that rectangle.
 // Parts of a shape behind the camera's near plane are clipped away before the
@@ -34,6 +34,12 @@ struct WorldDrawCommand {
   bool flipX = false, flipY = false;
   // Rectangle and Ellipse: the material's main texture, stretched over `rect`.
   TexturePtr texture;
+  // Meshes: what a 3D front end draws instead of the flat shape, placed by
+  // the object's world pose. Null for every other kind of renderer.
+  const Mesh* mesh = nullptr;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale{1, 1, 1};
   // Text: the text mesh's own string, valid until the scene next changes it.
   std::string_view text;
   float fontSize = 0;  // screen units of one line

@@ -58,6 +58,9 @@ class Image : public Graphic {
   bool fillClockwise = true;
   float fillAmount = 1;  // [0, 1], used when type is Filled
   bool preserveAspect = false;
+  // Rounds the corners by this many canvas units; half the shorter side or
+  // more draws a circle (or a pill). The front end draws it anti-aliased.
+  float cornerRadius = 0;
 
   void SetFillAmount(float v) { fillAmount = Mathf::Clamp01(v); }
 };

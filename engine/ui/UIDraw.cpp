@@ -18,8 +18,58 @@ namespace engine {
 
 namespace {
 
+// A 2D affine map of canvas points: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  bool identity = true;
+  Vector2 operator()(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Affine Then(const Affine& o) const {  // this after o
+    Affine r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    r.identity = identity && o.identity;
+    return r;
+  }
+};
+
+// The object's own turn and scale about its pivot, seen flat on the canvas.
+bool LocalTurn(const GameObject* g, const Rect& r, Vector2 pivot, Affine& out) {
+  const Transform& t = g->transform();
+  const Quaternion& q = t.localRotation;
+  const Vector3& s = t.localScale;
+  if (q == Quaternion::identity() && s.x == 1 && s.y == 1) return false;
+  Vector3 ax = q * Vector3(s.x, 0, 0), ay = q * Vector3(0, s.y, 0);
+  Vector2 p{r.x + pivot.x * r.width, r.y + pivot.y * r.height};
+  out.a = ax.x;
+  out.b = ax.y;
+  out.c = ay.x;
+  out.d = ay.y;
+  out.tx = p.x - (out.a * p.x + out.c * p.y);
+  out.ty = p.y - (out.b * p.x + out.d * p.y);
+  out.identity = false;
+  return true;
+}
+
+Rect BoundsOf(const Affine& m, const Rect& r) {
+  Vector2 p[4] = {m({r.x, r.y}), m({r.xMax(), r.y}), m({r.xMax(), r.yMax()}), m({r.x, r.yMax()})};
+  float x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
+  for (const Vector2& v : p) {
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+  }
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 struct Ctx {
   GroupState group;
+  Affine turn;  // canvas placement of the rectangles below
+
   bool clipped = false;
   Rect clip;
   Rect rect;  // this object's rectangle (its parent's when it has none)
@@ -82,12 +132,18 @@ void Walk(GameObject* g, Ctx ctx, bool isRoot, Fn& fn) {
       ctx.group.interactable = ctx.group.interactable && cg->interactable;
       ctx.group.blocksRaycasts = ctx.group.blocksRaycasts && cg->blocksRaycasts;
     }
-    if (parts.rect) ctx.rect = parts.rect->RectIn(ctx.rect);
+    if (parts.rect) {
+      ctx.rect = parts.rect->RectIn(ctx.rect);
+      Affine own;
+      if (LocalTurn(g, ctx.rect, parts.rect->pivot, own)) ctx.turn = ctx.turn.Then(own);
+    }
   }
   fn(g, ctx);
   ++ctx.depth;
   if (parts.mask && parts.mask->enabled()) {
-    ctx.clip = ctx.clipped ? Intersect(ctx.clip, ctx.rect) : ctx.rect;
+    // a mask under a turn clips to the box around its turned rectangle
+    Rect shown = ctx.turn.identity ? ctx.rect : BoundsOf(ctx.turn, ctx.rect);
+    ctx.clip = ctx.clipped ? Intersect(ctx.clip, shown) : shown;
     ctx.clipped = true;
   }
   auto& kids = g->transform().children();
@@ -171,6 +227,15 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
       DrawCommand& d = out[n];
       d.object = g;
       d.rect = ctx.rect;
+      d.turned = !ctx.turn.identity;
+      {
+        const Rect& r = ctx.rect;
+        d.quad[0] = ctx.turn({r.x, r.y});
+        d.quad[1] = ctx.turn({r.xMax(), r.y});
+        d.quad[2] = ctx.turn({r.xMax(), r.yMax()});
+        d.quad[3] = ctx.turn({r.x, r.yMax()});
+      }
+      d.cornerRadius = 0;
       d.color = col;
       d.clipped = ctx.clipped;
       d.clipRect = ctx.clip;
@@ -194,7 +259,9 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
         d.fillMethod = im->fillMethod;
         d.fillOrigin = im->fillOrigin;
         d.fillAmount = im->fillAmount;
+        d.fillClockwise = im->fillClockwise;
         d.preserveAspect = im->preserveAspect;
+        d.cornerRadius = im->cornerRadius;
       } else if (auto* ri = dynamic_cast<RawImage*>(gr)) {
         d.kind = DrawCommand::Kind::RawImage;
         d.texture = ri->texture;

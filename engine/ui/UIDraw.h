@@ -16,6 +16,11 @@ struct DrawCommand {
   enum class Kind { Image, RawImage, Text } kind = Kind::Image;
   Rect rect;
   Color color;
+  // The rectangle as the RectTransform chain turns and scales it: corners
+  // from `rect`'s lower-left, counter-clockwise. `turned` is false when the
+  // quad is `rect` itself.
+  bool turned = false;
+  Vector2 quad[4];
   bool clipped = false;
   Rect clipRect;
   // Image: a null sprite is a flat rectangle of `color`.
@@ -24,7 +29,9 @@ struct DrawCommand {
   Image::FillMethod fillMethod = Image::FillMethod::Radial360;
   int fillOrigin = 0;
   float fillAmount = 1;
+  bool fillClockwise = true;
   bool preserveAspect = false;
+  float cornerRadius = 0;
   // RawImage
   TexturePtr texture;
   Rect uvRect{0, 0, 1, 1};
