@@ -192,6 +192,7 @@ std::unique_ptr<Window> Window::Open(std::string* error, const WindowOptions& op
   const char* asked = SDL_getenv("ARENA_RENDERER");
   std::string glWhy = "switched off";
   if (options.openGl && !(asked && std::string(asked) == "sdl")) {
+    render::PrepareGlWindow(options.glMajor, options.glMinor);
     impl->window = SDL_CreateWindow("Arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
                                     flags | SDL_WINDOW_OPENGL);
     if (impl->window)

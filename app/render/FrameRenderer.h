@@ -50,6 +50,9 @@ class FrameRenderer {
 };
 
 std::unique_ptr<FrameRenderer> MakeSdlRenderer(SDL_Window* window, Fonts& fonts, std::string* why);
+// Sets the context attributes; call before making the window, as the pixel
+// format (depth buffer included) is chosen with it.
+void PrepareGlWindow(int major, int minor);
 // Needs a window made with SDL_WINDOW_OPENGL. Null with the reason when no
 // OpenGL 3.3 core context can be made (`major`.`minor` asks for another).
 std::unique_ptr<FrameRenderer> MakeGlRenderer(SDL_Window* window, Fonts& fonts, std::string* why, int major = 3,

@@ -1160,15 +1160,20 @@ class GlRenderer final : public FrameRenderer {
 
   // ---------------------------------------------------------------- frame
 
+  // New glyphs reach the GPU before anything samples the atlas (its white
+  // texel is every flat colour's texture).
+  void UploadAtlas() {
+    if (!atlas.dirty) return;
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels.data());
+    atlas.dirty = false;
+    ++stats.textureUploads;
+  }
+
   void FlushQuads() {
     if (vertices.empty()) return;
-    if (atlas.dirty) {
-      glBindTexture(GL_TEXTURE_2D, atlasTexture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels.data());
-      atlas.dirty = false;
-      ++stats.textureUploads;
-    }
+    UploadAtlas();
     glViewport(0, 0, pixelW, pixelH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1202,8 +1207,10 @@ class GlRenderer final : public FrameRenderer {
     clipAll[2] = screen.x + screen.width;
     clipAll[3] = screen.y + screen.height;
 
+    UploadAtlas();
     glViewport(0, 0, pixelW, pixelH);
     glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);  // clears only reach the depth buffer while it is writable
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // the logical screen in the background colour, the letterbox black
@@ -1250,17 +1257,21 @@ class GlRenderer final : public FrameRenderer {
 
 }  // namespace
 
+void PrepareGlWindow(int major, int minor) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
 std::unique_ptr<FrameRenderer> MakeGlRenderer(SDL_Window* window, Fonts& fonts, std::string* why, int major,
                                               int minor) {
   auto fail = [&](std::string reason) -> std::unique_ptr<FrameRenderer> {
     if (why) *why = std::move(reason);
     return nullptr;
   };
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  PrepareGlWindow(major, minor);
   SDL_GLContext ctx = SDL_GL_CreateContext(window);
   if (!ctx) return fail(std::string("no OpenGL ") + std::to_string(major) + "." + std::to_string(minor) +
                         " context: " + SDL_GetError());

@@ -76,6 +76,7 @@ RectTransform* MakeRect(std::string name, GameObject* parent, const UiRect& r) {
 Image* MakePanel(std::string name, GameObject* parent, const UiRect& r, Color colour) {
   auto* img = MakeRect(std::move(name), parent, r)->gameObject()->AddComponent<Image>();
   img->color = colour;
+  if (r.anchorMin == r.anchorMax) img->cornerRadius = Style::cornerRadius;
   return img;
 }
 
@@ -93,6 +94,7 @@ Text* MakeText(std::string name, GameObject* parent, const UiRect& r, std::strin
 Image* MakeImage(std::string name, GameObject* parent, const UiRect& r, SpritePtr sprite, Color colour) {
   auto* img = MakePanel(std::move(name), parent, r, colour);
   img->sprite = std::move(sprite);
+  img->cornerRadius = 0;
   return img;
 }
 
@@ -105,6 +107,7 @@ RawImage* MakeRawImage(std::string name, GameObject* parent, const UiRect& r, Te
 Button* MakeButton(std::string name, GameObject* parent, const UiRect& r, std::string label, ButtonColors colours,
                    int textSize) {
   auto* img = MakePanel(std::move(name), parent, r, colours.background);
+  img->cornerRadius = Style::buttonRadius;
   auto* b = img->gameObject()->AddComponent<Button>();
   b->targetGraphic = img;
   auto* t = MakeText("Text", img->gameObject(), UiRect::Stretch(), std::move(label), textSize, colours.text,
@@ -117,6 +120,7 @@ Button* MakeButton(std::string name, GameObject* parent, const UiRect& r, std::s
 InputField* MakeInputField(std::string name, GameObject* parent, const UiRect& r, std::string placeholder,
                            InputField::ContentType type, int characterLimit) {
   auto* bg = MakePanel(std::move(name), parent, r, Style::panel());
+  bg->cornerRadius = Style::buttonRadius;
   auto* f = bg->gameObject()->AddComponent<InputField>();
   f->targetGraphic = bg;
   f->contentType = type;

@@ -29,6 +29,8 @@ struct Style {
   static constexpr int titleSize = 44, bodySize = 32, smallSize = 26, bigSize = 56;
   static constexpr float headerHeight = 112, tabBarHeight = 128, popupWidth = 624;
   static constexpr float rowWidth = 672, rowHeight = 144;
+  // Cards, rows and popups; buttons and fields.
+  static constexpr float cornerRadius = 16, buttonRadius = 12;
   static Color background() { return Color::Hex("#0E1A2B"); }
   static Color panel() { return Color::Hex("#17263C"); }
   static Color panelPressed() { return Color::Hex("#22375A"); }
@@ -80,6 +82,8 @@ Canvas* MakeCanvas(std::string name = "Canvas", int sortingOrder = 0, GameObject
 // An empty UI object (a container).
 RectTransform* MakeRect(std::string name, GameObject* parent, const UiRect& r);
 // A panel: an Image of flat colour, raycast target (so it blocks what is under it).
+// A panel of fixed size (a card, a row, a popup) has rounded corners; one
+// that stretches with its parent (a background, a band) stays square.
 Image* MakePanel(std::string name, GameObject* parent, const UiRect& r, Color colour = Style::panel());
 Text* MakeText(std::string name, GameObject* parent, const UiRect& r, std::string text,
                int size = Style::bodySize, Color colour = Style::text(),

@@ -11,6 +11,7 @@
 #include "app/DemoScene.h"
 #include "app/SdlAudio.h"
 #include "app/Window.h"
+#include "tests/app/Shot.h"
 #include "engine/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderers.h"
@@ -148,25 +149,8 @@ TEST_F(WindowTest, ScreenshotShowsTheCanvasColours) {
   std::remove(path.c_str());
 }
 
-// A saved screenshot read back as RGBA rows, top row first.
-struct Shot {
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> px;
-  const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Shot ReadPng(const std::string& path) {
-  Shot s;
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return s;
-  img.format = PNG_FORMAT_RGBA;
-  s.px.resize(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, s.px.data(), 0, nullptr)) return {};
-  s.width = img.width;
-  s.height = img.height;
-  return s;
-}
+using arena::testing::ReadPng;
+using arena::testing::Shot;
 
 void ExpectPixel(const Shot& s, engine::Vector2 p, engine::Color want, const char* what) {
   SCOPED_TRACE(what);
