@@ -136,9 +136,11 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 albedo = texture(uTex, vUv) * vColor;
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 rgb = albedo.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 rgb = albedo.rgb;
+  if (dot(vNormal, vNormal) > 1e-12) {  // unlit materials come without normals
+    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    rgb *= uAmbient + uLightColor * diffuse;
+  }
   if (uFog.x > 0.5) {
     float f = clamp((uFog.z - vDistance) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
     rgb = mix(uFogColor, rgb, f);
@@ -942,7 +944,9 @@ class GlRenderer final : public FrameRenderer {
     in.model[15] = 1;
     // normals turn with the object and scale by the inverse scale
     const float inv[3] = {s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
-    const Vector3 ncols[3] = {ax * inv[0], ay * inv[1], az * inv[2]};
+    const bool unlit = c.renderer && c.renderer->sharedMaterial && c.renderer->sharedMaterial->unlit;
+    const float k = unlit ? 0.f : 1.f;
+    const Vector3 ncols[3] = {ax * (inv[0] * k), ay * (inv[1] * k), az * (inv[2] * k)};
     for (int k = 0; k < 3; ++k) {
       in.normal[k * 3 + 0] = ncols[k].x;
       in.normal[k * 3 + 1] = ncols[k].y;

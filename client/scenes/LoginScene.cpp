@@ -13,6 +13,7 @@
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SignInPanels.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -130,13 +131,15 @@ void BuildLoginScene(const AppConfig& config) {
   GameObject* bar = MakePanel("TabBar", lobby, UiRect::BottomBand(Style::tabBarHeight), Style::tabBar())->gameObject();
   const char* labels[] = {"Home", "Contests", "Team", "Account"};
   const char* names[] = {"BtnHome", "BtnMyContests", "BtnTeam", "BtnAccount"};
+  const char* icons[] = {Icons::home, Icons::trophy, Icons::group, Icons::person};
   const float bw = kW / 4;
   for (int i = 0; i < 4; ++i) {
     Button* b = MakeButton(names[i], bar, UiRect::TopLeft(bw * i + 8, 8, bw - 16, Style::tabBarHeight - 16),
                            labels[i], {Style::tabBar(), Color::grey()}, Style::smallSize);
     GameObject* bo = b->gameObject();
     // Unselected: a grey icon over a grey label; selected: the label in black on a pill.
-    MakeImage("img1", bo, UiRect::Centered(40, 40, 0, 20), nullptr, Style::textSecondary());
+    GameObject* icon = MakeImage("img1", bo, UiRect::Centered(56, 56, 0, 20), nullptr, Color::clear())->gameObject();
+    MakeText("icon", icon, UiRect::Stretch(), icons[i], 48, Style::textSecondary(), TextAnchor::MiddleCenter);
     MakeImage("img2", bo, UiRect::Stretch(), nullptr, Style::primary())->gameObject()->SetActive(false);
     if (GameObject* label = bo->FindChild("Text")) {
       UiRect::Inset(0, 60, 0, 8).ApplyTo(label->GetComponent<RectTransform>());

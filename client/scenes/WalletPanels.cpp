@@ -14,6 +14,7 @@
 #include "client/wallet/SpinWheel.h"
 #include "client/wallet/WalletMoneyRefresh.h"
 #include "client/wallet/WithdrawMoney.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -214,19 +215,35 @@ void BuildDailyRewards(const WalletPanelsDeps& d, const BalanceRefresh& refresh,
       [](float t) { return t * t * (3 - 2 * t); },
   };
   Ref<SpinWheel> wr(wheel);
-  GameObject* wheel1 = MakeImage("wheel1", wheelRoot, UiRect::Centered(520, 520, 0, 120), nullptr, Style::panel())->gameObject();
+  // A disc of coloured sectors, one per slot, with the prize written along each.
+  Image* disc = MakeImage("wheel1", wheelRoot, UiRect::Centered(520, 520, 0, 120), nullptr, Style::panel());
+  disc->cornerRadius = 260;
+  GameObject* wheel1 = disc->gameObject();
   // Slot k sits k slot angles clockwise from the top, so turning the wheel by
   // k slot angles brings it under the pointer.
   for (int k = 0; k < 6; ++k) {
-    const float a = (90.f - 60.f * k) * 3.14159265f / 180.f;
+    const float deg = 90.f - 60.f * k, a = deg * 3.14159265f / 180.f;
     GameObject* slot = MakeRect("Slot" + std::to_string(k), wheel1,
                                 UiRect::Centered(140, 140, 170 * std::cos(a), 170 * std::sin(a)))->gameObject();
+    slot->transform().SetLocalEulerAngles({0, 0, deg - 90});  // reads outwards from the hub
+    // its sector, centred on the hub below it: a sixth of a disc, turned to sit under the slot
+    Image* sector = MakeImage("Sector", slot, UiRect::Centered(500, 500, 0, -170), nullptr,
+                              k % 2 ? Style::secondary() : Style::panelPressed());
+    sector->type = Image::Type::Filled;
+    sector->fillMethod = Image::FillMethod::Radial360;
+    sector->fillOrigin = 2;
+    sector->fillAmount = 1.f / 6;
+    sector->cornerRadius = 250;
+    sector->raycastTarget = false;
+    sector->transform().SetLocalEulerAngles({0, 0, 30});
     MakeImage("Image", slot, UiRect::TopLeft(40, 0, 60, 60));
     Label(slot, "Text", UiRect::TopLeft(0, 72, 140, 56), "", Style::bodySize);
   }
+  Image* hub = MakeImage("hub", wheel1, UiRect::Centered(72, 72), nullptr, Style::primary());
+  hub->cornerRadius = 36;
   wheel->spinWheel = wheel1;
   wheel->wheel1 = wheel1;
-  MakeImage("pointer", wheelRoot, UiRect::Centered(40, 60, 0, 400), nullptr, Style::primary());
+  MakeImage("pointer", wheelRoot, UiRect::Centered(40, 60, 0, 400), nullptr, Style::primary())->cornerRadius = 20;
 
   Popup info{MakeRect("info_popUp", wheelRoot, UiRect::Stretch())->gameObject(), nullptr};
   info.panel = MakePanel("Panel", info.root, UiRect::Centered(Style::popupWidth, 280, 0, -420))->gameObject();
@@ -244,7 +261,7 @@ void BuildDailyRewards(const WalletPanelsDeps& d, const BalanceRefresh& refresh,
   result->SetActive(false);
   wheel->wheel2 = result;
   Ref<GameObject> wheelSelf(wheelRoot);
-  Button* close = Action("btn_close", wheelRoot, UiRect::TopLeft(kW - 120, 48, 96, 96), "X", [wheelSelf] { Hide(wheelSelf); },
+  Button* close = Action("btn_close", wheelRoot, UiRect::TopLeft(kW - 120, 48, 96, 96), Icons::close, [wheelSelf] { Hide(wheelSelf); },
                          ButtonColors::Secondary());
   close->gameObject()->SetActive(false);
   wheel->btn_close = close->gameObject();

@@ -14,6 +14,8 @@ struct Material {
   Color color = Color::white();
   TexturePtr mainTexture;
   Vector2 mainTextureOffset, mainTextureScale{1, 1};
+  // Drawn in its flat colour, without light: 2D shapes, markers.
+  bool unlit = false;
 
   void SetFloat(const std::string& prop, float v) { floats_[prop] = v; }
   float GetFloat(const std::string& prop, float fallback = 0) const {

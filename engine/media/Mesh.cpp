@@ -194,6 +194,48 @@ std::shared_ptr<Mesh> Mesh::RingSlice(float inner, float outer, float height, fl
   return b.Done();
 }
 
+std::shared_ptr<Mesh> Mesh::Polygon(const std::vector<Vector2>& points) {
+  Builder b;
+  if (points.size() < 3) return b.Done();
+  const Vector3 n(0, 0, -1);
+  Vector2 lo = points[0], hi = points[0];
+  for (const Vector2& p : points) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const float w = std::max(hi.x - lo.x, 1e-6f), h = std::max(hi.y - lo.y, 1e-6f);
+  for (const Vector2& p : points) b.Add({p.x, p.y, 0}, n, {(p.x - lo.x) / w, (p.y - lo.y) / h});
+  // a fan; counter-clockwise points seen from -z run clockwise, as the other faces do
+  for (uint32_t i = 1; i + 1 < points.size(); ++i) b.Tri(0, i + 1, i);
+  return b.Done();
+}
+
+std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments) {
+  segments = std::max(3, segments);
+  std::vector<Vector2> pts;
+  for (int s = 0; s < segments; ++s) {
+    float a = 2 * Mathf::PI * float(s) / float(segments);
+    pts.push_back({radius * std::cos(a), radius * std::sin(a)});
+  }
+  return Polygon(pts);
+}
+
+std::shared_ptr<Mesh> Mesh::Stadium(float width, float height, int segments) {
+  segments = std::max(2, segments);
+  const bool wide = width >= height;
+  const float r = (wide ? height : width) / 2, half = std::max(0.f, (wide ? width : height) / 2 - r);
+  std::vector<Vector2> pts;
+  // two half circles joined by straight sides, counter-clockwise
+  for (int end = 0; end < 2; ++end) {
+    for (int s = 0; s <= segments; ++s) {
+      float a = (wide ? -Mathf::PI / 2 : 0) + Mathf::PI * (float(end) + float(s) / float(segments));
+      Vector2 c = wide ? Vector2{end == 0 ? half : -half, 0} : Vector2{0, end == 0 ? half : -half};
+      pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+  }
+  return Polygon(pts);
+}
+
 MeshPtr Mesh::Primitive(PrimitiveType t) {
   static const MeshPtr kMeshes[] = {Sphere(), Capsule(), Cylinder(), Cube(), Plane(), Quad()};
   return kMeshes[static_cast<int>(t)];

@@ -38,6 +38,12 @@ struct Mesh {
   static std::shared_ptr<Mesh> Plane(float width = 10, float depth = 10);
   // In the XY plane facing -z (towards a camera looking along +z).
   static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
+  // Flat 2D shapes in the XY plane facing -z, centred on the origin: a disc,
+  // a stadium (a box with round ends along its longer side) and a convex
+  // polygon given counter-clockwise.
+  static std::shared_ptr<Mesh> Disc(float radius = 0.5f, int segments = 48);
+  static std::shared_ptr<Mesh> Stadium(float width = 2, float height = 1, int segments = 16);
+  static std::shared_ptr<Mesh> Polygon(const std::vector<Vector2>& points);
   // A piece of a thick ring around the y axis, from angle `fromDegrees` to
   // `toDegrees` (measured from +x towards +z), between the two radii, `height`
   // tall and centred on y = 0: the platforms of a tower game.
