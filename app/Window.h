@@ -11,15 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "app/render/FrameStats.h"
 #include "app/render/Letterbox.h"
 #include "engine/Engine.h"
 #include "engine/media/Rect.h"
 
 namespace arena {
-
-namespace render {
-struct FrameStats;
-}
 
 struct WindowOptions {
   // False draws with SDL's 2D renderer (as ARENA_RENDERER=sdl does).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/render/Fonts.h"
+#include "app/render/FrameStats.h"
 #include "app/render/Letterbox.h"
 #include "engine/media/WorldDraw.h"
 #include "engine/ui/UIDraw.h"
@@ -22,12 +23,6 @@ struct Frame {
   const engine::Camera* camera = nullptr;  // the camera the world list was taken through
   engine::Color background;                // opaque
   Letterbox box;
-};
-
-struct FrameStats {
-  int drawCalls = 0;
-  int textureUploads = 0;
-  int meshUploads = 0;
 };
 
 class FrameRenderer {

@@ -583,7 +583,7 @@ class GlRenderer final : public FrameRenderer {
       u0 = u1 = GlyphAtlas::kWhiteU;
       v0 = v1 = GlyphAtlas::kWhiteV;
     }
-    if (batches.empty() || batches.back().texture != texture || !batching)
+    if (batches.empty() || batches.back().texture != texture)
       batches.push_back({texture, static_cast<int>(vertices.size()), 0});
     const float sx = at.Scale(), sy = at.ey.magnitude();
     const uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};

@@ -73,10 +73,15 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-  auto all = allCameras();
-  for (Camera* c : all)
+  // Walked in place: games ask for it every frame, and a list would allocate.
+  Camera* first = nullptr;
+  for (const Ref<Camera>& ref : MediaState::Get().cameras) {
+    Camera* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
     if (c->CompareTag("MainCamera")) return c;
-  return all.empty() ? nullptr : all.front();
+    if (!first) first = c;
+  }
+  return first;
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

@@ -169,19 +169,7 @@ void CollectWorldDraw(const Camera& cam, std::vector<WorldDrawCommand>& out) {
 
 void CollectWorldDraw(std::vector<WorldDrawCommand>& out) {
   out.clear();
-  // Camera::main()'s choice, without the list it builds each call.
-  const Camera* first = nullptr;
-  const Camera* tagged = nullptr;
-  for (const Ref<Camera>& ref : MediaState::Get().cameras) {
-    const Camera* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (!first) first = c;
-    if (c->CompareTag("MainCamera")) {
-      tagged = c;
-      break;
-    }
-  }
-  if (const Camera* cam = tagged ? tagged : first) CollectWorldDraw(*cam, out);
+  if (const Camera* cam = Camera::main()) CollectWorldDraw(*cam, out);
 }
 
 }  // namespace engine

@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "app/Window.h"
-#include "app/render/FrameRenderer.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
 #include "engine/media/Renderers.h"
