@@ -306,7 +306,7 @@ TEST_F(DemoRun, SceneCommandAndStartingSceneOption) {
 
   engine::Engine e;
   o.scene = "Nowhere";
-  EXPECT_NE(PrepareEngine(e, o).find("no scene named 'Nowhere' (known: Boot, Demo)"), std::string::npos);
+  EXPECT_NE(PrepareEngine(e, o).find("no scene named 'Nowhere' (known: Boot, Demo, Demo2D, Demo3D)"), std::string::npos);
 }
 
 TEST_F(DemoRun, SeedMakesRandomRepeatable) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/DemoScene.h"
 #include "app/Window.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
@@ -261,6 +262,26 @@ TEST_F(RendererTest, BatchesTheUiIntoAFewDrawCalls) {
     }
   });
   EXPECT_LE(window->stats().drawCalls, 3) << "400 objects, one texture";
+}
+
+// The demo's 3D scene: a pole lit from one side, sky above the ground's far edge.
+TEST_F(RendererTest, DemoWorldIsLitInPerspective) {
+  REQUIRE_GL();
+  RegisterDemoScenes(*engine);
+  engine->LoadSceneNow("Demo3D");
+  engine->Step(1.0 / 60);
+  window->Draw();
+  auto path = (std::filesystem::temp_directory_path() / "arena_renderer_demo.png").string();
+  ASSERT_EQ(window->SavePng(path), "");
+  Shot s = arena::testing::ReadPng(path);
+  std::remove(path.c_str());
+  // the pole (#E8EEF6) at y = 5, 20 units away: its two sides take the light differently
+  Rgb left = At(s, {360 - 20, 786}), right = At(s, {360 + 20, 786});
+  EXPECT_GT(left.r + left.g + left.b, 300) << "the pole is drawn where it stands";
+  EXPECT_GT(std::abs((left.r + left.g + left.b) - (right.r + right.g + right.b)), 30) << "shaded, not flat";
+  ExpectNear(At(s, {40, 760}), {0x8E, 0xC5, 0xFF}, "the sky above the far edge of the ground", 2);
+  Rgb ground = At(s, {40, 600});
+  EXPECT_LT(ground.r, 0x8E - 20) << "the ground below the horizon";
 }
 
 TEST_F(RendererTest, FallsBackToSdlWhenNoOpenGlContextCanBeMade) {
