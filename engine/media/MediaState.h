@@ -2,6 +2,7 @@
 // Media state kept per engine: the logical screen, the cameras and the audio
 // back end. Installed on first use, so each new Engine starts fresh.
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ class MediaState : public EngineService {
 
   std::vector<Ref<Camera>> cameras;
   std::vector<Ref<Light>> lights;
+  struct DrawPose {
+    Vector3 fromPos, toPos;
+    Quaternion fromRot, toRot;
+    bool stepping = false, valid = false;
+  };
+  std::unordered_map<const GameObject*, DrawPose> drawPoses;
   Color ambientLight = Color::clear();
   bool fog = false;
   Color fogColor = Color::Hex("#C8D8EC");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/media/DrawPose.h"
 #include "engine/media/MediaState.h"
 
 namespace engine {
@@ -67,8 +68,10 @@ bool ProjectRenderer(const Camera& cam, const Renderer& r, WorldDrawCommand& out
   if (!r.LocalBox(c, ext)) return false;
 
   const Transform& t = r.transform();
-  const Vector3 pos = t.position(), scale = t.lossyScale();
-  const Quaternion rot = t.rotation();
+  Vector3 pos = t.position();
+  const Vector3 scale = t.lossyScale();
+  Quaternion rot = t.rotation();
+  DrawPoses::Adjust(go, pos, rot);
   auto toWorld = [&](Vector3 local) { return pos + rot * Vector3::Scale(scale, local); };
 
   const bool flat = ext.z == 0;

@@ -193,7 +193,7 @@ class Rigidbody2D : public Component {
   void WakeUp();
   RigidbodySleepMode2D sleepMode() const { return sleepMode_; }
   void SetSleepMode(RigidbodySleepMode2D m);
-  RigidbodyInterpolation2D interpolation() const { return interpolation_; }  // recorded only
+  RigidbodyInterpolation2D interpolation() const { return interpolation_; }  // Interpolate: drawn between steps (engine/media/DrawPose.h)
   void SetInterpolation(RigidbodyInterpolation2D i) { interpolation_ = i; }
   CollisionDetectionMode2D collisionDetectionMode() const { return detection_; }
   void SetCollisionDetectionMode(CollisionDetectionMode2D m);

@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/media/Camera.h"
+#include "engine/media/DrawPose.h"
 #include "engine/physics_shared/WorldLists.h"
 
 namespace engine {
@@ -302,6 +303,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
+  DrawPoses::Forget(rb->gameObject());
   auto& r = rb->rt_.v;
   if (!r.body) return;
   std::vector<Collider2D*> moved;
@@ -508,6 +510,7 @@ void PhysicsWorld2D::PreStep(float dt) {
     b2Body* body = r.body;
     Transform& t = rb->transform();
     r.depth = physics::DepthOf(t);
+    if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepFrom(rb->gameObject(), t.position(), t.rotation());
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (!(p == r.syncedPos) || !(q == r.syncedRot)) {
@@ -601,6 +604,7 @@ void PhysicsWorld2D::PostStep() {
     }
     r.syncedPos = t.position();
     r.syncedRot = t.rotation();
+    if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepTo(rb->gameObject(), r.syncedPos, r.syncedRot);
   }
 }
 

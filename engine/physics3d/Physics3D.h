@@ -191,7 +191,7 @@ class Rigidbody : public Component {
   // Mass-normalised kinetic energy below which a resting body may sleep; 0 never sleeps.
   float sleepThreshold() const { return sleepThreshold_; }
   void SetSleepThreshold(float e);
-  RigidbodyInterpolation interpolation() const { return interpolation_; }  // recorded only
+  RigidbodyInterpolation interpolation() const { return interpolation_; }  // Interpolate: drawn between steps (engine/media/DrawPose.h)
   void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
   CollisionDetectionMode collisionDetectionMode() const { return detection_; }
   void SetCollisionDetectionMode(CollisionDetectionMode m);

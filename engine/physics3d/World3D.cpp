@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/media/DrawPose.h"
 #include "engine/physics_shared/WorldLists.h"
 
 namespace engine {
@@ -217,6 +218,7 @@ void PhysicsWorld3D::AddBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld3D::RemoveBody(Rigidbody* rb) {
+  DrawPoses::Forget(rb->gameObject());
   auto& r = *rb->rt_;
   if (!r.body) return;
   if (!rb->kinematic_) {
@@ -487,6 +489,7 @@ void PhysicsWorld3D::PreStep(float dt) {
     btRigidBody* b = r.body;
     Transform& t = rb->transform();
     r.depth = physics::DepthOf(t);
+    if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepFrom(rb->gameObject(), t.position(), t.rotation());
     int layer = rb->gameObject()->layer & 31;
     if (layer != r.layer) {
       r.layer = layer;
@@ -607,6 +610,7 @@ void PhysicsWorld3D::PostStep() {
     }
     r.syncedPos = t.position();
     r.syncedRot = t.rotation();
+    if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepTo(rb->gameObject(), r.syncedPos, r.syncedRot);
   }
   for (Collider* c : colliders_)
     if (c->rt_->object && c->rt_->body) PlaceFollower(c);
