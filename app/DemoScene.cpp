@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderers.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
@@ -280,6 +281,19 @@ void BuildDemo3D(Scene&) {
   glass->transform().SetPosition({0, 1, -8});
   glass->transform().localScale = {2.4f, 1.6f, 0.2f};
   glass->GetComponent<MeshRenderer>()->material()->color = Color(0.55f, 0.8f, 1, 0.45f);
+  // sparks over the tower's top, gold to clear as they fall
+  GameObject* sparks = GameObject::New("Sparks");
+  sparks->transform().SetPosition({0, 8.6f, 2});
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->loop = true;
+  ps->emissionRate = 30;
+  ps->startLifetime = 1.2f;
+  ps->startSpeed = 2.5f;
+  ps->startSize = 0.35f;
+  ps->endSize = 0.1f;
+  ps->gravityModifier = 0.4f;
+  ps->startColor = Color::Hex("#FFB700");
+  ps->endColor = Color(1, 0.35f, 0.37f, 0);
   GameObject* label = GameObject::New("Label");
   label->transform().SetPosition({0, 10.6f, 2});
   auto* tm = label->AddComponent<TextMesh>();

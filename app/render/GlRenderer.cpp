@@ -626,10 +626,18 @@ class GlRenderer final : public FrameRenderer {
       p.ex = (q1 - q0) * (1 / r.width);
       p.ey = (q3 - q0) * (1 / r.height);
     } else {
-      p.origin = box.ToWindow(Vector2{r.x, r.y});
-      p.ex = {box.scale, 0};
-      p.ey = {0, -box.scale};
+      p = Upright(r);
     }
+    return p;
+  }
+
+  // An unturned logical rectangle.
+  Placement Upright(const Rect& r) const {
+    Placement p;
+    p.rect = r;
+    p.origin = box.ToWindow(Vector2{r.x, r.y});
+    p.ex = {box.scale, 0};
+    p.ey = {0, -box.scale};
     return p;
   }
 
@@ -1086,7 +1094,7 @@ class GlRenderer final : public FrameRenderer {
         if (GpuMesh* g = MeshOf(c.mesh)) DrawInstances(*g, TextureOf(c.texture), c, at, 1);
         continue;
       }
-      WorldQuad(c);
+      WorldQuad(c, cam);
     }
     FlushQuads();
     glDisable(GL_DEPTH_TEST);
@@ -1095,10 +1103,36 @@ class GlRenderer final : public FrameRenderer {
     glViewport(0, 0, pixelW, pixelH);
   }
 
+  // Each particle as a disc facing the camera, its colour and size run over its life.
+  void DrawParticles(const engine::WorldDrawCommand& c, const engine::Camera& cam) {
+    const engine::ParticleSystem& ps = *c.particles;
+    const float h = static_cast<float>(cam.pixelHeight());
+    const float tanHalf = std::tan(cam.fieldOfView * engine::Mathf::Deg2Rad / 2);
+    for (const engine::ParticleSystem::Particle& p : ps.particles()) {
+      Vector3 s = cam.WorldToScreenPoint(p.position);
+      if (s.z < cam.nearClipPlane || s.z > cam.farClipPlane) continue;
+      const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+      const float size = ps.startSize + (ps.endSize - ps.startSize) * t;
+      const float screen = cam.orthographic ? size * h / (2 * std::max(cam.orthographicSize, 1e-4f))
+                                            : size * h / (2 * s.z * std::max(tanHalf, 1e-4f));
+      if (screen <= 0) continue;
+      const Color col = Color::Lerp(ps.startColor, ps.endColor, t);
+      const Rect r(s.x - screen / 2, s.y - screen / 2, screen, screen);
+      Shape disc;
+      disc.centre = {s.x, s.y};
+      disc.hw = disc.hh = disc.radius = screen / 2;
+      Quad(0, Upright(r), r, 0, 0, 1, 1, col, disc, clipAll);
+    }
+  }
+
   // Sprites, flat shapes and text meshes, as quads on screen.
-  void WorldQuad(const engine::WorldDrawCommand& c) {
+  void WorldQuad(const engine::WorldDrawCommand& c, const engine::Camera* cam) {
     using Kind = engine::WorldDrawCommand::Kind;
     Shape plain;
+    if (c.kind == Kind::Particles) {
+      if (cam && c.particles) DrawParticles(c, *cam);
+      return;
+    }
     if (c.kind == Kind::Text) {
       DrawWorldText(c);
       return;
@@ -1125,9 +1159,7 @@ class GlRenderer final : public FrameRenderer {
       Quad(tex, at, at.rect, u0, v0, u1, v1, c.color, plain, clipAll);
       return;
     }
-    DrawCommand fake;  // a flat shape over its projected rectangle
-    fake.rect = c.rect;
-    Placement at = PlacementOf(fake);
+    Placement at = Upright(c.rect);  // a flat shape over its projected rectangle
     Shape s;
     if (c.kind == Kind::Ellipse) {
       s.centre = c.rect.center();

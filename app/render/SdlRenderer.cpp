@@ -394,6 +394,8 @@ class SdlRenderer final : public FrameRenderer {
         case Kind::Text:
           DrawWorldText(cmd);
           break;
+        case Kind::Particles:  // the flat fallback leaves them out
+          break;
       }
     }
   }

@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera;
 class Light;
+class ParticleSystem;
 
 class MediaState : public EngineService {
  public:
@@ -31,6 +32,7 @@ class MediaState : public EngineService {
 
   std::vector<Ref<Camera>> cameras;
   std::vector<Ref<Light>> lights;
+  std::vector<Ref<ParticleSystem>> particleSystems;
   struct DrawPose {
     Vector3 fromPos, toPos;
     Quaternion fromRot, toRot;

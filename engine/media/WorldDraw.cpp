@@ -156,12 +156,44 @@ bool ProjectRenderer(const Camera& cam, const Renderer& r, WorldDrawCommand& out
   return true;
 }
 
+namespace {
+
+// One command per particle system with particles in front of the camera.
+bool ProjectParticles(const Camera& cam, const ParticleSystem& ps, WorldDrawCommand& out) {
+  const GameObject* go = ps.gameObject();
+  if (!ps.isActiveAndEnabled() || !go || ps.particles().empty()) return false;
+  if (go->layer >= 0 && go->layer < 32 && !(cam.cullingMask & (1 << go->layer))) return false;
+  Extent e;
+  for (const ParticleSystem::Particle& p : ps.particles()) {
+    Vector3 s = cam.WorldToScreenPoint(p.position);
+    if (s.z >= cam.nearClipPlane && s.z <= cam.farClipPlane) e.Add(s);
+  }
+  if (e.empty()) return false;
+  out = WorldDrawCommand{};
+  out.kind = WorldDrawCommand::Kind::Particles;
+  out.rect = Rect(e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0);
+  out.color = ps.startColor;
+  out.particles = &ps;
+  out.object = go;
+  Vector3 at = ps.transform().position();
+  out.distance = cam.orthographic ? cam.WorldToScreenPoint(at).z : Vector3::Distance(at, cam.position());
+  out.serial = ~uint64_t(0);  // over other shapes at the same distance
+  return true;
+}
+
+}  // namespace
+
 void CollectWorldDraw(const Camera& cam, std::vector<WorldDrawCommand>& out) {
   out.clear();
   if (!cam.isActiveAndEnabled()) return;
   for (const Renderer* r : RendererRegistry::Live()) {
     out.emplace_back();
     if (!ProjectRenderer(cam, *r, out.back())) out.pop_back();
+  }
+  for (const Ref<ParticleSystem>& ref : MediaState::Get().particleSystems) {
+    if (!ref) continue;
+    out.emplace_back();
+    if (!ProjectParticles(cam, *ref, out.back())) out.pop_back();
   }
   std::sort(out.begin(), out.end(), [](const WorldDrawCommand& a, const WorldDrawCommand& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

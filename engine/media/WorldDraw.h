@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "engine/media/Camera.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderers.h"
 
 namespace engine {
 
 struct WorldDrawCommand {
-  enum class Kind { Sprite, Rectangle, Ellipse, Text } kind = Kind::Rectangle;
+  enum class Kind { Sprite, Rectangle, Ellipse, Text, Particles } kind = Kind::Rectangle;
   Rect rect;      // screen rectangle around everything drawn
   Color color;    // sprite tint, material colour or text colour
   // Sprite and text: the quad's corners on screen, from the local lower-left
@@ -47,6 +48,9 @@ struct WorldDrawCommand {
   TextAnchor anchor = TextAnchor::UpperLeft;
   TextAlignment alignment = TextAlignment::Left;
   float lineSpacing = 1;
+
+  // Particles: the system whose live particles to draw (rect: their box on screen).
+  const ParticleSystem* particles = nullptr;
 
   int sortingOrder = 0;
   float distance = 0;  // depth along the view (orthographic) or distance from the camera (perspective)

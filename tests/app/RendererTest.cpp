@@ -13,6 +13,7 @@
 #include "app/Window.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
@@ -262,6 +263,37 @@ TEST_F(RendererTest, BatchesTheUiIntoAFewDrawCalls) {
     }
   });
   EXPECT_LE(window->stats().drawCalls, 3) << "400 objects, one texture";
+}
+
+TEST_F(RendererTest, ParticlesShrinkAndChangeColourOverTheirLife) {
+  REQUIRE_GL();
+  engine::ParticleSystem* ps = nullptr;
+  engine->RegisterScene("Sparks", [&](engine::Scene&) {
+    auto* cam = GameObject::New("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->backgroundColor = Color::black();
+    ps = GameObject::New("Sparks")->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0;
+    ps->startLifetime = 1;
+    ps->startSize = 2;
+    ps->endSize = 0;
+    ps->startColor = Color::red();
+    ps->endColor = Color(0, 0, 1);
+  });
+  engine->LoadSceneNow("Sparks");
+  ps->Emit(1);
+  for (int i = 0; i < 30; ++i) engine->Step(1.0 / 60);  // half its life
+  window->Draw();
+  auto path = (std::filesystem::temp_directory_path() / "arena_renderer_sparks.png").string();
+  ASSERT_EQ(window->SavePng(path), "");
+  Shot s = arena::testing::ReadPng(path);
+  std::remove(path.c_str());
+  const float unit = 128;
+  ExpectNear(At(s, {360, 640}), {128, 0, 128}, "half way from red to blue", 4);
+  ExpectNear(At(s, {360 + 0.4f * unit, 640}), {128, 0, 128}, "inside its half-life size of 1", 4);
+  ExpectNear(At(s, {360 + 0.6f * unit, 640}), {0, 0, 0}, "outside it: it started 2 across");
 }
 
 // The demo's 3D scene: a pole lit from one side, sky above the ground's far edge.
