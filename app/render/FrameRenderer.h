@@ -44,6 +44,12 @@ class FrameRenderer {
   FrameStats stats;  // of the last Render
 };
 
+// A text mesh as a UI text command over its projected block. The estimated
+// block is widened away from its anchor so a line a little longer than
+// estimated never wraps. False when there is nothing to draw. `out` is
+// reused from frame to frame, so its string keeps its capacity.
+bool WorldTextAsUi(const engine::WorldDrawCommand& cmd, engine::DrawCommand& out);
+
 std::unique_ptr<FrameRenderer> MakeSdlRenderer(SDL_Window* window, Fonts& fonts, std::string* why);
 // Sets the context attributes; call before making the window, as the pixel
 // format (depth buffer included) is chosen with it.

@@ -1172,26 +1172,7 @@ class GlRenderer final : public FrameRenderer {
 
   DrawCommand worldText;
   void DrawWorldText(const engine::WorldDrawCommand& cmd) {
-    if (cmd.text.empty() || cmd.fontSize <= 0) return;
-    int col = static_cast<int>(cmd.anchor) % 3, row = static_cast<int>(cmd.anchor) / 3;
-    Rect r = cmd.rect;
-    float extra = r.width;  // the estimated block, widened away from its anchor so it never wraps
-    if (col == 0) r.width += extra;
-    if (col == 1) { r.x -= extra / 2; r.width += extra; }
-    if (col == 2) { r.x -= extra; r.width += extra; }
-    DrawCommand& t = worldText;
-    t.kind = DrawCommand::Kind::Text;
-    t.rect = r;
-    t.turned = false;
-    t.clipped = false;
-    t.color = cmd.color;
-    t.text.assign(cmd.text.data(), cmd.text.size());
-    t.fontSize = std::max(1, static_cast<int>(std::lround(cmd.fontSize / 1.17f)));
-    t.bold = cmd.fontStyle == engine::FontStyle::Bold || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
-    t.italic = cmd.fontStyle == engine::FontStyle::Italic || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
-    t.richText = true;
-    t.alignment = static_cast<engine::TextAnchor>(row * 3 + col);
-    DrawText(t, cmd.renderer);
+    if (WorldTextAsUi(cmd, worldText)) DrawText(worldText, cmd.renderer);
   }
 
   // ---------------------------------------------------------------- frame

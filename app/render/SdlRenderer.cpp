@@ -341,28 +341,8 @@ class SdlRenderer final : public FrameRenderer {
     SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
   }
 
-  // Text meshes go through the UI text layout. The estimated block is widened
-  // away from its anchor so a line a little longer than estimated never wraps.
   void DrawWorldText(const engine::WorldDrawCommand& cmd) {
-    if (cmd.text.empty() || cmd.fontSize <= 0) return;
-    int col = static_cast<int>(cmd.anchor) % 3, row = static_cast<int>(cmd.anchor) / 3;
-    Rect r = cmd.rect;
-    float extra = r.width;
-    if (col == 0) r.width += extra;
-    if (col == 1) { r.x -= extra / 2; r.width += extra; }
-    if (col == 2) { r.x -= extra; r.width += extra; }
-    DrawCommand& t = worldText;
-    t.kind = DrawCommand::Kind::Text;
-    t.rect = r;
-    t.color = cmd.color;
-    t.text.assign(cmd.text.data(), cmd.text.size());
-    // a line of the sans font is about 1.17 of its size
-    t.fontSize = std::max(1, static_cast<int>(std::lround(cmd.fontSize / 1.17f)));
-    t.bold = cmd.fontStyle == engine::FontStyle::Bold || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
-    t.italic = cmd.fontStyle == engine::FontStyle::Italic || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
-    t.richText = true;
-    t.alignment = static_cast<engine::TextAnchor>(row * 3 + col);
-    DrawText(t);
+    if (WorldTextAsUi(cmd, worldText)) DrawText(worldText);
   }
 
   void DrawWorld(const SDL_Rect& screen) {

@@ -61,6 +61,10 @@ struct RendererTest : ::testing::Test {
     engine->RegisterScene("Under test", build);
     engine->LoadSceneNow("Under test");
     engine->Step(1.0 / 60);
+    return Capture();
+  }
+  // Draws a frame and reads it back from its screenshot.
+  Shot Capture() {
     window->Draw();
     auto path = (std::filesystem::temp_directory_path() / "arena_renderer_test.png").string();
     EXPECT_EQ(window->SavePng(path), "");
@@ -285,11 +289,7 @@ TEST_F(RendererTest, ParticlesShrinkAndChangeColourOverTheirLife) {
   engine->LoadSceneNow("Sparks");
   ps->Emit(1);
   for (int i = 0; i < 30; ++i) engine->Step(1.0 / 60);  // half its life
-  window->Draw();
-  auto path = (std::filesystem::temp_directory_path() / "arena_renderer_sparks.png").string();
-  ASSERT_EQ(window->SavePng(path), "");
-  Shot s = arena::testing::ReadPng(path);
-  std::remove(path.c_str());
+  Shot s = Capture();
   const float unit = 128;
   ExpectNear(At(s, {360, 640}), {128, 0, 128}, "half way from red to blue", 4);
   ExpectNear(At(s, {360 + 0.4f * unit, 640}), {128, 0, 128}, "inside its half-life size of 1", 4);
@@ -302,11 +302,7 @@ TEST_F(RendererTest, DemoWorldIsLitInPerspective) {
   RegisterDemoScenes(*engine);
   engine->LoadSceneNow("Demo3D");
   engine->Step(1.0 / 60);
-  window->Draw();
-  auto path = (std::filesystem::temp_directory_path() / "arena_renderer_demo.png").string();
-  ASSERT_EQ(window->SavePng(path), "");
-  Shot s = arena::testing::ReadPng(path);
-  std::remove(path.c_str());
+  Shot s = Capture();
   // the pole (#E8EEF6) at y = 5, 20 units away: its two sides take the light differently
   Rgb left = At(s, {360 - 20, 786}), right = At(s, {360 + 20, 786});
   EXPECT_GT(left.r + left.g + left.b, 300) << "the pole is drawn where it stands";
