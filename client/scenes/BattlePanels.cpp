@@ -94,7 +94,9 @@ NetworkManagerBot* BuildBattleResultBot(GameObject* panel, GameObject* lobbyPane
   result->img_resultLose = Flat("result_lose", "#A9B6C8");
   result->fbAds = fbAds;
 
-  GameObject* search = GameObject::New("NetworkManagerBot", panel->parent());
+  // Beside the join controller, active for the whole stay in the scene, so its
+  // delayed calls run whichever panel shows.
+  GameObject* search = GameObject::New("NetworkManagerBot", panel->transform().root()->gameObject());
   auto* nm = search->AddComponent<NetworkManagerBot>();
   nm->panel_lobby = lobbyPanel;
   nm->panel_battleResultBot = panel;
