@@ -203,8 +203,8 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   sixSky->sibiling = sixWall->gameObject();
   sixSky->hasSibiling = true;
   (void)four;
-  RunZone("ZoneOut", "out", 0, Vector2(-6.2f, 0.4f), Vector2(0.4f, 6.4f), Color::Hex("#5A2A2A"));
-  RunZone("ZoneOutSky", "out", 0, Vector2(-4.8f, 3.5f), Vector2(3.2f, 0.2f), Color::Hex("#5A2A2A"));
+  RunZone("ZoneOut", "out", 0, Vector2(-6.2f, 0.4f), Vector2(0.4f, 6.4f), Color::Hex("#17263C"));
+  RunZone("ZoneOutSky", "out", 0, Vector2(-4.8f, 3.5f), Vector2(3.2f, 0.2f), Color::Hex("#17263C"));
 
   // --- stumps: tagged out, so a ball that beats the bat is bowled
   GameObject* stumps = GameObject::New("Stumps");
@@ -341,7 +341,8 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   batControl->maxSpeed = 10;
   GameObject* touch = GameObject::New("BatTouchArea");
   touch->layer = kLayerTouch;
-  touch->transform().localPosition = Vector3(-2.6f, 0, 0);
+  // Centred below the hands, so a press anywhere near it starts a forward swing.
+  touch->transform().localPosition = Vector3(-2.6f, -2.0f, 0);
   auto* touchCol = touch->AddComponent<BoxCollider2D>();
   touchCol->SetSize(Vector2(7.6f, 7.2f));
   touchCol->SetIsTrigger(true);
@@ -351,12 +352,13 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   ScoreVFX* vfx1 = FloatingScore("ScoreVFX_1", Color::Hex("#F3F313"));
   ScoreVFX* vfx2 = FloatingScore("ScoreVFX_2", Color::Hex("#FFAE0D"));
   GameObject* wicketFx = GameObject::New("WicketVFX");
-  wicketFx->transform().localPosition = Vector3(-2.0f, 0.6f, 0);
+  // Beside the result panel, over the batsman, so both show.
+  wicketFx->transform().localPosition = Vector3(-4.75f, 1.7f, 0);
   auto* vfx3 = wicketFx->AddComponent<ScoreVFX>();
   vfx3->scale = {0.8f, 1.4f};
   vfx3->lifeTime = 1.6f;
-  Block("Burst", wicketFx, Vector2(0, 0), Vector2(3.6f, 1.2f), Color::Hex("#FF5A5F"), 26);
-  WorldText("Text", wicketFx, Vector2(0, 0), "BOWLED!", 96, Color::white(), TextAnchor::MiddleCenter, 30);
+  Block("Burst", wicketFx, Vector2(0, 0), Vector2(2.9f, 0.9f), Color::Hex("#FF5A5F"), 26);
+  WorldText("Text", wicketFx, Vector2(0, 0), "OUT!", 72, Color::white(), TextAnchor::MiddleCenter, 30);
   wicketFx->SetActive(false);
 
   // --- the HUD in the world: runs top-left, strike rate and best below
@@ -400,7 +402,15 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
     p2Balls = Label("txt_opponents_ball", bar, UiRect::TopLeft(330, 52, 76, 48), "0.0", Style::smallSize,
                     Style::textSecondary(), TextAnchor::MiddleRight);
   } else {
+    // A contest has no opponent: the bar shows the overs; the runs are the field's own text.
     p1Name->text = "OVERS";
+    p1Name->rectTransform()->anchoredPosition.x -= 80;
+    p1Balls->rectTransform()->anchoredPosition.x -= 190;
+    p1Balls->fontSize = Style::bodySize;
+    p1Runs->gameObject()->SetActive(false);
+    img1->gameObject()->SetActive(false);
+    bar->GetComponent<RectTransform>()->sizeDelta.x = 300;
+    bar->GetComponent<RectTransform>()->anchoredPosition.x += 158;
   }
   Text* overs = battle ? Label("txt_overs", ui, UiRect::TopLeft(1000, 136, 256, 48), "", Style::smallSize,
                                Style::primaryText(), TextAnchor::MiddleRight)

@@ -120,11 +120,11 @@ void StumpsFall::Update() {
   if (bailRest_.empty())
     for (auto& b : bails) bailRest_.push_back(b ? b->transform().localPosition : Vector3());
   for (size_t i = 0; i < stumps.size(); ++i)
-    if (stumps[i]) stumps[i]->transform().SetLocalEulerAngles(Vector3(0, 0, amount * (18.f + 10.f * i)));
+    if (stumps[i]) stumps[i]->transform().SetLocalEulerAngles(Vector3(0, 0, amount * (40.f + 15.f * i)));
   for (size_t i = 0; i < bails.size(); ++i)
     if (bails[i])
       bails[i]->transform().localPosition =
-          bailRest_[i] + Vector3(amount * (-0.4f - 0.3f * i), amount * (0.5f + 0.2f * i), 0);
+          bailRest_[i] + Vector3(amount * (-0.6f - 0.4f * i), amount * (0.8f + 0.3f * i), 0);
 }
 
 }  // namespace arena
