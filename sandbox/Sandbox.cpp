@@ -1,5 +1,7 @@
 #include "sandbox/Sandbox.h"
 
+#include "sandbox/Battle.h"
+
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -154,6 +156,7 @@ struct Sandbox::Impl {
   std::map<std::string, Order> orders;          // open payment pages
   std::mt19937_64 rng{std::random_device{}()};
   std::unordered_map<std::string, Endpoint> endpoints;
+  BotBattles battles;
   std::string stateFile;   // empty = memory only
   bool stateRead = false;  // the file is read at the first Start only
   std::string savedText;   // what the file holds now, to skip writes that change nothing
@@ -190,6 +193,8 @@ struct Sandbox::Impl {
         {"store/add_ref_code", {Auth::kPlayer, true, &Impl::AddRefCode}},
         {"store/update_rating", {Auth::kPlayer, true, &Impl::UpdateRating}},
         {"store/send_player_money", {Auth::kPlayer, true, &Impl::SendPlayerMoney}},
+        {"store/join_bot", {Auth::kPlayer, true, &Impl::JoinBot}},
+        {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
     };
   }
 
@@ -602,6 +607,21 @@ struct Sandbox::Impl {
   }
   json WmWithdraw(Call& c) { return Withdraw(c, "wm_withdraw", &Balances::wm); }
   json SuperWithdraw(Call& c) { return Withdraw(c, "super_withdraw", &Balances::super_winnings); }
+
+  json JoinBot(Call& c) {
+    auto num = [&](const char* k) { return static_cast<int>(ParseWholeNumber(c.form.Get(k)).value_or(0)); };
+    return battles.Join(c.me->id, num("type_id"), num("game_id"), num("bot_id"), RandomSalt());
+  }
+  json LiveLeaderboard(Call& c) {
+    return battles.LiveLeaderboard(c.me->id,
+                                   static_cast<int>(ParseWholeNumber(c.form.Get("contest_id")).value_or(0)));
+  }
+  std::string RandomSalt() {
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s;
+    for (int i = 0; i < 16; ++i) s += digits[rng() % 36];
+    return s;
+  }
 
   json SendPlayerMoney(Call& c) {
     const Balances& b = c.me->money;

@@ -4,6 +4,7 @@
 #include "client/lobby/Contest.h"
 #include "client/scenes/AccountPanels.h"
 #include "client/scenes/AdObjects.h"
+#include "client/scenes/BattlePanels.h"
 #include "client/scenes/WalletPanels.h"
 #include "client/wallet/InviteFriend.h"
 #include "client/core/GameManager.h"
@@ -83,7 +84,6 @@ void BuildLoginScene(const AppConfig& config) {
   // The ad managers and the join controller: objects of their own that stay
   // active for the whole stay in the scene, reached by the screens through references.
   AdManagers ads = MakeAdManagers(root);
-  (void)ads;
   GameObject* contestObject = MakeRect("Contest", root, UiRect::Centered(0, 0))->gameObject();
   auto* contest = contestObject->AddComponent<Contest>();
   (void)contest;
@@ -115,7 +115,7 @@ void BuildLoginScene(const AppConfig& config) {
   GameObject* confirm = Screen("confirmEnter_panel", lobby, "Confirm", tabs, false);
   GameObject* leaderboard = Screen("leaderboard_panel", lobby, "Leaderboard", tabs, false);
   GameObject* challenges = Screen("panel_challanges", lobby, "Challenges", tabs, true, false);
-  Screen("panel_botBattle", lobby, "Battle", tabs, false);
+  GameObject* botLobby = Screen("panel_botBattle", lobby, "Battle", tabs, false);
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
   GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
   for (GameObject* g : {leaderboard, battleResult, botResult})
@@ -294,6 +294,7 @@ void BuildLoginScene(const AppConfig& config) {
     loader->AddComponent<BackButtonHandler>()->tabHandler = tabs;
     loader->SetActive(false);
     eh->panel_gameLoader = loader;
+    BuildBattleResultBot(botResult, botLobby, loader, eh, ads.fb);
   }
   {
     // The update popup: its rows are copies of the "prefab" template.

@@ -1,0 +1,15 @@
+#include "client/core/PictureDownload.h"
+
+#include "platform/http/Web.h"
+#include "platform/image/Image.h"
+
+namespace arena {
+
+engine::Task DownloadPicture(engine::Ref<engine::RawImage> img, std::string url) {
+  platform::WebResult r = co_await platform::Web().Get(url);
+  if (!r.ok()) co_return;
+  platform::DecodeResult decoded = platform::DecodeImage(r.bytes, "picture");
+  if (decoded && img) img->texture = decoded.texture;
+}
+
+}  // namespace arena

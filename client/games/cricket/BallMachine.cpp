@@ -1,0 +1,97 @@
+#include "client/games/cricket/BallMachine.h"
+
+#include "client/core/GameManager.h"
+#include "client/games/cricket/Game.h"
+#include "client/games/cricket/RunZones.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace arena {
+
+using namespace engine;
+
+std::string PerBallOversText(int bowled, int limit) { return OversText(bowled) + " (" + OversText(limit) + ")"; }
+
+void BallMachine::Start() {
+  Application::SetTargetFrameRate(60);
+  nextShotAt = Time::time() + delay.max;
+  const int limit = platform::PlayerPrefs::GetInt("InGameTimer", 0);
+  // Below zero would bowl nothing and never end the innings: treated like no setting.
+  ball_limit = limit > 0 ? limit : 30;
+  GameManager* gm = GameManager::instance;
+  if (game) {
+    if (gm && (gm->IS_MULTIPLAYER || gm->IS_MULTIPLAYER_BOT)) {
+      if (game->txt_players_ball) game->txt_players_ball->text = OversText(0);
+      if (game->txt_totalOvers) game->txt_totalOvers->text = OversText(ball_limit);
+    } else if (game->txt_players_ball) {
+      game->txt_players_ball->text = PerBallOversText(0, ball_limit);
+    }
+  }
+  RegisterMethod("Over", [this] { Over(); });
+}
+
+void BallMachine::Update() {
+  if (Time::time() < nextShotAt || Game::P1_Out()) return;
+  if (No_ball < ball_limit) Bowl();
+  if (No_ball == ball_limit) Invoke("Over", 2.5f);
+}
+
+void BallMachine::Bowl() {
+  No_ball += 1;
+  if (Remaning_ball) Remaning_ball->text = PerBallOversText(No_ball, ball_limit);
+  nextShotAt = Time::time() + delay.GetRandom();
+  const Vector3 release = transform().position() + transform().up() * height.GetRandom();
+  const float s = spin.GetRandom();
+  const float v = velocity.GetRandom();
+  if (!ball) return;
+  GameObject* copy = Instantiate(ball->gameObject(), release, Quaternion::identity());
+  copy->SetActive(true);
+  auto* body = copy->GetComponent<Rigidbody2D>();
+  Game::AddThrownBall(body);
+  if (body) {
+    body->SetAngularVelocity(s);
+    const Vector3 r = transform().right() * (-v);
+    body->SetVelocity(Vector2(r.x, r.y));
+  }
+}
+
+void BallMachine::Over() { Game::AddScore(-1); }
+
+void ball::OnCollisionEnter2D(const Collision2D& c) {
+  if (c.tag() == "bat") isReturned = true;
+  const std::string& t = c.tag();
+  const bool out = t == "out";
+  const bool run = t == "one" || t == "two" || t == "four" || t == "six";
+  if (!out && !(run && isReturned)) return;
+  if (!Score_Accept) return;
+  Score_Accept = false;
+  GameObject* zone = c.gameObject();
+  if (out || t == "one" || t == "two") {
+    if (auto* sc = zone->GetComponent<ScoreCollider>()) {
+      sc->Score_Display = true;
+      sc->Score_Adding();
+    }
+    if (out) engine::Destroy(gameObject());
+  } else if (auto* six = zone->GetComponent<SixAnim>()) {
+    six->Score_Adding();
+  }
+}
+
+void BallActivationTrigger::OnTriggerEnter2D(Collider2D* other) {
+  int layer = 0;
+  for (int b = 31; b > 0; --b)
+    if (static_cast<uint32_t>(targetLayer) & (1u << b)) {
+      layer = b;
+      break;
+    }
+  other->gameObject()->layer = layer;
+}
+
+void BallSoundEmitter::OnCollisionEnter2D(const Collision2D& c) {
+  if (c.name().find("Ball") == std::string::npos) return;
+  if (Time::time() < nextCanSound || c.relativeVelocity.magnitude() < relaviteVelocityRequired) return;
+  nextCanSound = Time::time() + timeBetweenSounds;
+  if (sound)
+    if (auto* src = GetComponent<AudioSource>()) src->PlayOneShot(sound);
+}
+
+}  // namespace arena

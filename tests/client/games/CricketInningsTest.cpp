@@ -1,0 +1,364 @@
+#include <map>
+
+#include "client/games/cricket/RunZones.h"
+#include "engine/media/Audio.h"
+#include "tests/client/games/CricketFixture.h"
+
+namespace arena::test {
+namespace {
+
+using engine::Vector2;
+
+// Whole seeded innings with the bat driver: the layout lets a player reach every zone.
+TEST_F(CricketTest, SeededInningsReachEveryZone) {
+  std::map<int, int> zone;  // runs of a scoring ball -> count; 0 = wickets
+  int innings = 0, ballsOver = 0;
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    TearDown();
+    SetUp();
+    engine::Random::InitState(seed);
+    Load("Cricket");
+    BatDriver driver(seed);
+    int last = 0;
+    for (int f = 0; f < 60 * 200 && !game()->innings_ended(); ++f) {
+      driver.Tick();
+      Frames(1);
+      if (game()->gamedata.runs != last) {
+        ++zone[game()->gamedata.runs - last];
+        last = game()->gamedata.runs;
+      }
+    }
+    ASSERT_TRUE(game()->innings_ended()) << "seed " << seed;
+    ++innings;
+    if (machine()->No_ball < machine()->ball_limit) ++zone[0];
+    else ++ballsOver;
+  }
+  std::printf("over 100 innings: out %d, one %d, two %d, four %d, six %d, innings through all 30 balls %d\n",
+              zone[0], zone[1], zone[2], zone[4], zone[6], ballsOver);
+  EXPECT_EQ(innings, 100);
+  for (int runs : {0, 1, 2, 4, 6}) EXPECT_GT(zone[runs], 0) << runs;
+  EXPECT_EQ(zone.size(), 5u);  // nothing but 0, 1, 2, 4 and 6 is ever scored
+  EXPECT_GT(ballsOver, 0);
+}
+
+TEST_F(CricketTest, BallsNobodyHitsAreBowledByTheStumps) {
+  for (uint32_t seed : {3u, 11u, 42u}) {
+    TearDown();
+    SetUp();
+    engine::Random::InitState(seed);
+    Load("Cricket");
+    RunFor(12);
+    ASSERT_TRUE(game()->innings_ended()) << seed;
+    EXPECT_EQ(machine()->No_ball, 1) << seed;
+    EXPECT_TRUE(game()->AM->GetBool("WICKET")) << seed;
+    EXPECT_TRUE(Logged("Wicket gone"));
+  }
+}
+
+TEST_F(CricketTest, MachineTimingsAndOversTexts) {
+  Load("Cricket");
+  EXPECT_EQ(Text("Canvas/ScoreBar/txt_players_ball"), "0.0 (5.0)");
+  RunFor(4.1);  // the first ball waits the longest delay, 4.2 s
+  EXPECT_EQ(machine()->No_ball, 0);
+  RunFor(0.2);
+  EXPECT_EQ(machine()->No_ball, 1);
+  EXPECT_EQ(game()->gamedata.balls, 1);
+  EXPECT_EQ(Text("Canvas/ScoreBar/txt_players_ball"), "0.1 (5.0)");
+  const float next = machine()->nextShotAt - engine::Time::time();
+  EXPECT_GE(next, 3.1f);
+  EXPECT_LE(next, 4.2f);
+}
+
+// A fielder that picks up every ball before it reaches anything: the innings runs to its ball limit.
+void FieldEveryBall(Game* g) {
+  for (auto& b : g->playballs)
+    if (b) engine::Destroy(b->gameObject());
+}
+
+TEST_F(CricketTest, TheOverEndsTheInningsTwoAndAHalfSecondsAfterTheLastBall) {
+  struct Case {
+    int limitPref, limit, compulsoryTimer;
+    const char* lastText;
+    bool compulsory;
+  } cases[] = {{20, 20, 20, "3.2 (3.2)", true}, {2, 2, 3, "0.2 (0.2)", false}, {0, 30, 30, "5.0 (5.0)", true}, {-4, 30, 31, "5.0 (5.0)", false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    platform::PlayerPrefs::SetInt("InGameTimer", c.limitPref);
+    Load("Cricket");
+    gm()->COMPULSORY_AD_TIMER = c.compulsoryTimer;
+    EXPECT_EQ(machine()->ball_limit, c.limit);
+    double lastBallAt = 0;
+    while (machine()->No_ball < c.limit) {
+      FieldEveryBall(game());
+      Frames(1);
+      lastBallAt = engine::Time::timeAsDouble();
+    }
+    EXPECT_EQ(Text("Canvas/ScoreBar/txt_players_ball"), c.lastText);
+    while (!game()->innings_ended()) {
+      FieldEveryBall(game());
+      Frames(1);
+    }
+    EXPECT_NEAR(engine::Time::timeAsDouble() - lastBallAt, 2.5, 0.05) << c.limit;
+    EXPECT_TRUE(Logged("Balls over"));
+    EXPECT_FALSE(Logged("Wicket gone"));
+    EXPECT_EQ(game()->gameOver->compulsoryShowAd, c.compulsory) << c.limit;
+  }
+}
+
+TEST_F(CricketTest, StrikeRateAndScoreShadow) {
+  Load("Cricket");
+  gm()->MULTIPLIER = 3;
+  game()->gameOver->randomNumber = 5;
+  game()->gamedata.balls = 8;
+  Game::AddScore(4);
+  EXPECT_EQ(game()->gameOver->frame, 21);  // 3 x (4 + 3)
+  EXPECT_EQ(game()->gameOver->frame_counter, 5);
+  Game::AddScore(4);
+  Game::AddScore(1);
+  EXPECT_EQ(WorldText("GamePanel/txt_runs"), "9");
+  EXPECT_EQ(WorldText("GamePanel/txt_strikeRate"), "1.13");  // 1.125, the half rounded up
+  EXPECT_EQ(Text("Canvas/ScoreBar/txt_players_runs"), "9");
+  EXPECT_EQ(game()->gamedata.hits, 3);
+  game()->gamedata.balls = 4;
+  machine()->No_ball = machine()->ball_limit;
+  Game::AddScore(-1);  // balls over: no shadow advance
+  EXPECT_EQ(game()->gameOver->frame, 21 + 21 + 3 * (1 + 3));
+  EXPECT_EQ(game()->gameOver->frame_counter, 15);
+}
+
+TEST_F(CricketTest, SceneStartTextsAndHighScore) {
+  platform::PlayerPrefs::SetInt("High Score", 57);
+  Load("Cricket");
+  EXPECT_EQ(WorldText("GamePanel/txt_runs"), "0");
+  EXPECT_EQ(WorldText("GamePanel/txt_strikeRate"), "0.00");
+  EXPECT_EQ(WorldText("GamePanel/txt_highScore"), "57");
+  EXPECT_TRUE(IsActive("Canvas/Tutorial"));
+  RunFor(1.6);
+  EXPECT_FALSE(IsActive("Canvas/Tutorial"));
+  EXPECT_TRUE(Logged("Disabling tutorial"));
+  EXPECT_TRUE(Logged("diff "));
+  EXPECT_EQ(engine::Screen::width(), 1280);
+}
+
+TEST_F(CricketTest, ExtraChanceTakenAndRefused) {
+  for (bool taken : {true, false}) {
+    TearDown();
+    SetUp();
+    Load("Cricket");
+    gm()->IS_EXTRA_CHANCE = true;
+    game()->gamedata.balls = machine()->No_ball = 3;
+    Game::AddScore(6);
+    Game::AddScore(0);  // a wicket
+    EXPECT_FALSE(gm()->IS_EXTRA_CHANCE);
+    EXPECT_TRUE(Game::P1_Out());
+    EXPECT_FALSE(game()->innings_ended());
+    Game::AddScore(4);  // a ball still moving during the offer counts nothing
+    EXPECT_EQ(game()->gamedata.runs, 6);
+    if (taken) {
+      game()->ContinueGame();
+      EXPECT_FALSE(game()->AM->GetBool("WICKET"));
+      RunFor(1.9);
+      EXPECT_TRUE(Game::P1_Out());
+      RunFor(0.2);
+      EXPECT_FALSE(Game::P1_Out());
+      Game::AddScore(2);
+      EXPECT_EQ(game()->gamedata.runs, 8);
+      Game::AddScore(0);  // the second wicket ends it: one chance per innings
+      EXPECT_TRUE(game()->innings_ended());
+    } else {
+      game()->ShowGameOverPanel(false, false);
+      EXPECT_TRUE(game()->innings_ended());
+    }
+    EXPECT_FALSE(bat()->enabled());
+    EXPECT_EQ(Text("Canvas/GameOverPanel/txt_totalScore"), taken ? "8" : "6");
+  }
+}
+
+TEST_F(CricketTest, ResultPanelSlidesInAndEndScreenShowsASecondLater) {
+  Load("Cricket");
+  auto* rt = Find("Canvas/GameOverPanel")->GetComponent<engine::RectTransform>();
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 1000);
+  game()->gamedata.balls = machine()->No_ball = 2;
+  Game::AddScore(2);
+  Game::AddScore(0);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 0);
+  EXPECT_EQ(Text("Canvas/GameOverPanel/txt_runs"), "2");
+  EXPECT_EQ(Text("Canvas/GameOverPanel/txt_strikeRate"), "1.00");
+  EXPECT_FALSE(IsActive("Canvas/GameOverScreen"));
+  RunFor(1.05);
+  EXPECT_TRUE(IsActive("Canvas/GameOverScreen"));
+  game()->ShowGameOverPanel(false, false);  // a later call changes nothing
+  EXPECT_EQ(Text("Canvas/GameOverPanel/txt_totalScore"), "2");
+}
+
+// A ball placed over a zone, as if the bat had (or had not) sent it there.
+engine::GameObject* DropBall(BallMachine* m, Vector2 at, Vector2 velocity, bool returned) {
+  engine::GameObject* b = engine::Instantiate(m->ball->gameObject(), engine::Vector3(at.x, at.y, 0),
+                                              engine::Quaternion::identity());
+  b->SetActive(true);
+  b->layer = 9;
+  b->GetComponent<arena::ball>()->isReturned = returned;
+  b->GetComponent<engine::Rigidbody2D>()->SetVelocity(velocity);
+  Game::AddThrownBall(b->GetComponent<engine::Rigidbody2D>());
+  return b;
+}
+
+engine::Color SpriteColour(engine::GameObject* g) { return g->GetComponent<engine::SpriteRenderer>()->color; }
+
+TEST_F(CricketTest, EachZoneScoresItsRunsWithItsEffect) {
+  struct Case {
+    const char* zone;
+    Vector2 at, velocity;
+    int runs;
+    const char* flash;
+  } cases[] = {
+      {"ZoneOne", {-2.5f, -2.2f}, {0, -3}, 1, "#F3F313"},
+      {"ZoneTwo", {3.0f, -2.2f}, {0, -3}, 2, "#FFAE0D"},
+      {"ZoneFour", {5.6f, -1.5f}, {8, 0}, 4, "#88FF00"},
+      {"ZoneSix", {5.6f, 2.0f}, {8, 0}, 6, "#70D603"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Load("Cricket");
+    game()->gamedata.balls = 1;
+    engine::GameObject* zoneObj = Find(c.zone);
+    const engine::Color before = SpriteColour(zoneObj);
+    // The first ball counted at a one or two zone also shows its effect: the
+    // ball marks the zone before the zone hears of the contact.
+    engine::Ref<engine::GameObject> ballRef(DropBall(machine(), c.at, c.velocity, true));
+    RunFor(0.3);
+    EXPECT_EQ(game()->gamedata.runs, c.runs) << c.zone;
+    EXPECT_FALSE(ballRef) << c.zone << ": a zone removes the ball it scored";
+    EXPECT_EQ(SpriteColour(zoneObj), engine::Color::Hex(c.flash)) << c.zone;
+    if (c.runs <= 2) {
+      // A copy of the floating-score template shows the zone's value.
+      bool shown = false;
+      for (const auto& root : engine().activeScene()->roots()) {
+        if (!root->activeInHierarchy() || !root->GetComponent<ScoreVFX>()) continue;
+        engine::GameObject* t = root->FindChild("Text");
+        if (t && t->GetComponent<engine::TextMesh>()->text == (c.runs == 1 ? "100" : "200")) shown = true;
+      }
+      EXPECT_TRUE(shown) << c.zone;
+    } else {
+      EXPECT_TRUE(IsActive(c.runs == 4 ? "FourBanner" : "SixBanner"));
+      if (c.runs == 6) {
+        EXPECT_EQ(SpriteColour(Find("ZoneSixSky")), engine::Color::Hex(c.flash));
+      }
+      RunFor(0.6);
+      EXPECT_FALSE(IsActive(c.runs == 4 ? "FourBanner" : "SixBanner"));
+    }
+    RunFor(1.0);
+    EXPECT_EQ(SpriteColour(zoneObj), before) << c.zone;
+  }
+}
+
+TEST_F(CricketTest, OnlyABallsFirstCountedContactScores) {
+  Load("Cricket");
+  game()->gamedata.balls = machine()->No_ball = 1;
+  // Not returned: a run zone gives nothing, and the ball stays.
+  engine::Ref<engine::GameObject> plain(DropBall(machine(), {-2.5f, -2.2f}, {0, -3}, false));
+  RunFor(0.3);
+  EXPECT_EQ(game()->gamedata.runs, 0);
+  EXPECT_TRUE(plain);
+  EXPECT_FALSE(Game::P1_Out());
+  engine::Destroy(plain.get());
+  // Returned into "one", bouncing on into "two": 1 run only.
+  DropBall(machine(), {-1.5f, -2.3f}, {6, -3}, true);
+  RunFor(1.0);
+  EXPECT_EQ(game()->gamedata.runs, 1);
+  // A returned ball whose first zone is the out zone is out.
+  DropBall(machine(), {-5.6f, 0.5f}, {-8, 0}, true);
+  RunFor(0.3);
+  EXPECT_TRUE(game()->innings_ended());
+  EXPECT_EQ(game()->gamedata.runs, 1);
+}
+
+TEST_F(CricketTest, BatVelocityWhileHeldAndReleased) {
+  Load("Cricket");
+  // A free bat body (no hinge) shows the rule itself.
+  engine::GameObject* body = engine::GameObject::New("FreeBat");
+  auto* rb = body->AddComponent<engine::Rigidbody2D>();
+  rb->SetGravityScale(0);
+  body->AddComponent<engine::BoxCollider2D>();
+  body->layer = 11;
+  auto* free = body->AddComponent<BatControl>();
+  free->controlObject = rb;
+  Frames(2);
+  EXPECT_FLOAT_EQ(free->maxSpeed, 2);
+  const engine::Vector2 v0 = rb->velocity();
+  EXPECT_NEAR(v0.x, -12, 1e-3);
+  EXPECT_NEAR(v0.y, -10, 1e-3);
+  rb->SetPosition({0, 0});
+  Frames(1);
+  auto* cam = engine::Camera::main();
+  auto aim = [&](float x, float y) {
+    const engine::Vector3 s = cam->WorldToScreenPoint(engine::Vector3(x, y, 0));
+    free->inputPosition = {s.x, s.y};
+  };
+  free->PointerDown();
+  aim(rb->position().x, rb->position().y);
+  engine::Time::SetTimeScale(1);
+  Frames(2);
+  aim(rb->position().x, rb->position().y);
+  Frames(1);
+  EXPECT_LT(rb->velocity().magnitude(), 0.5f);  // held still under the finger
+  aim(rb->position().x + 5, rb->position().y);
+  Frames(3);
+  EXPECT_NEAR(rb->velocity().magnitude(), 2, 1e-3);  // far away: no faster than maxSpeed
+  EXPECT_GT(rb->velocity().x, 0);
+  free->PointerUp();
+  Frames(2);
+  EXPECT_NEAR(rb->velocity().x, -12, 1e-3);
+  EXPECT_NEAR(rb->velocity().y, -10, 1e-3);
+  // The scene's bat swings on its hinge within the limits.
+  auto* hinge = Find("Bat")->GetComponent<engine::HingeJoint2D>();
+  EXPECT_TRUE(hinge->useLimits());
+  EXPECT_GE(hinge->jointAngle(), hinge->limits().min - 1);
+  EXPECT_LT(hinge->jointAngle(), -40);  // at rest it hangs back, pushed down and behind
+}
+
+TEST_F(CricketTest, ThePlayersDragSwingsTheBat) {
+  Load("Cricket");
+  auto* hinge = Find("Bat")->GetComponent<engine::HingeJoint2D>();
+  RunFor(0.3);
+  const float rest = hinge->jointAngle();
+  // Press near the batsman and drag down and forward, as a player would.
+  ASSERT_TRUE(Drag("BatTouchArea", {260, -40}, 0.25f));
+  EXPECT_GT(hinge->jointAngle(), rest + 40);
+  RunFor(0.5);
+  EXPECT_NEAR(hinge->jointAngle(), rest, 2);  // let go, it swings back
+}
+
+TEST_F(CricketTest, SoundEmitterThresholdAndSpacing) {
+  Load("Cricket");
+  auto count = [] {
+    int n = 0;
+    for (const auto& c : engine::AudioListener::playedClips()) n += c == "ball_bounce";
+    return n;
+  };
+  const int start = count();
+  DropBall(machine(), {-1.0f, -2.3f}, {0, -2}, false);  // slower than 4: silent
+  RunFor(0.2);
+  EXPECT_EQ(count(), start);
+  DropBall(machine(), {-2.0f, -2.3f}, {0, -6}, false);
+  DropBall(machine(), {-3.0f, -2.3f}, {0, -6}, false);  // the same step: one sound
+  RunFor(0.1);
+  EXPECT_EQ(count(), start + 1);
+}
+
+TEST_F(CricketTest, OutfitFollowsTheCosmeticIndex) {
+  platform::PlayerPrefs::SetInt("selected_cosmeticsIndex", 1);
+  Load("Cricket");
+  EXPECT_EQ(SpriteColour(Find("Batsman/Shirt")), engine::Color::Hex("#18C244"));
+  TearDown();
+  SetUp();
+  platform::PlayerPrefs::SetInt("selected_cosmeticsIndex", 99);  // outside the table: the scene still starts
+  Load("Cricket");
+  EXPECT_EQ(SpriteColour(Find("Batsman/Shirt")), engine::Color::Hex("#FFB700"));
+  EXPECT_FALSE(Game::P1_Out());
+}
+
+}  // namespace
+}  // namespace arena::test
