@@ -82,10 +82,9 @@ void BuildLoginScene(const AppConfig& config) {
   // The ad managers and the join controller: objects of their own that stay
   // active for the whole stay in the scene, reached by the screens through references.
   AdManagers ads = MakeAdManagers(root);
-  (void)ads;
   GameObject* contestObject = MakeRect("Contest", root, UiRect::Centered(0, 0))->gameObject();
   auto* contest = contestObject->AddComponent<Contest>();
-  (void)contest;
+  ads.SetTargets(contest, nullptr, nullptr);
 
   // --- the lobby: tab panels, screens over them and the tab bar
   GameObject* lobby = MakeRect("TabHandler", root, UiRect::Stretch())->gameObject();
@@ -180,6 +179,8 @@ void BuildLoginScene(const AppConfig& config) {
   walletDeps.errorHandler = eh;
   walletDeps.tabHandler = tabs;
   walletDeps.profilePanel = profile;
+  walletDeps.fbAdManager = ads.fb;
+  walletDeps.mintAds = ads.mint;
   WalletPanels walletPanels = BuildWalletPanels(walletDeps);
   // The invite pop-up's own action opens the invite panel in its place.
   if (walletPanels.inviteFriendPanel && walletPanels.inviteFriend) {

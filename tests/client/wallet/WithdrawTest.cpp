@@ -217,7 +217,7 @@ TEST_F(WithdrawTest, ThePollPrefersTheVideoPlacementAndFallsBackInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.fb) ads.audienceNetwork.ScriptNext(w().withdraw->fbInterstitialUnit, *platform::AdTimeline::Parse(c.fb));
+    if (c.fb) ads.audienceNetwork.ScriptNext(this->ads().fb->interstitialPlacementId, *platform::AdTimeline::Parse(c.fb));
     if (c.video) {
       ads.videoNetwork.ScriptNext("videoAdLive", *platform::AdTimeline::Parse(c.video));
       ads.videoNetwork.Load("videoAdLive");
