@@ -20,20 +20,24 @@ void Missing(std::string_view source, std::string_view target, int kind) {
 void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, std::string_view source) {
   switch (kind) {
     case REWARD_CONTEST_LIVES:
-      if (contest) contest->GetRewardedLives(contestId);
-      else Missing(source, "Contest", kind);
+      if (!contest) return Missing(source, "Contest", kind);
+      engine::Debug::Log(std::string(source) + ": reward granted, lives for contest " + std::to_string(contestId));
+      contest->GetRewardedLives(contestId);
       break;
     case REWARD_GAMEOVER_LIVES:
-      if (gameOver) gameOver->GetRewardedLives();
-      else Missing(source, "GameOver", kind);
+      if (!gameOver) return Missing(source, "GameOver", kind);
+      engine::Debug::Log(std::string(source) + ": reward granted, lives after the game");
+      gameOver->GetRewardedLives();
       break;
     case REWARD_JOIN_CONTEST:
-      if (contest) contest->RewardAdResponse();
-      else Missing(source, "Contest", kind);
+      if (!contest) return Missing(source, "Contest", kind);
+      engine::Debug::Log(std::string(source) + ": reward granted, contest entry");
+      contest->RewardAdResponse();
       break;
     case REWARD_EXTRA_CHANCE:
-      if (gameOver) gameOver->ContinueGame();
-      else Missing(source, "GameOver", kind);
+      if (!gameOver) return Missing(source, "GameOver", kind);
+      engine::Debug::Log(std::string(source) + ": reward granted, extra chance");
+      gameOver->ContinueGame();
       break;
     default:
       break;

@@ -18,6 +18,7 @@ void VideoAdsButton::InitializeNetwork() {
   platform::AdNetwork* net = Network();
   if (!net || !net->supported) return;
   net->Initialize({GameManager::instance ? GameManager::instance->VIDEOAD_GAMEID : std::string(), "false"});
+  net->KeepLoaded(placementId);
 }
 
 void VideoAdsButton::Start() {

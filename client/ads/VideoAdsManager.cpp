@@ -10,6 +10,8 @@ void VideoAdsManager::Start() {
   if (!net) return;
   const std::string gameId = GameManager::instance ? GameManager::instance->VIDEOAD_GAMEID : std::string();
   net->Initialize({gameId, testMode ? "true" : "false"});
+  net->KeepLoaded(placementId);
+  for (const std::string& p : interstitialPlacements) net->KeepLoaded(p);
 }
 
 bool VideoAdsManager::IsAdAvailable() {
