@@ -14,9 +14,14 @@ platform::AdNetwork* FacebookAdsManager::Network() const { return platform::Ads:
 
 void FacebookAdsManager::OnEnable() {
   if (platform::AdNetwork* net = Network()) events_ = net->Listen([this](const AdEvent& e) { OnAdEvent(e); });
+  screenListener_ = engine::Screen::AddListener([this] { OnScreenChanged(); });
 }
 
-void FacebookAdsManager::OnDisable() { events_.Reset(); }
+void FacebookAdsManager::OnDisable() {
+  events_.Reset();
+  if (screenListener_) engine::Screen::RemoveListener(screenListener_);
+  screenListener_ = 0;
+}
 
 void FacebookAdsManager::Start() {
   engine::Debug::Log("its android");
@@ -124,7 +129,7 @@ void FacebookAdsManager::SetAdViewPosition(int position) {
 void FacebookAdsManager::ChangePosition() { SetAdViewPosition(currentAdViewPosition); }
 
 // The banner keeps the edge it was placed at when the device turns.
-void FacebookAdsManager::Update() {
+void FacebookAdsManager::OnScreenChanged() {
   if (!adView) return;
   engine::ScreenOrientation now = engine::Screen::orientation();
   if (now == currentScreenOrientation) return;
@@ -134,6 +139,8 @@ void FacebookAdsManager::Update() {
 
 void FacebookAdsManager::OnDestroy() {
   events_.Reset();
+  if (screenListener_) engine::Screen::RemoveListener(screenListener_);
+  screenListener_ = 0;
   if (platform::AdNetwork* net = Network()) {
     if (interstitialAd) net->Dispose(interstitialAd);
     for (uint64_t t : shownRewarded_) net->Dispose(t);

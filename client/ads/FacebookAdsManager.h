@@ -65,7 +65,6 @@ class FacebookAdsManager : public engine::Component {
 
   void OnEnable() override;
   void Start() override;
-  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -73,6 +72,7 @@ class FacebookAdsManager : public engine::Component {
   platform::AdNetwork* Network() const;
   void OnAdEvent(const platform::AdEvent& e);
   void ShowRewarded();
+  void OnScreenChanged();
 
   platform::Subscription events_;
   // Rewarded videos that have been shown and not closed yet; a replacement
@@ -80,6 +80,7 @@ class FacebookAdsManager : public engine::Component {
   std::set<uint64_t> shownRewarded_;
   std::set<uint64_t> shownInterstitials_;
   bool bannerGameOverAd_ = false;
+  int screenListener_ = 0;
 };
 
 }  // namespace arena
