@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "client/ads/AdPanel.h"
 #include "client/scenes/AppSetup.h"
 #include "platform/Services.h"
 #include "platform/files/Files.h"
@@ -42,8 +43,9 @@ void ClientSetup(engine::Engine& engine, const AppOptions& options) {
   platform::InstallCoreServices(engine, ps);
 
   platform::VendorSettings vs;
-  vs.adPanels = !options.headless;
-  platform::InstallVendorServices(engine, vs);
+  platform::VendorServices vendors = platform::InstallVendorServices(engine, vs);
+  // In the window every ad shows as a full-screen panel with its countdown.
+  if (!options.headless) InstallAdPanels(*vendors.ads);
   if (local) InstallSandboxPaymentWebView(engine);
 
   SetupApp(engine, config);

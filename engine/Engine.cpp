@@ -601,9 +601,12 @@ void Engine::Cancel(TimerHandle h) {
 
 void Engine::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t phaseSeq) {
   auto cmp = [](auto& a, auto& b) { return Later(a, b); };
+  // Frame times are sums of steps: a wait of 15 steps of 1/60 s can come out
+  // a rounding error short of 0.25 s and must still end in its 15th frame.
+  constexpr double kRounding = 1e-9;
   while (!heap.empty()) {
     TimerEntry top = heap.front();
-    if (top.due > now || top.seq >= phaseSeq) break;
+    if (top.due > now + kRounding || top.seq >= phaseSeq) break;
     std::pop_heap(heap.begin(), heap.end(), cmp);
     heap.pop_back();
     TimerSlot& s = timerSlots_[top.slot];

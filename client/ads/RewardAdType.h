@@ -1,7 +1,15 @@
 #pragma once
 // What a rewarded video was shown for; the grant of a watched video goes to
 // the target of its kind. Any other value grants nothing.
+//
+//   GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "FacebookAdsManager");
+#include <string>
+#include <string_view>
+
 namespace arena {
+
+class Contest;
+class GameOver;
 
 enum RewardAdType : int {
   REWARD_NONE = 0,
@@ -10,5 +18,14 @@ enum RewardAdType : int {
   REWARD_JOIN_CONTEST = 3,    // Contest.RewardAdResponse()
   REWARD_EXTRA_CHANCE = 4,    // GameOver.ContinueGame()
 };
+
+// Calls the target of `kind`. A target missing from the current scene (a
+// lobby video closing after the scene changed, a scene without a Contest)
+// grants nothing and writes a log line naming `source`.
+void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, std::string_view source);
+
+// The contest id of a lives panel's id text: a whole number, or nothing
+// (with a log line naming `source`) when the text is not one.
+bool ContestIdFromText(const std::string& text, int& contestId, std::string_view source);
 
 }  // namespace arena

@@ -45,6 +45,8 @@ class GameOver : public engine::Component {
   engine::Ref<FacebookAdsManager> fbAdManager;
   engine::Ref<MintegralAdsManager> mintAds;
   engine::Ref<AdMobManager> adMobManager;
+  // The cricket extra-chance offer; its "Panel" holds one reward button per network.
+  engine::Ref<engine::GameObject> panel_watchAdForExtraLive;
 
   void StartTimer();
   // frame += MULTIPLIER * (points + MULTIPLIER), the product in 32-bit
@@ -57,6 +59,7 @@ class GameOver : public engine::Component {
   // The after-game interstitial rotation and the extra-chance offer (GameOverAds.cpp).
   void ShowAds();
   void CheckNextAd();
+  void ShowAdWhenReady();
   void ShowWatchAdToContinue();
   void ContinueGame();
   void SkipAd();

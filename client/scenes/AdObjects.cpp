@@ -1,5 +1,8 @@
 #include "client/scenes/AdObjects.h"
 
+#include "client/lobby/Contest.h"
+#include "client/results/GameOver.h"
+
 namespace arena {
 
 AdManagers MakeAdManagers(engine::GameObject* parent) {
@@ -10,6 +13,18 @@ AdManagers MakeAdManagers(engine::GameObject* parent) {
   m.admob = g->AddComponent<AdMobManager>();
   m.video = g->AddComponent<VideoAdsManager>();
   return m;
+}
+
+void AdManagers::SetTargets(Contest* contest, GameOver* gameOver, engine::GameObject* gameOverPanel) const {
+  fb->contest = contest;
+  fb->gameOver = gameOver;
+  fb->gameOver_panel = gameOverPanel;
+  mint->contest = contest;
+  mint->gameOver = gameOver;
+  mint->gameOver_panel = gameOverPanel;
+  admob->contest = contest;
+  admob->gameOver = gameOver;
+  admob->gameOver_panel = gameOverPanel;
 }
 
 }  // namespace arena

@@ -86,7 +86,7 @@ void BuildLoginScene(const AppConfig& config) {
   AdManagers ads = MakeAdManagers(root);
   GameObject* contestObject = MakeRect("Contest", root, UiRect::Centered(0, 0))->gameObject();
   auto* contest = contestObject->AddComponent<Contest>();
-  (void)contest;
+  ads.SetTargets(contest, nullptr, nullptr);
 
   // --- the lobby: tab panels, screens over them and the tab bar
   GameObject* lobby = MakeRect("TabHandler", root, UiRect::Stretch())->gameObject();
@@ -183,6 +183,8 @@ void BuildLoginScene(const AppConfig& config) {
   walletDeps.errorHandler = eh;
   walletDeps.tabHandler = tabs;
   walletDeps.profilePanel = profile;
+  walletDeps.fbAdManager = ads.fb;
+  walletDeps.mintAds = ads.mint;
   WalletPanels walletPanels = BuildWalletPanels(walletDeps);
   // The invite pop-up's own action opens the invite panel in its place.
   if (walletPanels.inviteFriendPanel && walletPanels.inviteFriend) {

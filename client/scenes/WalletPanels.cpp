@@ -13,6 +13,8 @@
 #include "client/wallet/RatingPopup.h"
 #include "client/wallet/SpinWheel.h"
 #include "client/wallet/WalletMoneyRefresh.h"
+#include "client/ads/FacebookAdsManager.h"
+#include "client/ads/MintegralAdsManager.h"
 #include "client/wallet/WithdrawMoney.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
@@ -115,6 +117,8 @@ void BuildWithdraw(const WalletPanelsDeps& d, GameObject* ratingPanel, WalletPan
   w->errorHandler = d.errorHandler;
   w->tabHandler = d.tabHandler;
   w->rating_panel = ratingPanel;
+  w->fbAdManager = d.fbAdManager;
+  w->mintAds = d.mintAds;
   Ref<WithdrawMoney> self(w);
   HeaderButton(screen, "BtnClose", "Close")->onClick.AddListener([self] {
     if (self) self->CloseWithdraw();

@@ -26,7 +26,9 @@
 namespace arena {
 
 class ErrorHandler;
+class FacebookAdsManager;
 class MainTabHandler;
+class MintegralAdsManager;
 class PaytmHandler;
 class WithdrawMoney;
 class DailyRewards;
@@ -47,6 +49,9 @@ struct WalletPanelsDeps {
   // The lobby's balance refresh; when empty the panels use their own
   // "send_player_money" refresh (WalletMoneyRefresh).
   BalanceRefresh getUserMoney;
+  // The scene's ad managers, the fallbacks of the withdrawal screen's interstitial poll.
+  FacebookAdsManager* fbAdManager = nullptr;
+  MintegralAdsManager* mintAds = nullptr;
 };
 
 struct WalletPanels {

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "client/ads/FacebookAdsManager.h"
+#include "client/ads/MintegralAdsManager.h"
+#include "client/ads/ShowAdWhenReady.h"
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
@@ -11,7 +14,6 @@
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
-#include "platform/vendors/Ads.h"
 #include "platform/vendors/Analytics.h"
 #include "platform/vendors/Facebook.h"
 #include "platform/vendors/SecretGuard.h"
@@ -31,10 +33,10 @@ void WithdrawMoney::OnEnable() {
   if (tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
   wallet::SetActive(withdraw_panel.get(), true);
   wallet::SetActive(withdrawResponse_panel.get(), false);
-  if (auto* mtg = platform::Ads::Mintegral()) mtg->Load(mintInterstitialVideoUnit);
-  if (auto* fb = platform::Ads::AudienceNetwork()) fb->Load(fbInterstitialUnit);
+  if (mintAds) mintAds->LoadInterstitialVideoAd();
+  if (fbAdManager) fbAdManager->LoadInterstitial();
   placementId = "videoAdLive";
-  StartTask(ShowAdWhenReady());
+  ShowAdWhenReady();
 }
 
 void WithdrawMoney::OnDisable() {
@@ -125,22 +127,13 @@ void WithdrawMoney::CloseWithdraw() {
   if (is_ratings == 0) wallet::SetActive(rating_panel.get(), true);
 }
 
-engine::Task WithdrawMoney::ShowAdWhenReady() {
-  float timer = 0;
-  co_await engine::WaitForSeconds(1);
-  platform::AdNetwork* video = platform::Ads::VideoNetwork();
-  while (!(video && video->IsReady(placementId)) && timer < 3) {
-    timer += 0.25f;
-    co_await engine::WaitForSeconds(0.25);
-  }
-  if (video && video->IsReady(placementId)) {
-    if (video->IsShowable(placementId)) video->Show(placementId);
-    co_return;
-  }
-  platform::AdNetwork* fb = platform::Ads::AudienceNetwork();
-  if (fb && fb->IsReady(fbInterstitialUnit) && fb->Show(fbInterstitialUnit)) co_return;
-  engine::Debug::Log("Ad not loaded. Click load to request an ad.");
-  if (auto* mtg = platform::Ads::Mintegral()) mtg->Show(mintInterstitialVideoUnit);
+void WithdrawMoney::ShowAdWhenReady() {
+  engine::Ref<FacebookAdsManager> fb = fbAdManager;
+  engine::Ref<MintegralAdsManager> mint = mintAds;
+  StartTask(arena::ShowAdWhenReady(placementId, 1, [fb, mint] {
+    if (fb && fb->ShowInterstitial()) return;
+    if (mint) mint->ShowInterstitialVideoAd();
+  }));
 }
 
 }  // namespace arena

@@ -16,7 +16,9 @@
 namespace arena {
 
 class ErrorHandler;
+class FacebookAdsManager;
 class MainTabHandler;
+class MintegralAdsManager;
 
 class WithdrawMoney : public engine::Component {
  public:
@@ -31,9 +33,9 @@ class WithdrawMoney : public engine::Component {
   engine::Ref<MainTabHandler> tabHandler;
   int is_ratings = 0;
   std::string placementId;
-  // The interstitial units of the fallbacks (ad manager settings).
-  std::string fbInterstitialUnit = "fb_interstitial";
-  std::string mintInterstitialVideoUnit = "mintegral_interstitial_video";
+  // The poll's fallbacks.
+  engine::Ref<FacebookAdsManager> fbAdManager;
+  engine::Ref<MintegralAdsManager> mintAds;
 
   static constexpr const char* kInvalidAmountText = "Please enter a valid amount.";
 
@@ -41,7 +43,7 @@ class WithdrawMoney : public engine::Component {
   engine::Task SendWithdrawRequest(std::string amount, std::string mob_no, std::string url);
   void LogMoneyWithdrawEvent(int withdrawAmt, double valToSum);
   void CloseWithdraw();
-  engine::Task ShowAdWhenReady();
+  void ShowAdWhenReady();
   void BackButton();
 
   // A payout amount: more than 0, digits with at most two decimals.

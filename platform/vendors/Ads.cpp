@@ -1,5 +1,6 @@
 #include "platform/vendors/Ads.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -216,10 +217,18 @@ uint64_t AdNetwork::Show(const std::string& unit) {
   return ticket;
 }
 
+void AdNetwork::KeepLoaded(const std::string& unit) {
+  if (std::find(keepLoaded_.begin(), keepLoaded_.end(), unit) == keepLoaded_.end()) keepLoaded_.push_back(unit);
+  const Ad* ad = NewestOf(unit);
+  if (!ad || !(ad->state == State::Loading || ad->state == State::Ready || ad->state == State::Showing)) Load(unit);
+}
+
 void AdNetwork::Finish(uint64_t ticket, AdOutcome outcome) {
   auto it = ads_.find(ticket);
   if (it == ads_.end() || it->second.state != State::Showing) return;
   it->second.state = State::Done;
+  if (std::find(keepLoaded_.begin(), keepLoaded_.end(), it->second.unit) != keepLoaded_.end())
+    Later(0, [this, unit = it->second.unit] { Load(unit); });
   if (showing_.ticket == ticket) showing_ = {};
   if (outcome == AdOutcome::Failed) {
     Raise(AdEvent::Kind::ShowFailed, ticket, AdOutcome::Failed, "The ad failed to show");

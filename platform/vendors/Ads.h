@@ -81,6 +81,10 @@ class AdNetwork : public VendorStandIn {
   // Shows the unit's ready ad; 0 when none is ready or another ad of this
   // network is still showing.
   uint64_t Show(const std::string& unit);
+  // The network keeps the unit loaded by itself, as the video network does
+  // with its placements: loads it now unless an ad of it is loading or
+  // ready, and again each time one of its ads has been shown.
+  void KeepLoaded(const std::string& unit);
   // Drops an ad: it will report nothing more; one that is showing ends at once.
   void Dispose(uint64_t ticket);
   // Anything else the app asks of the network; recorded only.
@@ -119,6 +123,7 @@ class AdNetwork : public VendorStandIn {
   void Finish(uint64_t ticket, AdOutcome outcome);
 
   bool initialized_ = false;
+  std::vector<std::string> keepLoaded_;
   uint64_t nextTicket_ = 0;
   std::map<uint64_t, Ad> ads_;
   std::map<std::string, AdTimeline> standing_;

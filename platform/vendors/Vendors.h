@@ -26,7 +26,6 @@ struct VendorSettings {
   // Ads: the timeline of every network, then ("network" or "network/unit", timeline) pairs.
   std::string adTimeline = "ready after 1.5 s; completed after 5 s";
   std::vector<std::pair<std::string, std::string>> adTimelines;
-  bool adPanels = false;  // a window shows each ad as a full-screen panel with a close button
   // Push messaging: an empty token is made up at install.
   std::string pushToken;
   double pushTokenDelay = 1;
@@ -70,10 +69,5 @@ TestVendorServices InstallTestVendorServices(engine::Engine& engine, const Vendo
 
 // Applies a settings' ad timelines to the networks; false when one does not parse.
 bool ApplyAdTimelines(AdNetworks& ads, const VendorSettings& settings);
-
-// The desktop's full-screen panel for the ad that `network` is showing: a
-// countdown and a close button. Built on the persistent scene; it goes when
-// the ad ends.
-void ShowAdPanel(AdNetwork& network);
 
 }  // namespace platform

@@ -38,10 +38,7 @@ VendorServices InstallVendorServices(engine::Engine& engine, const VendorSetting
       settings.pushToken.empty() ? MadeUpToken() : settings.pushToken, settings.pushTokenDelay));
   v.ads = engine.AddService(std::make_unique<AdNetworks>());
   ApplyAdTimelines(*v.ads, settings);
-  for (AdNetwork* n : v.ads->all()) {
-    n->logCalls = settings.logCalls;
-    if (settings.adPanels) n->onShowStarted = [](AdNetwork& net) { ShowAdPanel(net); };
-  }
+  for (AdNetwork* n : v.ads->all()) n->logCalls = settings.logCalls;
   return v;
 }
 

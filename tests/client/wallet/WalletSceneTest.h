@@ -12,6 +12,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/scenes/AdObjects.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/WalletPanels.h"
 #include "engine/input/InputDriver.h"
@@ -30,6 +31,7 @@ inline double AngleGap(double a, double b) { return std::fabs(std::remainder(a -
 struct WalletScene {
   ErrorHandler* eh = nullptr;
   MainTabHandler* tabs = nullptr;
+  AdManagers ads;
   WalletPanels w;
 
   void Build(const std::string& base) {
@@ -48,7 +50,10 @@ struct WalletScene {
       tabs->btns.push_back(MakeRect(std::string("btn_") + name, lobby, UiRect::Centered(0, 0))->gameObject());
     }
 
+    ads = MakeAdManagers(root);
     WalletPanelsDeps deps;
+    deps.fbAdManager = ads.fb;
+    deps.mintAds = ads.mint;
     deps.canvas = root;
     deps.lobby = lobby;
     deps.errorHandler = eh;
@@ -94,6 +99,7 @@ class WalletSceneTest : public test::SceneTest {
   MainTabHandler* tabs() { return scene_.tabs; }
   BackStack& stack() { return scene_.tabs->currentVisibleObject; }
   const WalletPanels& w() { return scene_.w; }
+  const AdManagers& ads() { return scene_.ads; }
 
   // Which of the shared failure popups show, by name.
   std::vector<std::string> Popups() {

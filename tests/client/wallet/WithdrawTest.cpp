@@ -13,6 +13,12 @@ constexpr const char* kPayout = "9876543210";
 
 class WithdrawTest : public WalletSceneTest {
  protected:
+  // The video network's interstitial placement never gets ready unless a case loads it.
+  platform::VendorSettings VendorSettingsForTest() const override {
+    platform::VendorSettings v;
+    v.adTimelines = {{"VideoNetwork/videoAdLive", "never ready"}};
+    return v;
+  }
   // As the profile opens it: the kind written first, then the panel shown.
   void Open(const std::string& kind, const std::string& amount = "150") {
     wallet::SetChildText(w().withdrawPanel, "txt_withdrawType", kind);
@@ -217,7 +223,7 @@ TEST_F(WithdrawTest, ThePollPrefersTheVideoPlacementAndFallsBackInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.fb) ads.audienceNetwork.ScriptNext(w().withdraw->fbInterstitialUnit, *platform::AdTimeline::Parse(c.fb));
+    if (c.fb) ads.audienceNetwork.ScriptNext(this->ads().fb->interstitialPlacementId, *platform::AdTimeline::Parse(c.fb));
     if (c.video) {
       ads.videoNetwork.ScriptNext("videoAdLive", *platform::AdTimeline::Parse(c.video));
       ads.videoNetwork.Load("videoAdLive");

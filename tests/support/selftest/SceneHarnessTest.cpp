@@ -93,27 +93,4 @@ TEST_F(HarnessTest, EachTestStartsFresh) {
   EXPECT_EQ(clock().Now().Year(), 2024);
 }
 
-TEST_F(HarnessTest, AdPanelCountsDownAndItsCloseButtonSkipsTheAd) {
-  Load("Tiny");
-  auto& video = vendors().ads->videoNetwork;
-  video.onShowStarted = [](platform::AdNetwork& n) { platform::ShowAdPanel(n); };
-  ASSERT_TRUE(video.ScriptText("", "ready after 0.1 s; completed after 5 s"));
-  std::vector<platform::AdEvent> seen;
-  auto sub = video.Listen([&](const platform::AdEvent& e) { seen.push_back(e); });
-  video.Load("rewardedVideo");
-  RunFor(0.2);
-  ASSERT_NE(video.Show("rewardedVideo"), 0u);
-  RunFor(1);
-  EXPECT_EQ(Text("AdPanel/Countdown"), "4");
-  // The panel covers the screen.
-  EXPECT_NONFATAL_FAILURE(Tap("Canvas/Panel/BtnSend"), "cannot tap");
-  ASSERT_TRUE(Tap("AdPanel/BtnCloseAd"));
-  RunFor(0.1);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back().kind, platform::AdEvent::Kind::Closed);
-  EXPECT_EQ(seen.back().outcome, platform::AdOutcome::Skipped);
-  EXPECT_EQ(Find("AdPanel"), nullptr) << "the panel goes with its ad";
-  EXPECT_TRUE(Tap("Canvas/Panel/BtnSend")) << "the screen under it takes taps again";
-}
-
 }  // namespace
