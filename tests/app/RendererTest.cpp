@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <functional>
 
 #include "app/DemoScene.h"
@@ -66,7 +67,10 @@ struct RendererTest : ::testing::Test {
   // Draws a frame and reads it back from its screenshot.
   Shot Capture() {
     window->Draw();
-    auto path = (std::filesystem::temp_directory_path() / "arena_renderer_test.png").string();
+    // A name of this process's own: the renderer tests run side by side.
+    auto path = (std::filesystem::temp_directory_path() /
+                 ("arena_renderer_test_" + std::to_string(::getpid()) + ".png"))
+                    .string();
     EXPECT_EQ(window->SavePng(path), "");
     Shot s = arena::testing::ReadPng(path);
     std::remove(path.c_str());
