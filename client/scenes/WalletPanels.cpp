@@ -138,6 +138,10 @@ void BuildWithdraw(const WalletPanelsDeps& d, GameObject* ratingPanel, WalletPan
   Action("BtnSend", form, UiRect::TopLeft(48, 384, 624, 96), "WITHDRAW", [self, kindRef] {
     if (self) self->SendWithdraw(kindRef.get());
   });
+  Text* check = Label(form, "txt_moneyCheck", UiRect::TopLeft(48, 496, 624, 200), "", Style::smallSize,
+                      TextAnchor::UpperLeft, Style::textSecondary());
+  check->gameObject()->SetActive(false);
+  w->txt_moneyCheck = check;
   w->withdraw_panel = form;
 
   GameObject* done = MakeRect("withdrawResponse_panel", screen, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();

@@ -7,6 +7,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "platform/json/JSON.h"
+#include "platform/text/Fmt.h"
 
 namespace arena::wallet {
 
@@ -41,6 +42,13 @@ int ReadWhole(const platform::JSONNode& node, bool& allOk) {
 void ShowUnreadableAnswer(ErrorHandler* handler) {
   if (!handler) return;
   handler->HandleError(std::string(R"({"status":"failed","error":")") + kUnreadableAnswerText + "\"}");
+}
+
+std::string CashFigure(const platform::JSONNode& root, bool storeBuild) {
+  if (storeBuild) return platform::Fmt::Float(root["wm"].AsFloat());
+  const int64_t sum = int64_t(root["own_money"].AsInt()) + root["rewarded_money"].AsInt() +
+                      root["deposited_money"].AsInt() + root["wm"].AsInt();
+  return platform::Fmt::Int(sum);
 }
 
 }  // namespace arena::wallet

@@ -51,6 +51,10 @@ bool IsWholeNumberLexeme(std::string_view text);
 // (a missing key, a word, a fraction), leaving it as it was otherwise.
 int ReadWhole(const platform::JSONNode& node, bool& allOk);
 
+// The cash figure of a "send_player_money" answer: the in-app wallet alone in
+// the store build, else the sum of the four balances.
+std::string CashFigure(const platform::JSONNode& root, bool storeBuild);
+
 // Shows the shared error popup with a fixed text: for answers a screen
 // cannot use (a short list, an index out of range, an unreadable amount).
 void ShowUnreadableAnswer(ErrorHandler* handler);

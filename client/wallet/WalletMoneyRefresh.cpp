@@ -29,14 +29,7 @@ engine::Task WalletMoneyRefresh::RequestUserMoney(engine::Ref<engine::Text> cash
   if (root["status"].Value() != "success") co_return;
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  std::string figure;
-  if (gm->IS_STORE_BUILD) {
-    figure = platform::Fmt::Float(root["wm"].AsFloat());
-  } else {
-    const int64_t sum = int64_t(root["own_money"].AsInt()) + root["rewarded_money"].AsInt() +
-                        root["deposited_money"].AsInt() + root["wm"].AsInt();
-    figure = platform::Fmt::Int(sum);
-  }
+  const std::string figure = wallet::CashFigure(root, gm->IS_STORE_BUILD);
   gm->PLAYER_COIN = root["coins"].AsInt();
   if (cash) cash->text = std::string(wallet::kCashGlyph) + figure;
   if (coins) coins->text = std::string(wallet::kLobbyCoinGlyph) + platform::Fmt::Int(gm->PLAYER_COIN);

@@ -37,6 +37,9 @@ void WithdrawMoney::OnEnable() {
   if (fbAdManager) fbAdManager->LoadInterstitial();
   placementId = "videoAdLive";
   ShowAdWhenReady();
+  // A check that the last hiding cut short starts again.
+  if (withdrawGuard.NeedsCheck()) StartTask(CheckWithdrawOutcome());
+  else ShowCheck("");
 }
 
 void WithdrawMoney::OnDisable() {
@@ -71,6 +74,12 @@ bool WithdrawMoney::IsValidAmount(std::string_view text) {
 void WithdrawMoney::SendWithdraw(engine::Text* type) {
   const std::string amount = IF_amount ? IF_amount->text() : std::string();
   const std::string mobile = IF_mobNo ? IF_mobNo->text() : std::string();
+  if (withdrawGuard.NeedsCheck()) {
+    // The last withdrawal may have gone through: never send before knowing.
+    StartTask(CheckWithdrawOutcome());
+    return;
+  }
+  if (!withdrawGuard.Ready()) return;  // one is in flight
   if (!IsValidAmount(amount)) {
     if (errorHandler)
       errorHandler->HandleError(std::string(R"({"status":"failed","error":")") + kInvalidAmountText + "\"}");
@@ -82,10 +91,15 @@ void WithdrawMoney::SendWithdraw(engine::Text* type) {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   const bool walletKind = type && platform::ParseWholeNumber(type->text) == 1;
+  pendingTicket_ = withdrawGuard.TryBegin();
   StartTask(SendWithdrawRequest(amount, mobile, walletKind ? gm->paytm_withdrawUrl : gm->paytm_superWithdrawUrl));
 }
 
 engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string mob_no, std::string url) {
+  MoneyRequestGuard::Ticket ticket = std::move(pendingTicket_);
+  if (!ticket) ticket = withdrawGuard.TryBegin();
+  if (!ticket) co_return;
+  ShowCheck("");
   wallet::SetActive(loading_screen.get(), true);
   form = wallet::SessionForm();
   form.AddField("amount", amount);
@@ -95,6 +109,12 @@ engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string 
   secret.secret = true;
   platform::WebResult r = co_await platform::Web().Post(url, form, secret);
   form = platform::Form();  // the payout number stays no longer than the request
+  if (r.isNetworkError) {
+    ticket.Lost();
+    StartTask(CheckWithdrawOutcome());
+    co_return;
+  }
+  ticket.Answered();
   if (!r.ok()) {
     wallet::SetActive(loading_screen.get(), false);
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -115,6 +135,34 @@ engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string 
     wallet::SetActive(loading_screen.get(), false);
     if (errorHandler) errorHandler->HandleError(r.text);
   }
+}
+
+void WithdrawMoney::ShowCheck(const std::string& text) {
+  if (!txt_moneyCheck) return;
+  txt_moneyCheck->text = text;
+  txt_moneyCheck->gameObject()->SetActive(!text.empty());
+}
+
+engine::Task WithdrawMoney::CheckWithdrawOutcome() {
+  MoneyRequestGuard::Ticket check = withdrawGuard.BeginCheck();
+  if (!check) co_return;  // one is running
+  wallet::SetActive(loading_screen.get(), true);
+  ShowCheck(MoneyRequestGuard::kCheckingText);
+  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(getUserMoney_url), wallet::SessionForm());
+  wallet::SetActive(loading_screen.get(), false);
+  platform::JSONNode root = platform::JSON::Parse(r.ok() ? r.text : std::string());
+  GameManager* gm = GameManager::instance;
+  if (!r.ok() || root["status"].Value() != "success" || !gm) {
+    check.Lost();
+    ShowCheck("We could not check your balance yet. Tap WITHDRAW to check again before you send another request.");
+    if (!r.ok() && errorHandler) errorHandler->ShowError(r.error);
+    else if (errorHandler) errorHandler->HandleError(r.text);
+    co_return;
+  }
+  check.Answered();
+  gm->PLAYER_COIN = root["coins"].AsInt();
+  ShowCheck("Your balance is now " + std::string(wallet::kCashGlyph) + wallet::CashFigure(root, gm->IS_STORE_BUILD) +
+            ". If your withdrawal shows there, it went through: do not send it again.");
 }
 
 void WithdrawMoney::LogMoneyWithdrawEvent(int withdrawAmt, double valToSum) {

@@ -7,7 +7,13 @@
 // The payout number is a secret: the form goes out as a secret request (no
 // form or answer in the log) and the number is registered with the secret
 // guard so no analytics event can carry it.
+//
+// A withdrawal whose answer is lost may still have been paid out: the
+// screen then reads the balance from the server ("send_player_money") and
+// says so in "txt_moneyCheck" before it lets the player send again.
 #include <string>
+
+#include "client/core/MoneyRequestGuard.h"
 
 #include "engine/Task.h"
 #include "engine/ui/InputField.h"
@@ -31,6 +37,9 @@ class WithdrawMoney : public engine::Component {
   engine::Ref<engine::GameObject> withdrawResponse_panel;
   engine::Ref<engine::GameObject> rating_panel;
   engine::Ref<MainTabHandler> tabHandler;
+  engine::Ref<engine::Text> txt_moneyCheck;
+  std::string getUserMoney_url = "send_player_money";
+  MoneyRequestGuard withdrawGuard;
   int is_ratings = 0;
   std::string placementId;
   // The poll's fallbacks.
@@ -41,6 +50,8 @@ class WithdrawMoney : public engine::Component {
 
   void SendWithdraw(engine::Text* type);
   engine::Task SendWithdrawRequest(std::string amount, std::string mob_no, std::string url);
+  // Reads the balance after a lost answer; sends wait until it is read.
+  engine::Task CheckWithdrawOutcome();
   void LogMoneyWithdrawEvent(int withdrawAmt, double valToSum);
   void CloseWithdraw();
   void ShowAdWhenReady();
@@ -52,6 +63,10 @@ class WithdrawMoney : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+
+ private:
+  MoneyRequestGuard::Ticket pendingTicket_;
+  void ShowCheck(const std::string& text);
 };
 
 }  // namespace arena

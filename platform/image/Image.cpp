@@ -2,24 +2,143 @@
 
 #include <png.h>
 
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_ASSERT(x) ((void)0)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include "stb_image.h"
-#pragma GCC diagnostic pop
-
 namespace platform {
+
+namespace {
+
+bool IsPng(const std::vector<uint8_t>& b) {
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+
+bool IsJpeg(const std::vector<uint8_t>& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+
+bool WithinLimits(int64_t w, int64_t h, const ImageLimits& limits, std::string& error) {
+  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide || w * h > limits.maxPixels) {
+    error = "picture too large: " + std::to_string(w) + " x " + std::to_string(h);
+    return false;
+  }
+  return true;
+}
+
+engine::TexturePtr NewTexture(int w, int h, std::string name) {
+  auto tex = std::make_shared<engine::Texture2D>();
+  tex->width = w;
+  tex->height = h;
+  tex->name = std::move(name);
+  tex->rgba.resize(size_t(w) * size_t(h) * 4);
+  return tex;
+}
+
+void DecodePng(const std::vector<uint8_t>& bytes, const ImageLimits& limits, DecodeResult& r, std::string& name) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+    r.error = std::string("cannot decode picture: ") + img.message;
+    png_image_free(&img);
+    return;
+  }
+  // Size check before the pixels are allocated.
+  if (!WithinLimits(img.width, img.height, limits, r.error)) {
+    png_image_free(&img);
+    return;
+  }
+  img.format = PNG_FORMAT_RGBA;
+  engine::TexturePtr tex = NewTexture(static_cast<int>(img.width), static_cast<int>(img.height), std::move(name));
+  // Files store the top row first; textures keep row 0 at the bottom, which
+  // a negative stride gives.
+  const png_int_32 stride = -static_cast<png_int_32>(img.width * 4);
+  if (!png_image_finish_read(&img, nullptr, tex->rgba.data(), stride, nullptr)) {
+    r.error = std::string("cannot decode picture: ") + img.message;
+    png_image_free(&img);
+    return;
+  }
+  png_image_free(&img);
+  r.texture = std::move(tex);
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+  cinfo->err->format_message(cinfo, e->message);
+  std::longjmp(e->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr, int) {}
+
+// A progressive file of thousands of tiny scans costs a long decode for a few
+// bytes; no real picture needs this many.
+constexpr int kMaxJpegScans = 256;
+
+void JpegProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > kMaxJpegScans) {
+    auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    std::snprintf(e->message, sizeof e->message, "too many scans");
+    std::longjmp(e->jump, 1);
+  }
+}
+
+// Plain C state only between setjmp and longjmp: the texture is made before.
+bool DecodeJpegInto(const std::vector<uint8_t>& bytes, const ImageLimits& limits, jpeg_decompress_struct& cinfo,
+                    JpegError& err, engine::TexturePtr& tex, std::string& name, std::string& error) {
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = &JpegProgress;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = &JpegFail;
+  err.mgr.emit_message = &JpegQuiet;
+  err.message[0] = 0;
+  if (setjmp(err.jump)) {
+    error = std::string("cannot decode picture: ") + err.message;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
+  cinfo.mem->max_memory_to_use = 64L * 1024 * 1024;
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!WithinLimits(cinfo.image_width, cinfo.image_height, limits, error)) return false;
+  cinfo.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&cinfo);
+  const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
+  if (!WithinLimits(w, h, limits, error) || cinfo.output_components != 4) {
+    if (error.empty()) error = "cannot decode picture: unexpected colour layout";
+    return false;
+  }
+  if (!tex) tex = NewTexture(w, h, std::move(name));
+  const size_t row = size_t(w) * 4;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW line = &tex->rgba[size_t(h - 1 - static_cast<int>(cinfo.output_scanline)) * row];
+    jpeg_read_scanlines(&cinfo, &line, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
+void DecodeJpeg(const std::vector<uint8_t>& bytes, const ImageLimits& limits, DecodeResult& r, std::string& name) {
+  jpeg_decompress_struct cinfo;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  JpegError err;
+  engine::TexturePtr tex;
+  const bool ok = DecodeJpegInto(bytes, limits, cinfo, err, tex, name, r.error);
+  jpeg_destroy_decompress(&cinfo);
+  if (ok) r.texture = std::move(tex);
+}
+
+}  // namespace
 
 DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name, ImageLimits limits) {
   DecodeResult r;
@@ -27,37 +146,13 @@ DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name, Im
     r.error = "no image data";
     return r;
   }
-  if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+  if (bytes.size() > limits.maxBytes) {
     r.error = "image data too large";
     return r;
   }
-  int w = 0, h = 0, comp = 0;
-  const int len = static_cast<int>(bytes.size());
-  // Size check before the pixels are allocated.
-  if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
-    r.error = std::string("not a PNG or JPEG picture: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-    return r;
-  }
-  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
-      static_cast<int64_t>(w) * h > limits.maxPixels) {
-    r.error = "picture too large: " + std::to_string(w) + " x " + std::to_string(h);
-    return r;
-  }
-  unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
-  if (!px) {
-    r.error = std::string("cannot decode picture: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-    return r;
-  }
-  auto tex = std::make_shared<engine::Texture2D>();
-  tex->width = w;
-  tex->height = h;
-  tex->name = std::move(name);
-  tex->rgba.resize(size_t(w) * size_t(h) * 4);
-  // Files store the top row first; textures keep row 0 at the bottom.
-  const size_t row = size_t(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&tex->rgba[size_t(h - 1 - y) * row], px + size_t(y) * row, row);
-  stbi_image_free(px);
-  r.texture = std::move(tex);
+  if (IsPng(bytes)) DecodePng(bytes, limits, r, name);
+  else if (IsJpeg(bytes)) DecodeJpeg(bytes, limits, r, name);
+  else r.error = "not a PNG or JPEG picture";
   return r;
 }
 

@@ -10,10 +10,12 @@
 
 namespace platform {
 
+// PNG (libpng) and JPEG (libjpeg-turbo) only; the size is checked from the
+// header before any pixel is allocated.
 struct ImageLimits {
-  int maxSide = 8192;                  // larger pictures are refused
-  int64_t maxPixels = 32LL * 1024 * 1024;
-  size_t maxBytes = 64u * 1024 * 1024;
+  int maxSide = 4096;                      // larger pictures are refused
+  int64_t maxPixels = 4096LL * 4096;       // 64 MiB of RGBA at most
+  size_t maxBytes = 16u * 1024 * 1024;     // of the file
 };
 
 struct DecodeResult {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
 #include "platform/image/Image.h"
 
 using namespace platform;
@@ -71,4 +76,96 @@ TEST(Image, ScaleToLargestSideKeepsAspectAndAverages) {
   auto same = ScaleToLargestSide(t, 1024);
   EXPECT_EQ(same->width, 400);
   EXPECT_EQ(same->rgba, t.rgba);
+}
+
+namespace {
+// A baseline JPEG of the picture, top row first as files store it.
+std::vector<uint8_t> EncodeJpeg(int w, int h, void (*pixel)(int x, int y, uint8_t* rgb)) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(size_t(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) pixel(x, y, &row[size_t(x) * 3]);
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&c);
+  free(out);
+  return bytes;
+}
+
+// Rewrites the frame size the JPEG header announces.
+void SetJpegSize(std::vector<uint8_t>& j, int w, int h) {
+  for (size_t i = 2; i + 9 < j.size(); ++i)
+    if (j[i] == 0xFF && (j[i + 1] == 0xC0 || j[i + 1] == 0xC2)) {
+      j[i + 5] = uint8_t(h >> 8), j[i + 6] = uint8_t(h), j[i + 7] = uint8_t(w >> 8), j[i + 8] = uint8_t(w);
+      return;
+    }
+}
+}  // namespace
+
+TEST(Image, JpegDecodesWithItsTopRowLast) {
+  // Top half red, bottom half green.
+  std::vector<uint8_t> jpg = EncodeJpeg(32, 16, [](int, int y, uint8_t* p) {
+    p[0] = y < 8 ? 255 : 0, p[1] = y < 8 ? 0 : 255, p[2] = 0;
+  });
+  DecodeResult d = DecodeImage(jpg, "photo");
+  ASSERT_TRUE(d) << d.error;
+  EXPECT_EQ(d.texture->width, 32);
+  EXPECT_EQ(d.texture->height, 16);
+  engine::Color bottom = d.texture->GetPixel(4, 2), top = d.texture->GetPixel(4, 13);
+  EXPECT_GT(top.r, 0.9f);
+  EXPECT_LT(top.g, 0.1f);
+  EXPECT_GT(bottom.g, 0.9f);
+  EXPECT_LT(bottom.r, 0.1f);
+  EXPECT_FLOAT_EQ(top.a, 1.0f);
+}
+
+TEST(Image, OnlyPngAndJpegWithinTheSizeCapsAreDecoded) {
+  std::vector<uint8_t> jpg = EncodeJpeg(16, 16, [](int x, int y, uint8_t* p) { p[0] = p[1] = p[2] = uint8_t(x * y); });
+  std::vector<uint8_t> huge = jpg;
+  SetJpegSize(huge, 60000, 60000);  // a small file claiming 14 GB of pixels
+  std::vector<uint8_t> wide = jpg;
+  SetJpegSize(wide, 4097, 16);
+  std::vector<uint8_t> png = EncodePng(Checker(64, 64));
+  // A PNG header altered to claim 5000 x 5000 fails its checksum.
+  std::vector<uint8_t> bigPng = png;
+  bigPng[18] = 0x13, bigPng[19] = 0x88, bigPng[22] = 0x13, bigPng[23] = 0x88;
+  std::vector<uint8_t> cutJpeg(jpg.begin(), jpg.begin() + 20);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, "not a PNG or JPEG picture"},
+      {"bmp", {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, "not a PNG or JPEG picture"},
+      {"jpeg larger than 4096 on a side", wide, "picture too large: 4097 x 16"},
+      {"jpeg bomb", huge, "picture too large: 60000 x 60000"},
+      {"png bomb", bigPng, nullptr},
+      {"jpeg cut inside its header", cutJpeg, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodeResult d = DecodeImage(c.bytes, "x");
+    EXPECT_FALSE(d);
+    if (c.error) EXPECT_EQ(d.error, c.error);
+    else EXPECT_FALSE(d.error.empty());
+  }
+  EXPECT_TRUE(DecodeImage(jpg, "x"));
+  EXPECT_TRUE(DecodeImage(png, "x"));
 }

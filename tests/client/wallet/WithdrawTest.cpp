@@ -27,6 +27,8 @@ class WithdrawTest : public WalletSceneTest {
     w().withdraw->IF_mobNo->SetText(kPayout);
   }
   void Send() { Tap("withdraw_panel/Panel/BtnSend"); }
+  // What a tap does when nothing covers the button.
+  void SendUncovered() { w().withdraw->SendWithdraw(wallet::ChildText(w().withdrawPanel, "txt_withdrawType")); }
   bool FormShown() { return IsActive("withdraw_panel/Panel"); }
   bool DoneShown() { return IsActive("withdraw_panel/withdrawResponse_panel"); }
   bool Loading() { return IsActive("withdraw_panel/loading_withdraw"); }
@@ -134,7 +136,9 @@ TEST_F(WithdrawTest, FailedAnswersLeaveTheFormAndShowTheSharedPopup) {
       {"unknown status", platform::ScriptedAnswer::Json(R"({"status":"later"})"), {}},
       {"wrong types", platform::ScriptedAnswer::Json(R"({"status":["success"]})"), {}},
   };
-  for (auto& f : test::StandardFailures()) cases.push_back({f.name, f.answer, f.popups});
+  // A lost answer is no failure the form can report: it has its own tests below.
+  for (auto& f : test::StandardFailures())
+    if (!f.answer.networkError) cases.push_back({f.name, f.answer, f.popups});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
@@ -150,6 +154,87 @@ TEST_F(WithdrawTest, FailedAnswersLeaveTheFormAndShowTheSharedPopup) {
     Hide(w().withdrawPanel);
   }
   EXPECT_EQ(Text("Canvas/withdrawalError_popUp/Panel/Text"), "A withdrawal is already in progress.");
+}
+
+constexpr const char* kCheckingText =
+    "The connection dropped before the server answered. We are checking your balance to see whether your "
+    "request went through. Please wait before you try again.";
+
+TEST_F(WithdrawTest, ALostAnswerReadsTheBalanceBeforeAnySecondSend) {
+  server().Answer("wm_withdraw", platform::ScriptedAnswer::Network("Connection reset by peer"));
+  server().Hold("send_player_money", R"({"status":"success","wm":"120.5","coins":"3"})");
+  Open("1", "150");
+  Send();
+  Frames(2);
+  ASSERT_EQ(server().CountTo("wm_withdraw"), 1);
+  ASSERT_EQ(server().CountTo("send_player_money"), 1);
+  const auto& check = *server().RequestsTo("send_player_money").back();
+  EXPECT_EQ(check.FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
+  EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"), kCheckingText);
+  EXPECT_TRUE(IsActive("withdraw_panel/Panel/txt_moneyCheck"));
+  EXPECT_TRUE(Loading());
+  EXPECT_FALSE(DoneShown());
+  // Sends while the outcome is unknown never post.
+  SendUncovered();
+  SendUncovered();
+  Frames(2);
+  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+  EXPECT_EQ(server().CountTo("send_player_money"), 1);
+
+  server().Release("send_player_money");
+  Frames(2);
+  EXPECT_FALSE(Loading());
+  EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"),
+            "Your balance is now <color=#18C244>$</color> 120.5. If your withdrawal shows there, it went through: "
+            "do not send it again.");
+  // Once the balance is known the player may send again, once.
+  server().AnswerJson("wm_withdraw", R"({"status":"success","rating":1})");
+  Send();
+  Frames(2);
+  EXPECT_EQ(server().CountTo("wm_withdraw"), 2);
+  EXPECT_TRUE(DoneShown());
+}
+
+TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
+  server().Answer("wm_withdraw", platform::ScriptedAnswer::Network());
+  server().Answer("send_player_money", platform::ScriptedAnswer::Network());
+  Open("1", "150");
+  Send();
+  Frames(3);
+  EXPECT_EQ(Popups(), std::vector<std::string>{"error_connectionPopup"});
+  EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"),
+            "We could not check your balance yet. Tap WITHDRAW to check again before you send another request.");
+  EXPECT_FALSE(Loading());
+  Find("Canvas/error_connectionPopup")->SetActive(false);
+  Send();
+  Frames(3);
+  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+  EXPECT_EQ(server().CountTo("send_player_money"), 2);
+  Find("Canvas/error_connectionPopup")->SetActive(false);
+  // A screen hidden mid-check checks again when it opens, before any send.
+  server().Hold("send_player_money", R"({"status":"success","wm":"5","coins":"0"})");
+  Send();
+  Frames(1);
+  Hide(w().withdrawPanel);
+  Open("1", "150");
+  Frames(1);
+  EXPECT_EQ(server().CountTo("send_player_money"), 4);
+  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+}
+
+TEST_F(WithdrawTest, TapsWhileAWithdrawalIsInFlightPostOnce) {
+  server().Hold("wm_withdraw", R"({"status":"success","rating":1})");
+  Open("1", "150");
+  Send();
+  SendUncovered();
+  w().withdraw->StartTask(w().withdraw->SendWithdrawRequest("150", kPayout, "https://arena.test/admin/paytm_controller/wm_withdraw"));
+  Frames(2);
+  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+  EXPECT_EQ(server().CountTo("super_withdraw"), 0);
+  server().Release("wm_withdraw");
+  Frames(2);
+  EXPECT_TRUE(DoneShown());
+  EXPECT_EQ(server().CountTo("send_player_money"), 0);
 }
 
 TEST_F(WithdrawTest, AnAnswerAfterTheScreenClosedIsNotHandled) {
@@ -172,7 +257,7 @@ TEST_F(WithdrawTest, AmountsThatAreNotPayoutsAreRefusedBeforePosting) {
     Send();
     EXPECT_EQ(server().CountTo("wm_withdraw"), 0);
     EXPECT_EQ(Popups(), std::vector<std::string>{"error_popUp"});
-    EXPECT_EQ(ErrorText(), WithdrawMoney::kInvalidAmountText);
+    EXPECT_EQ(ErrorText(), "Please enter a valid amount.");
     Hide(w().withdrawPanel);
   }
   for (const char* amount : {"1", "0.5", "10.25", "007"}) EXPECT_TRUE(WithdrawMoney::IsValidAmount(amount)) << amount;
