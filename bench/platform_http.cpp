@@ -1,12 +1,16 @@
-// Cost of the per-frame poll with 50 transfers in flight and nothing arriving.
+// Cost of the per-frame poll with 50 transfers in flight and nothing arriving,
+// and how many frames a request costs beyond the network's own time.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include <thread>
 
 #include "platform/http/CurlTransport.h"
 
@@ -48,6 +52,48 @@ void BM_PollFiftyIdleTransfers(benchmark::State& state) {
   close(fd);
 }
 BENCHMARK(BM_PollFiftyIdleTransfers)->Unit(benchmark::kMicrosecond);
+
+// A chain of four posts to a loopback server, each sent when the last one's
+// answer arrived, with frames 2 ms apart: far longer than a loopback round
+// trip, so every frame past the first of a request is the frame loop's cost.
+void BM_FramesPerRequest(benchmark::State& state) {
+  httplib::Server srv;
+  srv.Post("/api/x", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content(R"({"status":"success"})", "application/json");
+  });
+  srv.set_tcp_nodelay(true);  // as production servers answer: no Nagle wait on small answers
+  const int port = srv.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { srv.listen_after_bind(); });
+  while (!srv.is_running()) usleep(1000);
+  engine::Engine e;
+  e.AddServiceAs<platform::WebTransport>(std::make_unique<platform::CurlTransport>());
+  struct Chain : engine::Component {
+    int done = 0;
+    engine::Task Run(std::string url) {
+      for (int i = 0; i < 4; ++i) {
+        platform::WebResult r = co_await platform::Web().Post(url, platform::Form());
+        if (r.ok()) ++done;
+      }
+    }
+  };
+  auto* chain = engine::GameObject::New("chain")->AddComponent<Chain>();
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/api/x";
+  int64_t frames = 0, requests = 0;
+  for (auto _ : state) {
+    chain->done = 0;
+    chain->StartTask(chain->Run(url));
+    while (chain->done < 4 && frames < 100000) {
+      e.Step(1.0 / 60);
+      ++frames;
+      if (chain->done < 4) usleep(2000);
+    }
+    requests += 4;
+  }
+  state.counters["frames_per_request"] = requests ? static_cast<double>(frames) / requests : 0;
+  srv.stop();
+  serving.join();
+}
+BENCHMARK(BM_FramesPerRequest)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/image/ImageDecoder.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,6 +18,7 @@ CoreServices InstallCoreServices(engine::Engine& engine, const PlatformSettings&
       SodiumSecrets::Open(dir + "/" + settings.secretsFile, dir + "/" + settings.secretsKeyFile));
   s.web = engine.AddServiceAs<WebTransport>(std::make_unique<CurlTransport>(settings.http));
   s.clock = engine.AddServiceAs<ClockService>(std::make_unique<SystemClock>());
+  engine.AddService(std::make_unique<ImageDecoder>());
   return s;
 }
 

@@ -6,7 +6,7 @@
 #include "client/core/PictureTable.h"
 #include "client/core/ScreenKit.h"
 #include "platform/http/Web.h"
-#include "platform/image/Image.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
 
@@ -139,7 +139,7 @@ void ShowUserProfile::Display(const UserData& d) {
 engine::Task ShowUserProfile::DownloadPicture(std::string address) {
   platform::WebResult r = co_await platform::Web().Get(address);
   if (!r.ok()) co_return;  // the default picture stays
-  platform::DecodeResult decoded = platform::DecodeImage(r.bytes, "others_profile_pic");
+  platform::DecodeResult decoded = co_await platform::DecodeImageAsync(std::move(r.text), "others_profile_pic");
   if (!decoded) {
     engine::Debug::Log("player picture not shown: " + decoded.error);
     co_return;

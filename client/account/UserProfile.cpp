@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
-#include "platform/image/Image.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/text/Fmt.h"
 
 namespace arena {
@@ -119,7 +119,7 @@ engine::Task UserProfile::RequestProfile() {
   platform::WebResult picture = co_await platform::Web().Get(address);
   // A failed or unreadable download keeps the picture that was shown.
   if (picture.ok()) {
-    platform::DecodeResult decoded = platform::DecodeImage(picture.bytes, "profile_pic");
+    platform::DecodeResult decoded = co_await platform::DecodeImageAsync(std::move(picture.text), "profile_pic");
     engine::Image* img = ProfilePicture();
     if (decoded && img) img->sprite = engine::Sprite::Create(decoded.texture);
     else if (!decoded) engine::Debug::Log("profile picture not shown: " + decoded.error);

@@ -180,12 +180,11 @@ void ErrorHandler::LogOut() {
 void ErrorHandler::UpdateVersion() { StartTask(DownloadUpdate()); }
 
 engine::Task ErrorHandler::DownloadUpdate() {
-  platform::WebResult r = co_await platform::Web().Get(link_toUpdate);
+  // An update package is far larger than any picture.
+  platform::WebResult r = co_await platform::Web().Get(link_toUpdate, {.maxBytes = 256u * 1024 * 1024});
   engine::Debug::Log("download complete");
   if (!r.ok()) co_return;
-  std::vector<uint8_t> bytes = r.bytes;
-  if (bytes.empty() && !r.text.empty()) bytes.assign(r.text.begin(), r.text.end());
-  SaveApk(apk_path, bytes);
+  SaveApk(apk_path, std::vector<uint8_t>(r.text.begin(), r.text.end()));
 }
 
 bool ErrorHandler::SaveApk(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -79,6 +79,8 @@ struct Transfer {
   std::string received;
   char errbuf[CURL_ERROR_SIZE] = {};
   bool refusedPlainHttp = false;
+  bool tooLarge = false;
+  size_t maxBytes = 0;
 };
 
 struct CurlTransport::Core {
@@ -99,7 +101,14 @@ struct CurlTransport::Core {
 namespace {
 
 size_t OnData(char* data, size_t size, size_t n, void* user) {
-  static_cast<Transfer*>(user)->received.append(data, size * n);
+  auto* t = static_cast<Transfer*>(user);
+  if (t->maxBytes && t->received.size() + size * n > t->maxBytes) {
+    // Ends the transfer; nothing more of it is kept.
+    t->tooLarge = true;
+    t->received = std::string();
+    return 0;
+  }
+  t->received.append(data, size * n);
   return size * n;
 }
 
@@ -159,7 +168,12 @@ engine::Future<WebResult> CurlTransport::Send(WebRequest request) {
   curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeoutSeconds * 1000));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.totalTimeoutSeconds * 1000));
+  // Server answers must come quickly; downloads (GET) may take longer.
+  const bool download = request.method != "POST";
+  const double total = download ? s.downloadTimeoutSeconds : s.totalTimeoutSeconds;
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(total * 1000));
+  t->maxBytes = request.options.maxBytes ? request.options.maxBytes : download ? s.maxDownloadBytes : s.maxAnswerBytes;
+  if (t->maxBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
@@ -187,22 +201,35 @@ engine::Future<WebResult> CurlTransport::Send(WebRequest request) {
   });
   core_->live.emplace(e, t);
   curl_multi_add_handle(core_->multi, e);
+  // Starts moving now rather than at the next frame's poll.
+  Poll();
   return future;
 }
 
-void CurlTransport::BeginFrame() {
+void CurlTransport::BeginFrame() { Poll(); }
+
+// Runs curl for as long as a socket or timer of it is ready, so the steps of
+// one transfer (connect, send, answer) need no frame each, and finished
+// transfers resolve now: their tasks resume in this frame.
+void CurlTransport::Poll() {
   if (core_->live.empty()) return;
-  // Idle transfers cost one zero-wait poll: curl runs only when a socket is
-  // ready or one of its timers (time-outs, connection steps) is due.
-  long dueMs = -1;
-  curl_multi_timeout(core_->multi, &dueMs);
-  if (dueMs != 0) {
-    int ready = 0;
-    curl_multi_wait(core_->multi, nullptr, 0, 0, &ready);
-    if (ready == 0) return;
+  for (int round = 0; round < 16 && !core_->live.empty(); ++round) {
+    // Idle transfers cost one zero-wait poll: curl runs only when a socket is
+    // ready or one of its timers (time-outs, connection steps) is due.
+    long dueMs = -1;
+    curl_multi_timeout(core_->multi, &dueMs);
+    if (dueMs != 0) {
+      int ready = 0;
+      curl_multi_wait(core_->multi, nullptr, 0, 0, &ready);
+      if (ready == 0) return;
+    }
+    int running = 0;
+    curl_multi_perform(core_->multi, &running);
+    Collect();
   }
-  int running = 0;
-  curl_multi_perform(core_->multi, &running);
+}
+
+void CurlTransport::Collect() {
   int left = 0;
   while (CURLMsg* m = curl_multi_info_read(core_->multi, &left)) {
     if (m->msg != CURLMSG_DONE) continue;
@@ -218,6 +245,8 @@ void CurlTransport::BeginFrame() {
       r = WebResult::Answer(status, std::move(t->received));
     } else if (t->refusedPlainHttp) {
       r = WebResult::NetworkError("request refused: plain http is only allowed to loopback addresses");
+    } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      r = WebResult::NetworkError("answer larger than " + std::to_string(t->maxBytes) + " bytes");
     } else {
       std::string msg = code == CURLE_OPERATION_TIMEDOUT ? "Request timeout" : curl_easy_strerror(code);
       if (t->errbuf[0]) msg += std::string(": ") + t->errbuf;

@@ -12,9 +12,13 @@ namespace platform {
 struct HttpSettings {
   // Zero means no limit. A time-out ends the transfer as a network error.
   double connectTimeoutSeconds = 15;
-  double totalTimeoutSeconds = 60;
+  double totalTimeoutSeconds = 20;      // a server answer (POST), on a poor phone network
+  double downloadTimeoutSeconds = 120;  // a download (GET)
+  // A larger answer ends as a network error without being read into memory.
+  size_t maxAnswerBytes = 4u * 1024 * 1024;
+  size_t maxDownloadBytes = 16u * 1024 * 1024;
   int maxRedirects = 5;
-  std::string caBundle;  // empty: the system's trust store
+  std::string caBundle;  // empty: the system's trust store; tests and private servers name their authority
 };
 
 class CurlTransport final : public WebTransport {
@@ -31,6 +35,8 @@ class CurlTransport final : public WebTransport {
   struct Core;
 
  private:
+  void Poll();
+  void Collect();
   std::shared_ptr<Core> core_;
 };
 

@@ -159,8 +159,7 @@ void ScriptedServer::Deliver(Pending& p, const ScriptedAnswer& a) {
   if (a.networkError) {
     r = WebResult::NetworkError(a.error);
   } else {
-    r = WebResult::Answer(a.status, a.body);
-    if (!a.bytes.empty()) r.bytes = a.bytes;
+    r = WebResult::Answer(a.status, a.bytes.empty() ? a.body : std::string(a.bytes.begin(), a.bytes.end()));
   }
   if (p.epoch == epoch_ && p.record < requests_.size()) requests_[p.record].answered = true;
   LogAnswer(p.request, r);

@@ -1,11 +1,14 @@
 #include "platform/http/Web.h"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+
 namespace platform {
 
 WebResult WebResult::Answer(long status, std::string body) {
   WebResult r;
   r.status = status;
-  r.bytes.assign(body.begin(), body.end());
   r.text = std::move(body);
   if (status < 200 || status > 299) {
     r.isHttpError = true;
@@ -47,6 +50,52 @@ std::string EndpointOf(const std::string& url) {
   return std::string(u);
 }
 
+namespace {
+
+// Answer fields that carry personal data: the mobile number, identity
+// values, payout numbers and tokens. Their values never reach the log.
+constexpr std::array<std::string_view, 13> kPersonalKeys = {
+    "mobile",      "mobile_no", "paytm_number", "phone",         "email", "id_number", "first_name",
+    "last_name",   "dob",       "login_token",  "firebase_token", "otp",   "accessToken"};
+
+bool Personal(std::string_view key) {
+  for (std::string_view k : kPersonalKeys)
+    if (k == key) return true;
+  return false;
+}
+
+void Mask(nlohmann::json& j) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (Personal(it.key())) it.value() = "***";
+      else Mask(it.value());
+    }
+  } else if (j.is_array()) {
+    for (auto& e : j) Mask(e);
+  }
+}
+
+constexpr size_t kLoggedBodyBytes = 1024;
+
+}  // namespace
+
+std::string LoggedBody(std::string_view body) {
+  // Bodies of file downloads are not text; note only their size.
+  for (size_t i = 0; i < body.size() && i < 512; ++i)
+    if (static_cast<unsigned char>(body[i]) < 9) return "(" + std::to_string(body.size()) + " bytes)";
+  std::string text;
+  nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+  if (!j.is_discarded() && j.is_structured()) {
+    Mask(j);
+    text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } else {
+    text = std::string(body.substr(0, kLoggedBodyBytes));
+  }
+  if (body.size() <= kLoggedBodyBytes && text.size() <= kLoggedBodyBytes) return text;
+  if (text.size() > kLoggedBodyBytes) text.resize(kLoggedBodyBytes);
+  return text + "... (" + std::to_string(body.size()) + " bytes)";
+}
+
 void LogAnswer(const WebRequest& request, const WebResult& result) {
   // A secret request may carry its secret in the address (a payment page is
   // handed the login token there): log only the address without its query.
@@ -54,14 +103,7 @@ void LogAnswer(const WebRequest& request, const WebResult& result) {
   std::string line = request.method + " " + url + " -> ";
   if (result.isNetworkError) line += "network error: " + result.error;
   else line += std::to_string(result.status);
-  if (!request.options.secret && !result.isNetworkError && !result.text.empty()) {
-    // bodies of file downloads are not text; note only their size
-    bool binary = false;
-    for (size_t i = 0; i < result.text.size() && i < 512; ++i)
-      if (static_cast<unsigned char>(result.text[i]) < 9) { binary = true; break; }
-    if (binary) line += " (" + std::to_string(result.bytes.size()) + " bytes)";
-    else line += " " + result.text;
-  }
+  if (!request.options.secret && !result.isNetworkError && !result.text.empty()) line += " " + LoggedBody(result.text);
   engine::Debug::Log(line);
 }
 

@@ -47,6 +47,10 @@ std::string EndpointOf(const std::string& url);
 
 // One log line for a finished transfer; forms are never logged, and a secret
 // request logs only its address and status.
+// Answers show at most their first kilobyte, with their length when cut, and
+// JSON answers with their personal fields (mobile number, identity values,
+// payout numbers, tokens) masked.
 void LogAnswer(const WebRequest& request, const WebResult& result);
+std::string LoggedBody(std::string_view body);
 
 }  // namespace platform

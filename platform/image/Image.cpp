@@ -13,12 +13,12 @@ namespace platform {
 
 namespace {
 
-bool IsPng(const std::vector<uint8_t>& b) {
+bool IsPng(std::span<const uint8_t> b) {
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
 }
 
-bool IsJpeg(const std::vector<uint8_t>& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+bool IsJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
 bool WithinLimits(int64_t w, int64_t h, const ImageLimits& limits, std::string& error) {
   if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide || w * h > limits.maxPixels) {
@@ -37,7 +37,7 @@ engine::TexturePtr NewTexture(int w, int h, std::string name) {
   return tex;
 }
 
-void DecodePng(const std::vector<uint8_t>& bytes, const ImageLimits& limits, DecodeResult& r, std::string& name) {
+void DecodePng(std::span<const uint8_t> bytes, const ImageLimits& limits, DecodeResult& r, std::string& name) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -93,7 +93,7 @@ void JpegProgress(j_common_ptr cinfo) {
 }
 
 // Plain C state only between setjmp and longjmp: the texture is made before.
-bool DecodeJpegInto(const std::vector<uint8_t>& bytes, const ImageLimits& limits, jpeg_decompress_struct& cinfo,
+bool DecodeJpegInto(std::span<const uint8_t> bytes, const ImageLimits& limits, jpeg_decompress_struct& cinfo,
                     JpegError& err, engine::TexturePtr& tex, std::string& name, std::string& error) {
   jpeg_progress_mgr progress{};
   progress.progress_monitor = &JpegProgress;
@@ -128,7 +128,7 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, const ImageLimits& limits
   return true;
 }
 
-void DecodeJpeg(const std::vector<uint8_t>& bytes, const ImageLimits& limits, DecodeResult& r, std::string& name) {
+void DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& limits, DecodeResult& r, std::string& name) {
   jpeg_decompress_struct cinfo;
   std::memset(&cinfo, 0, sizeof cinfo);
   JpegError err;
@@ -140,7 +140,7 @@ void DecodeJpeg(const std::vector<uint8_t>& bytes, const ImageLimits& limits, De
 
 }  // namespace
 
-DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name, ImageLimits limits) {
+DecodeResult DecodeImage(std::span<const uint8_t> bytes, std::string name, ImageLimits limits) {
   DecodeResult r;
   if (bytes.empty()) {
     r.error = "no image data";
@@ -154,6 +154,10 @@ DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name, Im
   else if (IsJpeg(bytes)) DecodeJpeg(bytes, limits, r, name);
   else r.error = "not a PNG or JPEG picture";
   return r;
+}
+
+DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name, ImageLimits limits) {
+  return DecodeImage(std::span<const uint8_t>(bytes), std::move(name), limits);
 }
 
 engine::TexturePtr ScaleToLargestSide(const engine::Texture2D& src, int maxSide) {

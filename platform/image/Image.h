@@ -3,6 +3,7 @@
 //   auto r = DecodeImage(bytes, "avatar");
 //   if (r) image->sprite = engine::Sprite::Create(r.texture);
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct DecodeResult {
 };
 
 // Empty, undecodable or over-limit input fails with a reason.
+DecodeResult DecodeImage(std::span<const uint8_t> bytes, std::string name = {}, ImageLimits limits = {});
 DecodeResult DecodeImage(const std::vector<uint8_t>& bytes, std::string name = {}, ImageLimits limits = {});
 // A copy whose larger side is at most `maxSide` (aspect kept, box filtered);
 // a picture already small enough is copied as is.

@@ -48,6 +48,23 @@ struct Loopback : ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(800));
       rs.set_content("late", "text/plain");
     });
+    http.Post("/slow", [](const httplib::Request&, httplib::Response& rs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      rs.set_content("late", "text/plain");
+    });
+    for (const char* path : {"/big"}) {
+      auto big = [](const httplib::Request&, httplib::Response& rs) { rs.set_content(std::string(3000, 'x'), "text/plain"); };
+      http.Get(path, big);
+      http.Post(path, big);
+    }
+    // No length announced: the limit holds while the body streams in.
+    http.Get("/stream", [](const httplib::Request&, httplib::Response& rs) {
+      rs.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 3000) sink.done();
+        else sink.write(std::string(1000, 'y').data(), 1000);
+        return true;
+      });
+    });
     http.Get("/bounce", [this](const httplib::Request&, httplib::Response& rs) {
       rs.set_redirect("http://127.0.0.1:" + std::to_string(port) + "/missing");
     });
@@ -59,6 +76,9 @@ struct Loopback : ::testing::Test {
     HttpSettings s;
     s.connectTimeoutSeconds = 2;
     s.totalTimeoutSeconds = 0.5;
+    s.downloadTimeoutSeconds = 3;
+    s.maxAnswerBytes = 2000;
+    s.maxDownloadBytes = 2500;
     web = engine->AddServiceAs<WebTransport>(std::make_unique<CurlTransport>(s));
   }
   void TearDown() override {
@@ -141,9 +161,13 @@ TEST_F(Loopback, FailuresComeBackAsFlagsNotAnswers) {
   WebResult redirected = Run([&] { return Web().Get(Url("/bounce")); });
   EXPECT_EQ(redirected.status, 404);  // followed to /missing
 
-  WebResult slow = Run([&] { return Web().Get(Url("/slow")); });
+  // A server answer has a short time-out; a download a longer one.
+  WebResult slow = Run([&] { return Web().Post(Url("/slow"), Form()); });
   EXPECT_TRUE(slow.isNetworkError);
   EXPECT_NE(slow.error.find("timeout"), std::string::npos) << slow.error;
+  WebResult slowDownload = Run([&] { return Web().Get(Url("/slow")); });
+  EXPECT_TRUE(slowDownload.ok()) << slowDownload.error;
+  EXPECT_EQ(slowDownload.text, "late");
 
   WebResult other = Run([&] { return Web().Get(Url("/away")); });
   EXPECT_TRUE(other.isNetworkError) << "a redirect to another scheme is refused";
@@ -161,6 +185,32 @@ TEST_F(Loopback, FailuresComeBackAsFlagsNotAnswers) {
   WebResult refused = Run([&] { return Web().Get("http://127.0.0.1:" + std::to_string(closed) + "/x"); });
   EXPECT_TRUE(refused.isNetworkError);
   EXPECT_NE(refused.error.find("onnect"), std::string::npos) << refused.error;
+}
+
+TEST_F(Loopback, AnswersOverTheirLimitEndAsNetworkErrorsUnread) {
+  struct Case {
+    const char* what;
+    std::function<engine::Future<WebResult>()> send;
+    const char* error;  // null: the answer is read whole
+  };
+  const std::vector<Case> cases = {
+      {"server answer over 2000", [&] { return Web().Post(Url("/big"), Form()); }, "answer larger than 2000 bytes"},
+      {"download over 2500", [&] { return Web().Get(Url("/big")); }, "answer larger than 2500 bytes"},
+      {"streamed download over 2500", [&] { return Web().Get(Url("/stream")); }, "answer larger than 2500 bytes"},
+      {"a request with its own limit", [&] { return Web().Get(Url("/big"), {.maxBytes = 4000}); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebResult r = Run(c.send);
+    if (c.error) {
+      EXPECT_TRUE(r.isNetworkError);
+      EXPECT_EQ(r.error, c.error);
+      EXPECT_TRUE(r.text.empty());
+    } else {
+      EXPECT_TRUE(r.ok()) << r.error;
+      EXPECT_EQ(r.text.size(), 3000u);
+    }
+  }
 }
 
 TEST_F(Loopback, EndedTaskAbortsItsTransfer) {
