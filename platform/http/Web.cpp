@@ -89,11 +89,14 @@ std::string LoggedBody(std::string_view body) {
     Mask(j);
     text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } else {
-    text = std::string(body.substr(0, kLoggedBodyBytes));
+    text = std::string(body.substr(0, kLoggedBodyBytes + 1));
   }
-  if (body.size() <= kLoggedBodyBytes && text.size() <= kLoggedBodyBytes) return text;
-  if (text.size() > kLoggedBodyBytes) text.resize(kLoggedBodyBytes);
-  return text + "... (" + std::to_string(body.size()) + " bytes)";
+  if (text.size() > kLoggedBodyBytes) {
+    text.resize(kLoggedBodyBytes);
+    text += "...";
+  }
+  if (body.size() > kLoggedBodyBytes) text += " (" + std::to_string(body.size()) + " bytes)";
+  return text;
 }
 
 void LogAnswer(const WebRequest& request, const WebResult& result) {

@@ -5,7 +5,12 @@
 
 #include <jpeglib.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "platform/image/Image.h"
+#include "platform/image/ImageDecoder.h"
 
 using namespace platform;
 
@@ -168,4 +173,39 @@ TEST(Image, OnlyPngAndJpegWithinTheSizeCapsAreDecoded) {
   }
   EXPECT_TRUE(DecodeImage(jpg, "x"));
   EXPECT_TRUE(DecodeImage(png, "x"));
+}
+
+TEST(ImageDecoder, PicturesDecodeOffTheFrameThreadAndArriveInTheFrameLoop) {
+  engine::Engine e;
+  auto* decoder = e.AddService(std::make_unique<ImageDecoder>());
+  struct Viewer : engine::Component {
+    std::string bytes;
+    std::optional<DecodeResult> result;
+    std::thread::id resumedOn;
+    engine::Task Show() {
+      DecodeResult r = co_await DecodeImageAsync(bytes, "avatar");
+      resumedOn = std::this_thread::get_id();
+      result = std::move(r);
+    }
+  };
+  std::vector<uint8_t> png = EncodePng(Checker(300, 200));
+  auto* shown = engine::GameObject::New("shown")->AddComponent<Viewer>();
+  auto* gone = engine::GameObject::New("gone")->AddComponent<Viewer>();
+  for (Viewer* v : {shown, gone}) {
+    v->bytes.assign(png.begin(), png.end());
+    v->StartTask(v->Show());
+  }
+  EXPECT_FALSE(shown->result);  // not decoded inside the frame that asked
+  engine::Destroy(gone->gameObject());
+  for (int i = 0; i < 500 && !shown->result; ++i) {
+    e.Step(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(shown->result);
+  ASSERT_TRUE(*shown->result) << shown->result->error;
+  EXPECT_EQ(shown->result->texture->width, 300);
+  EXPECT_EQ(shown->result->texture->name, "avatar");
+  EXPECT_EQ(shown->resumedOn, std::this_thread::get_id());
+  e.Step(1.0 / 60);
+  EXPECT_EQ(decoder->pending(), 0);
 }

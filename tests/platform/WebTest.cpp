@@ -237,6 +237,29 @@ TEST_F(WebFixture, FormsAreNeverLoggedAndSecretAnswersNeither) {
   EXPECT_NE(all.find("GET http://127.0.0.1/admin/page -> "), std::string::npos) << all;
 }
 
+TEST_F(WebFixture, PersonalFieldsAreMaskedAndLongAnswersCut) {
+  server.AnswerJson("get_profile",
+                    R"({"status":"success","name":"Asha","mobile":"9876543210",)"
+                    R"("row":[{"paytm_number":"9123456789","id_number":"ABCDE1234F","dob":"1990-01-01"}]})");
+  server.AnswerJson("send_games", "[" + std::string(3000, ' ') + "1]");
+  server.AnswerJson("notes", std::string(5000, 'n'));
+  struct Asker : engine::Component {
+    engine::Task Run() {
+      for (const char* e : {"get_profile", "send_games", "notes"})
+        co_await Web().Post(std::string("http://127.0.0.1/admin/store/") + e, Form());
+    }
+  };
+  auto* a = engine::GameObject::New("a")->AddComponent<Asker>();
+  a->StartTask(a->Run());
+  Frames(6);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0],
+            R"(POST http://127.0.0.1/admin/store/get_profile -> 200 {"mobile":"***","name":"Asha",)"
+            R"("row":[{"dob":"***","id_number":"***","paytm_number":"***"}],"status":"success"})");
+  EXPECT_EQ(log[1], "POST http://127.0.0.1/admin/store/send_games -> 200 [1] (3003 bytes)");
+  EXPECT_EQ(log[2], "POST http://127.0.0.1/admin/store/notes -> 200 " + std::string(1024, 'n') + "... (5000 bytes)");
+}
+
 TEST(Web, WithoutATransportARequestFailsAsANetworkError) {
   engine::Engine e;
   engine::Future<WebResult> f = Web().Get("https://example.com/x");
