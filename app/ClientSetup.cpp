@@ -2,6 +2,7 @@
 
 #include "app/SandboxPaymentPage.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -28,8 +29,15 @@ void ClientSetup(engine::Engine& engine, const AppOptions& options) {
       g_sandbox = std::make_unique<sandbox::Sandbox>();
       // Kept beside the app's own data, so a saved session still signs in
       // after a restart of the app (and of its sandbox).
+      // Its state holds tokens and identity values: a private folder of its own.
       const std::string dataDir = options.dataDir.empty() ? platform::Files::DefaultDataPath() : options.dataDir;
-      g_sandbox->SetStateFile(dataDir + "/sandbox-state.json");
+      const std::string stateDir = dataDir + "/sandbox";
+      for (const std::string& d : {dataDir, stateDir})
+        if (auto r = platform::Files::CreatePrivateDirectory(d); !r) engine::Debug::Log("arena: " + r.error);
+      // State saved where earlier versions kept it moves into that folder.
+      if (platform::Files::Exists(dataDir + "/sandbox-state.json") && !platform::Files::Exists(stateDir + "/sandbox-state.json"))
+        std::rename((dataDir + "/sandbox-state.json").c_str(), (stateDir + "/sandbox-state.json").c_str());
+      g_sandbox->SetStateFile(stateDir + "/sandbox-state.json");
       if (g_sandbox->Start(0) < 0) {
         engine::Debug::Log("arena: the local sandbox server could not start");
       }

@@ -11,7 +11,8 @@ CoreServices InstallCoreServices(engine::Engine& engine, const PlatformSettings&
   CoreServices s;
   std::string dir = settings.dataPath.empty() ? Files::DefaultDataPath() : settings.dataPath;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (auto r = Files::CreateDirectory(dir); !r) engine::Debug::Log("data folder: " + r.error);
+  // It holds the session, the sealed secrets and their key: the user's alone.
+  if (auto r = Files::CreatePrivateDirectory(dir); !r) engine::Debug::Log("data folder: " + r.error);
   s.folder = engine.AddService(std::make_unique<DataFolder>(dir));
   s.prefs = engine.AddServiceAs<PrefsStore>(SqlitePrefs::Open(dir + "/" + settings.prefsFile));
   s.secrets = engine.AddServiceAs<SecretStore>(

@@ -74,6 +74,12 @@ FileResult Files::CreateDirectory(const std::string& path) {
   return {};
 }
 
+FileResult Files::CreatePrivateDirectory(const std::string& path) {
+  if (auto r = CreateDirectory(path); !r) return r;
+  if (::chmod(path.c_str(), 0700) != 0) return FileResult::Fail(Err("cannot make folder private", path));
+  return {};
+}
+
 FileResult Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, int mode) {
   if (path.empty() || path.back() == '/') return FileResult::Fail("cannot write '" + path + "': not a file name");
   std::string tmp = path + ".tmp-XXXXXX";

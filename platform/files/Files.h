@@ -45,6 +45,9 @@ struct Files {
   static std::string persistentDataPath();
   static std::string DefaultDataPath();
   static FileResult CreateDirectory(const std::string& path);  // with parents; existing is fine
+  // Creates the folder (and missing parents) and makes it readable by the
+  // user alone (0700), also when it existed with a looser mode.
+  static FileResult CreatePrivateDirectory(const std::string& path);
   // Writes to a temporary file beside the target, then renames it over the
   // target, so a reader never sees half a file. Creates no folders.
   static FileResult WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, int mode = 0644);

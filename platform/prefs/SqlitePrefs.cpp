@@ -1,5 +1,9 @@
 #include "platform/prefs/SqlitePrefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -81,6 +85,13 @@ bool SqlitePrefs::TryOpen(std::string* why) {
       return false;
     }
   }
+  // The store (and so its journals, which SQLite creates with the store's
+  // mode) is the user's alone.
+  if (int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) ::chmod((path_ + suffix).c_str(), 0600);
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     *why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     return false;

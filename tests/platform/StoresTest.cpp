@@ -271,3 +271,30 @@ TEST(Files, TestInstallWithoutAFolderNeverTouchesTheUsersData) {
   }
   EXPECT_FALSE(Files::Exists(path));
 }
+
+TEST(DataFolder, TheFolderIsTheUsersAloneAndSoAreThePreferencesAndTheirJournals) {
+  TempDir dir;
+  auto mode = [](const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+  };
+  const mode_t old = ::umask(022);
+  // A fresh folder, and one an earlier version left readable by all.
+  std::filesystem::create_directories(dir / "old");
+  ::chmod((dir / "old").c_str(), 0755);
+  for (const std::string& data : {dir / "fresh/arena", dir / "old"}) {
+    SCOPED_TRACE(data);
+    engine::Engine e;
+    PlatformSettings settings;
+    settings.dataPath = data;
+    InstallCoreServices(e, settings);
+    PlayerPrefs::SetString("PLAYER_ID", "7");
+    e.Step(0.02);  // commits, so the write-ahead journal exists
+    EXPECT_EQ(mode(data), 0700);
+    EXPECT_EQ(mode(data + "/prefs.sqlite"), 0600);
+    ASSERT_TRUE(std::filesystem::exists(data + "/prefs.sqlite-wal"));
+    EXPECT_EQ(mode(data + "/prefs.sqlite-wal"), 0600);
+    EXPECT_EQ(mode(data + "/prefs.sqlite-shm"), 0600);
+  }
+  ::umask(old);
+}
