@@ -32,10 +32,14 @@ engine::Task DailyRewards::RequestDailyRewards() {
   platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(dailyRewards_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
+    // Nothing of it shows: the panel goes too, off the Back stack, so the
+    // next showing (another player signing in) asks again.
+    gameObject()->SetActive(false);
     co_return;
   }
   rewardData = ProcessJson(r.text);
   if (rewardData.success) DisplayData();
+  if (!rewardData.success || !rewardData.complete) gameObject()->SetActive(false);
 }
 
 DailyRewardsData DailyRewards::ProcessJson(const std::string& jsonString) {

@@ -352,6 +352,30 @@ TEST_F(EngineTest, TimeScaleZeroStopsScaledWaitsButNotUpdate) {
   EXPECT_EQ(o->steps, 2);
 }
 
+TEST_F(EngineTest, RealtimeWaitsRunOnRealTimeWhileTheTimeScaleIsZero) {
+  struct Pauser : Component {
+    std::vector<int64_t> doneAtFrame;
+    Task Wait(double seconds, bool realtime) {
+      if (realtime) co_await WaitForSecondsRealtime(seconds);
+      else co_await WaitForSeconds(seconds);
+      doneAtFrame.push_back(Time::frameCount());
+    }
+  };
+  auto* p = GameObject::New("p")->AddComponent<Pauser>();
+  Time::SetTimeScale(0);
+  const int64_t start = Time::frameCount();
+  p->StartTask(p->Wait(0.1, true));   // five frames of 0.02 s
+  p->StartTask(p->Wait(0.1, false));  // never while time stands still
+  Frame(4);
+  EXPECT_TRUE(p->doneAtFrame.empty());
+  Frame(1);
+  ASSERT_EQ(p->doneAtFrame.size(), 1u);
+  EXPECT_EQ(p->doneAtFrame[0] - start, 5);
+  Frame(50);
+  EXPECT_EQ(p->doneAtFrame.size(), 1u);
+  Time::SetTimeScale(1);
+}
+
 TEST_F(EngineTest, NestedTaskRunsInsideCallerAndEndsWithIt) {
   auto* o = GameObject::New("o")->AddComponent<TaskOwner>();
   o->StartTask(o->Nested());

@@ -214,12 +214,23 @@ TEST_F(DailyRewardsTest, AnswersTheCalendarOrWheelCannotUseShowAnErrorNotACrash)
     Show(w().dailyRewardPanel);
     RunFor(1.1);
     EXPECT_EQ(CalendarShown(), c.calendar);
+    // A calendar that cannot show takes its panel along, off the Back stack.
+    EXPECT_EQ(w().dailyRewardPanel->activeSelf(), c.calendar);
     EXPECT_EQ(WheelShown(), c.wheel);
     EXPECT_EQ(Popups(), c.popups);
     if (!c.popups.empty() && c.popups[0] == "error_popUp") {
-      EXPECT_EQ(ErrorText(), wallet::kUnreadableAnswerText);
+      EXPECT_EQ(ErrorText(), "Something went wrong. Please try again later.");
     }
   }
+}
+
+TEST_F(DailyRewardsTest, AfterAFailedCalendarTheNextShowingAsksAgain) {
+  Open(R"({"status":"failed","error":"x"})");
+  EXPECT_FALSE(w().dailyRewardPanel->activeSelf());
+  // As the sign-in of another player in the same scene shows it.
+  Open(Answer(3));
+  EXPECT_EQ(server().CountTo("daily_rewards"), 2);
+  EXPECT_TRUE(CalendarShown());
 }
 
 class SpinWheelTest : public DailyRewardsTest {
