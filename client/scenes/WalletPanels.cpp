@@ -84,6 +84,8 @@ void BuildDeposit(const WalletPanelsDeps& d, const BalanceRefresh& refresh, Wall
   Text* msg = Label(panel, "txt_msg", UiRect::TopLeft(48, 440, 624, 40), "", Style::smallSize, TextAnchor::MiddleLeft,
                     Style::textSecondary());
   msg->supportRichText = false;  // the page's raw message
+  // Kept for the screen's own reading, never shown: the popup tells the player.
+  msg->gameObject()->SetActive(false);
   Label(panel, "txt_offers", UiRect::TopLeft(48, 496, 624, 48), "Offers", Style::bodySize, TextAnchor::MiddleLeft);
   ScrollRect* list = MakeScrollList("ScrollView", panel, UiRect::TopLeft(24, 552, 672, 480));
   paytm->contentPanel = list->content ? list->content->gameObject() : nullptr;
@@ -125,6 +127,7 @@ void BuildWithdraw(const WalletPanelsDeps& d, GameObject* ratingPanel, WalletPan
   });
   Text* kind = Label(screen, "txt_withdrawType", UiRect::TopLeft(0, 0, 0, 0), "");
   kind->supportRichText = false;
+  kind->gameObject()->SetActive(false);  // a value the profile hands over, never drawn
 
   GameObject* form = MakeRect("Panel", screen, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
   Label(form, "txt_amountLabel", UiRect::TopLeft(48, 32, 624, 40), "Amount (Rs.)", Style::smallSize,
@@ -370,6 +373,7 @@ void BuildRating(const WalletPanelsDeps& d, WalletPanels& out) {
   Popup p = MakePopup("rating_panel", d.canvas, 420);
   auto* rating = p.root->AddComponent<RatingPopup>();
   rating->errorHandler = d.errorHandler;
+  rating->tabHandler = d.tabHandler;
   Label(p.panel, "txt_title", UiRect::TopLeft(24, 24, 576, 64), "Enjoying the app? Rate us!", Style::titleSize);
   Ref<RatingPopup> rr(rating);
   for (int i = 1; i <= 5; ++i) {
@@ -383,7 +387,10 @@ void BuildRating(const WalletPanelsDeps& d, WalletPanels& out) {
     fill->gameObject()->SetActive(false);
     rating->stars.push_back(fill->gameObject());
   }
-  Action("BtnSubmit", p.panel, UiRect::TopLeft(162, 280, 300, 96), "SUBMIT", [rr] {
+  Action("BtnLater", p.panel, UiRect::TopLeft(48, 280, 252, 96), "LATER", [rr] {
+    if (rr) rr->Later();
+  }, ButtonColors::Secondary());
+  Action("BtnSubmit", p.panel, UiRect::TopLeft(324, 280, 252, 96), "SUBMIT", [rr] {
     if (rr) rr->GiveRating();
   });
   GameObject* err = MakeDim("popUp_error", d.canvas)->gameObject();

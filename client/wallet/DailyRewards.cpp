@@ -97,9 +97,7 @@ void DailyRewards::DisplayData() {
     engine::GameObject* slot = list->transform().GetChild(i)->gameObject();
     const size_t k = static_cast<size_t>(i);
     const bool cash = rewardData.type[k] == "rupees";
-    wallet::SetChildText(slot, "panel/txt_amount",
-                         std::string(cash ? wallet::kCashGlyph : wallet::kCoinGlyph) +
-                             platform::Fmt::Int(rewardData.amount[k]));
+    wallet::SetChildText(slot, "panel/txt_amount", wallet::Prize(rewardData.type[k], rewardData.amount[k]));
     if (engine::GameObject* icon = slot->FindChild("panel/icon"))
       if (auto* img = icon->GetComponent<engine::Image>()) img->sprite = cash ? ruppes_img : coin_img;
     engine::GameObject* panel = slot->FindChild("panel");

@@ -1,6 +1,8 @@
 #include "client/wallet/RatingPopup.h"
 
+#include "client/core/MainTabHandler.h"
 #include "client/wallet/WalletCommon.h"
+#include "engine/input/Input.h"
 #include "platform/device/Device.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
@@ -10,7 +12,20 @@ namespace arena {
 
 void RatingPopup::OnEnable() {
   if (rating_submit_url.empty()) rating_submit_url = "update_rating";
+  // On top of the Back stack, so Back closes this popup and not the screen behind.
+  if (tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
 }
+
+void RatingPopup::OnDisable() {
+  if (tabHandler) tabHandler->currentVisibleObject.Remove(gameObject());
+}
+
+void RatingPopup::Update() {
+  if (engine::Input::backPressed() && tabHandler && tabHandler->currentVisibleObject.TopAtBackPress() == gameObject())
+    Later();
+}
+
+void RatingPopup::Later() { gameObject()->SetActive(false); }
 
 void RatingPopup::SelectStars(int selected_star) {
   if (selected_star < 0) selected_star = 0;

@@ -40,14 +40,14 @@ void SpinWheel::OnEnable() {
     engine::GameObject* slot = wheel1->transform().GetChild(i)->gameObject();
     if (i >= slots) continue;
     const size_t k = static_cast<size_t>(i);
-    wallet::SetChildText(slot, "Text", platform::Fmt::Int(data->amount[k]));
+    wallet::SetChildText(slot, "Text", wallet::Prize(data->type[k], data->amount[k]));
     SetSprite(slot->FindChild("Image"), data->type[k] == "rupees" ? rupees : coin);
   }
   itemNumber = 0;
   if (data && data->reward_id >= 0 && data->reward_id < slots) {
     const size_t w = static_cast<size_t>(data->reward_id);
     SetSprite(wheel2 ? wheel2->FindChild("panel/icon") : nullptr, data->type[w] == "rupees" ? rupees : coin);
-    wallet::SetChildText(wheel2.get(), "panel/Text", platform::Fmt::Int(data->amount[w]));
+    wallet::SetChildText(wheel2.get(), "panel/Text", wallet::Prize(data->type[w], data->amount[w]));
     itemNumber = data->reward_id;
   }
 }

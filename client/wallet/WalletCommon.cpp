@@ -44,6 +44,10 @@ void ShowUnreadableAnswer(ErrorHandler* handler) {
   handler->HandleError(std::string(R"({"status":"failed","error":")") + kUnreadableAnswerText + "\"}");
 }
 
+std::string Prize(const std::string& type, int amount) {
+  return std::string(type == "rupees" ? kCashGlyph : kCoinGlyph) + platform::Fmt::Int(amount);
+}
+
 std::string CashFigure(const platform::JSONNode& root, bool storeBuild) {
   if (storeBuild) return platform::Fmt::Float(root["wm"].AsFloat());
   const int64_t sum = int64_t(root["own_money"].AsInt()) + root["rewarded_money"].AsInt() +

@@ -55,6 +55,9 @@ int ReadWhole(const platform::JSONNode& node, bool& allOk);
 // the store build, else the sum of the four balances.
 std::string CashFigure(const platform::JSONNode& root, bool storeBuild);
 
+// A reward figure after its mark: the cash mark for "rupees", else the coin mark.
+std::string Prize(const std::string& type, int amount);
+
 // Shows the shared error popup with a fixed text: for answers a screen
 // cannot use (a short list, an index out of range, an unreadable amount).
 void ShowUnreadableAnswer(ErrorHandler* handler);

@@ -261,10 +261,11 @@ TEST_F(SpinWheelTest, TheWheelShowsTheAnswersSlotsAndTheWinningOne) {
   EXPECT_FALSE(IsActive("SpinWheel/wheel2"));
   EXPECT_FALSE(IsActive("SpinWheel/btn_close"));
   for (int k = 0; k < 6; ++k) {
-    EXPECT_EQ(Text(WheelSlot(k) + "/Text"), std::to_string(5 * (k + 1)));
+    EXPECT_EQ(Text(WheelSlot(k) + "/Text"),
+              (k % 2 ? "<color=#F8E900>*</color> " : "<color=#18C244>$</color> ") + std::to_string(5 * (k + 1)));
     EXPECT_EQ(ImageOf(WheelSlot(k) + "/Image"), k % 2 ? wheel().coin : wheel().rupees);
   }
-  EXPECT_EQ(Text("SpinWheel/wheel2/panel/Text"), "20");
+  EXPECT_EQ(Text("SpinWheel/wheel2/panel/Text"), "<color=#F8E900>*</color> 20");
   EXPECT_EQ(ImageOf("SpinWheel/wheel2/panel/icon"), wheel().coin);
   EXPECT_EQ(wheel().itemNumber, 3);
   EXPECT_FLOAT_EQ(wheel().anglePerItem, 60);

@@ -159,6 +159,7 @@ TEST_F(DepositTest, ResultMessagesChooseTheWordingAndTheEvents) {
     EXPECT_EQ(vendors().webView->closeCount, closes + 1);
     EXPECT_FALSE(vendors().webView->isOpen());
     EXPECT_EQ(Text("deposit_panel/Panel/txt_msg"), c.message);
+    EXPECT_FALSE(IsActive("deposit_panel/Panel/txt_msg"));  // raw text is not for the player
     EXPECT_EQ(IsActive("Canvas/cashAddedSuccessful"), c.popup != nullptr);
     if (c.popup) {
       EXPECT_EQ(Text("Canvas/cashAddedSuccessful/Panel/Text"), c.popup);

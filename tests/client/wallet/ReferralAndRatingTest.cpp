@@ -226,5 +226,24 @@ TEST_F(RatingTest, AFailedRatingClosesQuietly) {
   EXPECT_EQ(vendors().device->opened.size(), 3u);
 }
 
+TEST_F(RatingTest, LaterAndBackCloseThePopupAloneWithoutARating) {
+  // A screen stays open behind it.
+  Show(w().withdrawPanel);
+  for (bool byBack : {false, true}) {
+    SCOPED_TRACE(byBack ? "Back" : "Later");
+    Show(w().ratingPanel);
+    Tap("rating_panel/Panel/Star2");
+    if (byBack) Back();
+    else Tap("rating_panel/Panel/BtnLater");
+    Frames(2);
+    EXPECT_FALSE(w().ratingPanel->activeSelf());
+    EXPECT_TRUE(w().withdrawPanel->activeSelf());
+  }
+  EXPECT_EQ(server().CountTo("update_rating"), 0);
+  EXPECT_TRUE(vendors().device->opened.empty());
+  Back();
+  EXPECT_FALSE(w().withdrawPanel->activeSelf());
+}
+
 }  // namespace
 }  // namespace arena::wallet_test
