@@ -226,6 +226,13 @@ void BuildDailyRewards(const WalletPanelsDeps& d, const BalanceRefresh& refresh,
       [](float t) { return t * t * (3 - 2 * t); },
   };
   Ref<SpinWheel> wr(wheel);
+  // A card of its own under the wheel and its pointer, so nothing of the
+  // calendar behind shows through them.
+  GameObject* card = MakePanel("card", wheelRoot, UiRect::Centered(Style::popupWidth, 620, 0, 150))->gameObject();
+  // Left of the pointer, which stands at the card's middle.
+  Text* wheelTitle = Label(card, "txt_title", UiRect::TopLeft(24, 16, 240, 64), "Prize Wheel", Style::bodySize,
+                           TextAnchor::MiddleLeft);
+  wheelTitle->SetBold(true);
   // A disc of coloured sectors, one per slot, with the prize written along each.
   Image* disc = MakeImage("wheel1", wheelRoot, UiRect::Centered(520, 520, 0, 120), nullptr, Style::panel());
   disc->cornerRadius = 260;
@@ -272,8 +279,10 @@ void BuildDailyRewards(const WalletPanelsDeps& d, const BalanceRefresh& refresh,
   result->SetActive(false);
   wheel->wheel2 = result;
   Ref<GameObject> wheelSelf(wheelRoot);
-  Button* close = Action("btn_close", wheelRoot, UiRect::TopLeft(kW - 120, 48, 96, 96), Icons::close, [wheelSelf] { Hide(wheelSelf); },
-                         ButtonColors::Secondary());
+  // In the card's top-right corner (the card's top is 180 down the canvas),
+  // clear of the lobby header's buttons.
+  Button* close = Action("btn_close", wheelRoot, UiRect::TopLeft(kW - 160, 196, 96, 96), Icons::close,
+                         [wheelSelf] { Hide(wheelSelf); }, ButtonColors::Secondary());
   close->gameObject()->SetActive(false);
   wheel->btn_close = close->gameObject();
   wheelRoot->SetActive(false);
