@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/Services.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 
