@@ -74,10 +74,12 @@ struct RendererTest : ::testing::Test {
     EXPECT_EQ(window->SavePng(path), "");
     Shot s = arena::testing::ReadPng(path);
     std::remove(path.c_str());
+    EXPECT_GT(s.width, 0u) << "the screenshot could not be read back";
     return s;
   }
   // The pixel at a logical point (720 x 1280, y up) of a portrait screenshot.
   static Rgb At(const Shot& s, Vector2 logical) {
+    if (s.width == 0 || s.height == 0) return {-1, -1, -1};
     float scale = static_cast<float>(s.width) / 720.f;
     int x = static_cast<int>(logical.x * scale), y = static_cast<int>((1280.f - logical.y) * scale);
     x = std::clamp(x, 0, static_cast<int>(s.width) - 1);
