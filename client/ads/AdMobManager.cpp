@@ -59,25 +59,21 @@ void AdMobManager::ShowRewarded() {
 }
 
 void AdMobManager::ShowRewardVideoAdGetLives(const std::string& contestIdText) {
-  rewardAdType = REWARD_CONTEST_LIVES;
-  if (!ContestIdFromText(contestIdText, contestId, "AdMobManager")) return;
+  if (!BeginRewardShow(REWARD_CONTEST_LIVES, rewardAdType, contestId, gameOver.get(), "AdMobManager", &contestIdText))
+    return;
   ShowRewarded();
 }
 
 void AdMobManager::ShowRewardVideoAd() {
-  rewardAdType = REWARD_GAMEOVER_LIVES;
-  ShowRewarded();
+  if (BeginRewardShow(REWARD_GAMEOVER_LIVES, rewardAdType, contestId, gameOver.get(), "AdMobManager")) ShowRewarded();
 }
 
 void AdMobManager::ShowRewardVideoAdJoinContest() {
-  rewardAdType = REWARD_JOIN_CONTEST;
-  ShowRewarded();
+  if (BeginRewardShow(REWARD_JOIN_CONTEST, rewardAdType, contestId, gameOver.get(), "AdMobManager")) ShowRewarded();
 }
 
 void AdMobManager::ShowRewardVideoGetExtraLife() {
-  rewardAdType = REWARD_EXTRA_CHANCE;
-  if (gameOver) gameOver->adSkipped = true;
-  ShowRewarded();
+  if (BeginRewardShow(REWARD_EXTRA_CHANCE, rewardAdType, contestId, gameOver.get(), "AdMobManager")) ShowRewarded();
 }
 
 void AdMobManager::OnAdEvent(const AdEvent& e) {

@@ -76,24 +76,26 @@ void FacebookAdsManager::ShowRewarded() {
 }
 
 void FacebookAdsManager::ShowRewardedVideoGetLives(const std::string& contestIdText) {
-  rewardAdType = REWARD_CONTEST_LIVES;
-  if (!ContestIdFromText(contestIdText, contestId, "FacebookAdsManager")) return;
+  if (!BeginRewardShow(REWARD_CONTEST_LIVES, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager", &contestIdText))
+    return;
   ShowRewarded();
 }
 
 void FacebookAdsManager::ShowRewardedVideo() {
-  rewardAdType = REWARD_GAMEOVER_LIVES;
+  if (!BeginRewardShow(REWARD_GAMEOVER_LIVES, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager"))
+    return;
   ShowRewarded();
 }
 
 void FacebookAdsManager::ShowRewardedVideoJoinContest() {
-  rewardAdType = REWARD_JOIN_CONTEST;
+  if (!BeginRewardShow(REWARD_JOIN_CONTEST, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager"))
+    return;
   ShowRewarded();
 }
 
 void FacebookAdsManager::ShowRewardVideoGetExtraLife() {
-  rewardAdType = REWARD_EXTRA_CHANCE;
-  if (gameOver) gameOver->adSkipped = true;
+  if (!BeginRewardShow(REWARD_EXTRA_CHANCE, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager"))
+    return;
   ShowRewarded();
 }
 
@@ -205,8 +207,7 @@ void FacebookAdsManager::OnAdEvent(const AdEvent& e) {
         engine::Debug::Log("Rewarded video ad did close.");
         shownRewarded_.erase(e.ticket);
         // Audience Network has no completion test: every closed video counts.
-        GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "FacebookAdsManager");
-        if (rewardAdType == REWARD_EXTRA_CHANCE && GameManager::instance) GameManager::instance->IS_EXTRA_CHANCE = false;
+        GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "FacebookAdsManager", true);
         break;
       }
       case AdEvent::Kind::ShowFailed:
