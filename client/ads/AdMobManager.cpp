@@ -54,7 +54,9 @@ void AdMobManager::ShowRewarded() {
     engine::Debug::Log("ads not available");
     return;
   }
-  if (uint64_t shown = net->Show(rewardedUnitId)) shownRewarded_.insert(shown);
+  const uint64_t shown = net->Show(rewardedUnitId);
+  if (!shown) return;  // another ad of the network is on screen; the loaded one stays
+  shownRewarded_.insert(shown);
   RequestRewardBasedVideo();
 }
 

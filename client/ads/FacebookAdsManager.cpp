@@ -70,7 +70,13 @@ void FacebookAdsManager::ShowRewarded() {
     engine::Debug::Log("Ad not loaded. Click load to request an ad.");
     return;
   }
-  if (uint64_t shown = net->Show(rewardedPlacementId)) shownRewarded_.insert(shown);
+  const uint64_t shown = net->Show(rewardedPlacementId);
+  if (!shown) {
+    // Another ad of the network is on screen: the loaded video stays for the next press.
+    engine::Debug::Log("RewardedVideo ad failed to show.");
+    return;
+  }
+  shownRewarded_.insert(shown);
   isRewardLoaded = false;
   LoadRewardedVideo();
 }

@@ -48,7 +48,7 @@ void MintegralAdsManager::ShowRewarded() {
   if (!IsRewardReady()) return;
   platform::AdNetwork* net = Network();
   net->Call("SetRewardIds", {"rewardid", "userId"});
-  net->Show(adUnitRewarded);
+  if (!net->Show(adUnitRewarded)) return;  // another ad is on screen; the ready one stays
   LoadRewardAd();
 }
 
