@@ -54,30 +54,28 @@ void AdMobManager::ShowRewarded() {
     engine::Debug::Log("ads not available");
     return;
   }
-  if (uint64_t shown = net->Show(rewardedUnitId)) shownRewarded_.insert(shown);
+  const uint64_t shown = net->Show(rewardedUnitId);
+  if (!shown) return;  // another ad of the network is on screen; the loaded one stays
+  shownRewarded_.insert(shown);
   RequestRewardBasedVideo();
 }
 
 void AdMobManager::ShowRewardVideoAdGetLives(const std::string& contestIdText) {
-  rewardAdType = REWARD_CONTEST_LIVES;
-  if (!ContestIdFromText(contestIdText, contestId, "AdMobManager")) return;
+  if (!BeginRewardShow(REWARD_CONTEST_LIVES, rewardAdType, contestId, gameOver.get(), "AdMobManager", &contestIdText))
+    return;
   ShowRewarded();
 }
 
 void AdMobManager::ShowRewardVideoAd() {
-  rewardAdType = REWARD_GAMEOVER_LIVES;
-  ShowRewarded();
+  if (BeginRewardShow(REWARD_GAMEOVER_LIVES, rewardAdType, contestId, gameOver.get(), "AdMobManager")) ShowRewarded();
 }
 
 void AdMobManager::ShowRewardVideoAdJoinContest() {
-  rewardAdType = REWARD_JOIN_CONTEST;
-  ShowRewarded();
+  if (BeginRewardShow(REWARD_JOIN_CONTEST, rewardAdType, contestId, gameOver.get(), "AdMobManager")) ShowRewarded();
 }
 
 void AdMobManager::ShowRewardVideoGetExtraLife() {
-  rewardAdType = REWARD_EXTRA_CHANCE;
-  if (gameOver) gameOver->adSkipped = true;
-  ShowRewarded();
+  if (BeginRewardShow(REWARD_EXTRA_CHANCE, rewardAdType, contestId, gameOver.get(), "AdMobManager")) ShowRewarded();
 }
 
 void AdMobManager::OnAdEvent(const AdEvent& e) {

@@ -70,30 +70,38 @@ void FacebookAdsManager::ShowRewarded() {
     engine::Debug::Log("Ad not loaded. Click load to request an ad.");
     return;
   }
-  if (uint64_t shown = net->Show(rewardedPlacementId)) shownRewarded_.insert(shown);
+  const uint64_t shown = net->Show(rewardedPlacementId);
+  if (!shown) {
+    // Another ad of the network is on screen: the loaded video stays for the next press.
+    engine::Debug::Log("RewardedVideo ad failed to show.");
+    return;
+  }
+  shownRewarded_.insert(shown);
   isRewardLoaded = false;
   LoadRewardedVideo();
 }
 
 void FacebookAdsManager::ShowRewardedVideoGetLives(const std::string& contestIdText) {
-  rewardAdType = REWARD_CONTEST_LIVES;
-  if (!ContestIdFromText(contestIdText, contestId, "FacebookAdsManager")) return;
+  if (!BeginRewardShow(REWARD_CONTEST_LIVES, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager", &contestIdText))
+    return;
   ShowRewarded();
 }
 
 void FacebookAdsManager::ShowRewardedVideo() {
-  rewardAdType = REWARD_GAMEOVER_LIVES;
+  if (!BeginRewardShow(REWARD_GAMEOVER_LIVES, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager"))
+    return;
   ShowRewarded();
 }
 
 void FacebookAdsManager::ShowRewardedVideoJoinContest() {
-  rewardAdType = REWARD_JOIN_CONTEST;
+  if (!BeginRewardShow(REWARD_JOIN_CONTEST, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager"))
+    return;
   ShowRewarded();
 }
 
 void FacebookAdsManager::ShowRewardVideoGetExtraLife() {
-  rewardAdType = REWARD_EXTRA_CHANCE;
-  if (gameOver) gameOver->adSkipped = true;
+  if (!BeginRewardShow(REWARD_EXTRA_CHANCE, rewardAdType, contestId, gameOver.get(), "FacebookAdsManager"))
+    return;
   ShowRewarded();
 }
 
@@ -205,8 +213,7 @@ void FacebookAdsManager::OnAdEvent(const AdEvent& e) {
         engine::Debug::Log("Rewarded video ad did close.");
         shownRewarded_.erase(e.ticket);
         // Audience Network has no completion test: every closed video counts.
-        GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "FacebookAdsManager");
-        if (rewardAdType == REWARD_EXTRA_CHANCE && GameManager::instance) GameManager::instance->IS_EXTRA_CHANCE = false;
+        GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "FacebookAdsManager", true);
         break;
       }
       case AdEvent::Kind::ShowFailed:

@@ -48,30 +48,32 @@ void MintegralAdsManager::ShowRewarded() {
   if (!IsRewardReady()) return;
   platform::AdNetwork* net = Network();
   net->Call("SetRewardIds", {"rewardid", "userId"});
-  net->Show(adUnitRewarded);
+  if (!net->Show(adUnitRewarded)) return;  // another ad is on screen; the ready one stays
   LoadRewardAd();
 }
 
 void MintegralAdsManager::ShowRewardedVideoGetLives(const std::string& contestIdText) {
-  rewardAdType = REWARD_CONTEST_LIVES;
-  if (!ContestIdFromText(contestIdText, contestId, "MintegralAdsManager")) return;
+  if (!BeginRewardShow(REWARD_CONTEST_LIVES, rewardAdType, contestId, gameOver.get(), "MintegralAdsManager", &contestIdText))
+    return;
   ShowRewarded();
 }
 
 void MintegralAdsManager::ShowRewardAd() {
   engine::Debug::Log("show reward ad");
-  rewardAdType = REWARD_GAMEOVER_LIVES;
+  if (!BeginRewardShow(REWARD_GAMEOVER_LIVES, rewardAdType, contestId, gameOver.get(), "MintegralAdsManager"))
+    return;
   ShowRewarded();
 }
 
 void MintegralAdsManager::ShowRewardedVideoJoinContest() {
-  rewardAdType = REWARD_JOIN_CONTEST;
+  if (!BeginRewardShow(REWARD_JOIN_CONTEST, rewardAdType, contestId, gameOver.get(), "MintegralAdsManager"))
+    return;
   ShowRewarded();
 }
 
 void MintegralAdsManager::ShowRewardVideoGetExtraLife() {
-  rewardAdType = REWARD_EXTRA_CHANCE;
-  if (gameOver) gameOver->adSkipped = true;
+  if (!BeginRewardShow(REWARD_EXTRA_CHANCE, rewardAdType, contestId, gameOver.get(), "MintegralAdsManager"))
+    return;
   ShowRewarded();
 }
 
@@ -102,8 +104,7 @@ void MintegralAdsManager::OnAdEvent(const AdEvent& e) {
         return;
       }
       engine::Debug::Log("onRewardedVideoClosedEvent: converted=true");
-      GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "MintegralAdsManager");
-      if (rewardAdType == REWARD_EXTRA_CHANCE && GameManager::instance) GameManager::instance->IS_EXTRA_CHANCE = false;
+      GrantReward(rewardAdType, contestId, contest.get(), gameOver.get(), "MintegralAdsManager", true);
       break;
   }
 }

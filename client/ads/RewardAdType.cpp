@@ -1,7 +1,9 @@
 #include "client/ads/RewardAdType.h"
 
-#include <charconv>
+#include <optional>
 
+#include "client/core/GameManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/lobby/Contest.h"
 #include "client/results/GameOver.h"
 #include "engine/Engine.h"
@@ -17,7 +19,8 @@ void Missing(std::string_view source, std::string_view target, int kind) {
 
 }  // namespace
 
-void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, std::string_view source) {
+void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, std::string_view source,
+                 bool endsExtraChance) {
   switch (kind) {
     case REWARD_CONTEST_LIVES:
       if (!contest) return Missing(source, "Contest", kind);
@@ -38,6 +41,7 @@ void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, 
       if (!gameOver) return Missing(source, "GameOver", kind);
       engine::Debug::Log(std::string(source) + ": reward granted, extra chance");
       gameOver->ContinueGame();
+      if (endsExtraChance && GameManager::instance) GameManager::instance->IS_EXTRA_CHANCE = false;
       break;
     default:
       break;
@@ -45,14 +49,20 @@ void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, 
 }
 
 bool ContestIdFromText(const std::string& text, int& contestId, std::string_view source) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || p != end) {
+  std::optional<int> value = screen::StrictWholeNumber(text);
+  if (!value) {
     engine::Debug::Log(std::string(source) + ": the contest id \"" + text + "\" is not a whole number; no video shown");
     return false;
   }
-  contestId = value;
+  contestId = *value;
+  return true;
+}
+
+bool BeginRewardShow(int kind, int& rewardAdType, int& contestId, GameOver* gameOver, std::string_view source,
+                     const std::string* contestIdText) {
+  rewardAdType = kind;
+  if (kind == REWARD_CONTEST_LIVES && contestIdText) return ContestIdFromText(*contestIdText, contestId, source);
+  if (kind == REWARD_EXTRA_CHANCE && gameOver) gameOver->adSkipped = true;
   return true;
 }
 

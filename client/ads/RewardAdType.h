@@ -22,7 +22,17 @@ enum RewardAdType : int {
 // Calls the target of `kind`. A target missing from the current scene (a
 // lobby video closing after the scene changed, a scene without a Contest)
 // grants nothing and writes a log line naming `source`.
-void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, std::string_view source);
+// Audience Network and Mintegral also end the cricket extra chance with
+// their grant (`endsExtraChance`).
+void GrantReward(int kind, int contestId, Contest* contest, GameOver* gameOver, std::string_view source,
+                 bool endsExtraChance = false);
+
+// The first step of every rewarded show: records the kind in `rewardAdType`;
+// for lives from the lobby also the contest id of the panel's text, for the
+// extra chance that the session is in an ad (GameOver.adSkipped). False when
+// the id text is not a whole number: nothing is shown then.
+bool BeginRewardShow(int kind, int& rewardAdType, int& contestId, GameOver* gameOver, std::string_view source,
+                     const std::string* contestIdText = nullptr);
 
 // The contest id of a lives panel's id text: a whole number, or nothing
 // (with a log line naming `source`) when the text is not one.

@@ -1,5 +1,8 @@
 #include "client/ads/ShowAdWhenReady.h"
 
+#include "client/ads/AdMobManager.h"
+#include "client/ads/FacebookAdsManager.h"
+#include "client/ads/MintegralAdsManager.h"
 #include "platform/vendors/Ads.h"
 
 namespace arena {
@@ -22,6 +25,26 @@ engine::Task ShowAdWhenReady(std::string placementId, double firstWait, std::fun
     co_return;
   }
   if (fallback) fallback();
+}
+
+std::function<void()> FacebookThenMintegral(engine::Ref<FacebookAdsManager> fb, engine::Ref<MintegralAdsManager> mint) {
+  return [fb, mint] {
+    if (fb && fb->ShowInterstitial()) return;
+    if (mint) mint->ShowInterstitialVideoAd();
+  };
+}
+
+std::function<void()> FacebookThenAdMob(engine::Ref<FacebookAdsManager> fb, engine::Ref<AdMobManager> admob) {
+  return [fb, admob] {
+    if (fb && fb->ShowInterstitial()) return;
+    if (admob) admob->ShowInterstitial();
+  };
+}
+
+std::function<void()> FacebookOnly(engine::Ref<FacebookAdsManager> fb) {
+  return [fb] {
+    if (fb) fb->ShowInterstitial();
+  };
 }
 
 }  // namespace arena

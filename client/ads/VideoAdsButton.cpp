@@ -60,24 +60,26 @@ void VideoAdsButton::Show(const char* shownEvent) {
 }
 
 void VideoAdsButton::ShowRewardAdInContestSelection(const std::string& contestIdText) {
-  rewardAdType = REWARD_CONTEST_LIVES;
-  if (!ContestIdFromText(contestIdText, contestId, "VideoAdsButton")) return;
+  if (!BeginRewardShow(REWARD_CONTEST_LIVES, rewardAdType, contestId, gameOver.get(), "VideoAdsButton", &contestIdText))
+    return;
   Show("Zintra ad shown In LeaderBoard");
 }
 
 void VideoAdsButton::ShowRewardAdInGameOver() {
-  rewardAdType = REWARD_GAMEOVER_LIVES;
+  if (!BeginRewardShow(REWARD_GAMEOVER_LIVES, rewardAdType, contestId, gameOver.get(), "VideoAdsButton"))
+    return;
   Show("Video ad shown In GameOver ");
 }
 
 void VideoAdsButton::ShowRewardAdInJoinContest() {
-  rewardAdType = REWARD_JOIN_CONTEST;
+  if (!BeginRewardShow(REWARD_JOIN_CONTEST, rewardAdType, contestId, gameOver.get(), "VideoAdsButton"))
+    return;
   Show("Video ad shown In Join COntest");
 }
 
 void VideoAdsButton::ShowRewardAdForExtraLife() {
-  rewardAdType = REWARD_EXTRA_CHANCE;
-  if (gameOver) gameOver->adSkipped = true;
+  if (!BeginRewardShow(REWARD_EXTRA_CHANCE, rewardAdType, contestId, gameOver.get(), "VideoAdsButton"))
+    return;
   Show("Video ad shown In Join COntest");
 }
 

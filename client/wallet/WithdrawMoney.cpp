@@ -176,12 +176,7 @@ void WithdrawMoney::CloseWithdraw() {
 }
 
 void WithdrawMoney::ShowAdWhenReady() {
-  engine::Ref<FacebookAdsManager> fb = fbAdManager;
-  engine::Ref<MintegralAdsManager> mint = mintAds;
-  StartTask(arena::ShowAdWhenReady(placementId, 1, [fb, mint] {
-    if (fb && fb->ShowInterstitial()) return;
-    if (mint) mint->ShowInterstitialVideoAd();
-  }));
+  StartTask(arena::ShowAdWhenReady(placementId, 1, FacebookThenMintegral(fbAdManager, mintAds)));
 }
 
 }  // namespace arena

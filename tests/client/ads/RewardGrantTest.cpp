@@ -158,6 +158,29 @@ TEST_F(RewardGrantTest, AnAudienceNetworkVideoReplacedAtItsShowStillReportsItsCl
   EXPECT_EQ(fbNet().CountEvents(AdEvent::Kind::Closed, s().ads.fb->rewardedPlacementId), 2);
 }
 
+// While an interstitial of the same network is on screen a rewarded show
+// cannot start: the loaded video stays for the next press instead of being
+// replaced unseen.
+TEST_F(RewardGrantTest, AVideoThatCouldNotStartStaysLoaded) {
+  LoadGame();
+  RunFor(2);
+  ASSERT_TRUE(s().ads.fb->ShowInterstitial());
+  RunFor(0.1);
+  s().ads.fb->ShowRewardedVideo();
+  EXPECT_TRUE(s().ads.fb->isRewardLoaded);
+  s().ads.admob->RequestInterstitial();
+  RunFor(2);
+  s().ads.admob->ShowInterstitial();
+  RunFor(0.1);
+  s().ads.admob->ShowRewardVideoAd();
+  EXPECT_TRUE(s().ads.admob->IsAdAvailable());
+  RunFor(6);  // both interstitials end
+  s().ads.fb->ShowRewardedVideo();
+  s().ads.admob->ShowRewardVideoAd();
+  RunFor(6);
+  EXPECT_EQ(Grants(), 2);
+}
+
 TEST_F(RewardGrantTest, ADisabledOrDestroyedManagerHearsNothingMore) {
   LoadGame();
   engine::GameObject* managers = Find("Canvas/AdsManager");

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "client/ads/ShowAdWhenReady.h"
 #include "tests/client/ads/AdSceneTest.h"
 
@@ -10,6 +12,9 @@ class PollScreen : public engine::Component {
   int fallbacks = 0;
   void Poll(const std::string& placement, double firstWait) {
     StartTask(ShowAdWhenReady(placement, firstWait, [this] { ++fallbacks; }));
+  }
+  void Poll(const std::string& placement, std::function<void()> fallback) {
+    StartTask(ShowAdWhenReady(placement, 1, std::move(fallback)));
   }
 };
 
@@ -110,6 +115,52 @@ TEST_F(ShowAdWhenReadyTest, AFrozenGameClockDoesNotStallIt) {
   RunFor(4.1);
   EXPECT_EQ(screen()->fallbacks, 1);
   engine::Time::SetTimeScale(1);
+}
+
+TEST_F(ShowAdWhenReadyTest, EachScreensFallbackChain) {
+  enum Chain { kFbThenMintegral, kFbThenAdMob, kFbOnly };
+  struct Case {
+    const char* name;
+    Chain chain;
+    bool fbLoaded;
+    const char* admobTimeline;  // of the interstitial the home screen's Back requests
+    const char* shows;          // the network whose ad opens; "" for none
+  };
+  const Case cases[] = {
+      {"confirm page: Audience Network loaded", kFbThenMintegral, true, nullptr, "AudienceNetwork"},
+      {"confirm page: then Mintegral", kFbThenMintegral, false, nullptr, "Mintegral"},
+      {"home: Audience Network loaded", kFbThenAdMob, true, "ready after 1.5 s", "AudienceNetwork"},
+      {"home: AdMob loaded within the poll", kFbThenAdMob, false, "ready after 3.5 s", "AdMob"},
+      {"home: AdMob not loaded in time", kFbThenAdMob, false, "ready after 4.5 s", ""},
+      {"battle result: Audience Network loaded", kFbOnly, true, nullptr, "AudienceNetwork"},
+      {"battle result: nothing else", kFbOnly, false, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(fbNet().ScriptText("", c.fbLoaded ? "ready after 0.5 s" : "fails to load"));
+    LoadGame();
+    auto* poll = engine::GameObject::New("PollScreen")->AddComponent<PollScreen>();
+    Placement("never ready");
+    s().ads.fb->LoadInterstitial();
+    if (c.admobTimeline) {
+      ASSERT_TRUE(admobNet().ScriptText(s().ads.admob->interstitial_id, c.admobTimeline));
+      s().ads.admob->RequestInterstitial();
+    }
+    std::map<std::string, int> before;
+    for (AdNetwork* n : nets().all()) before[n->vendor()] = Opened(*n);
+    std::function<void()> fallback = c.chain == kFbThenMintegral ? FacebookThenMintegral(s().ads.fb, s().ads.mint)
+                                     : c.chain == kFbThenAdMob   ? FacebookThenAdMob(s().ads.fb, s().ads.admob)
+                                                                 : FacebookOnly(s().ads.fb);
+    poll->Poll("video", fallback);
+    RunFor(3.95);
+    for (AdNetwork* n : nets().all()) EXPECT_EQ(Opened(*n), before[n->vendor()]) << n->vendor();
+    RunFor(0.1);
+    for (AdNetwork* n : nets().all()) EXPECT_EQ(Opened(*n) - before[n->vendor()], n->vendor() == c.shows ? 1 : 0) << n->vendor();
+    if (c.chain == kFbThenAdMob && !*c.shows) {
+      EXPECT_TRUE(Logged("Interstitial is not ready yet"));
+    }
+    RunFor(6);
+  }
 }
 
 }  // namespace
