@@ -26,18 +26,28 @@ namespace {
 constexpr float kGround = -2.6f;
 constexpr float kHalfW = 6.4f, kHalfH = 3.6f;
 
-SpritePtr DiscSprite() {
-  static std::weak_ptr<Sprite> cached;
-  if (auto s = cached.lock()) return s;
-  auto tex = std::make_shared<Texture2D>(64, 64, "disc");
+// A 64 x 64 round sprite, one unit across, coloured pixel by pixel from the
+// offset to its centre; the edge is smoothed over one pixel.
+template <class Paint>
+SpritePtr RoundSprite(const char* name, Paint paint) {
+  auto tex = std::make_shared<Texture2D>(64, 64, name);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const float dx = x - 31.5f, dy = y - 31.5f;
       const float d = std::sqrt(dx * dx + dy * dy);
-      tex->SetPixel(x, y, Color(1, 1, 1, Mathf::Clamp01(32.f - d)));
+      Color c = paint(dx, d);
+      c.a = Mathf::Clamp01(32.f - d);
+      tex->SetPixel(x, y, c);
     }
   auto s = Sprite::Create(tex);
   s->pixelsPerUnit = 64;
+  return s;
+}
+
+SpritePtr DiscSprite() {
+  static std::weak_ptr<Sprite> cached;
+  if (auto s = cached.lock()) return s;
+  auto s = RoundSprite("disc", [](float, float) { return Color::white(); });
   cached = s;
   return s;
 }
@@ -46,19 +56,11 @@ SpritePtr DiscSprite() {
 SpritePtr BallSprite() {
   static std::weak_ptr<Sprite> cached;
   if (auto s = cached.lock()) return s;
-  auto tex = std::make_shared<Texture2D>(64, 64, "ball");
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const float dx = x - 31.5f, dy = y - 31.5f;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      Color c = Color::Hex("#D7263D");
-      if (std::fabs(dx) < 3.5f && d < 27) c = Color::white();
-      if (d > 27 && d < 30) c = Color::Hex("#9E1B2C");
-      c.a = Mathf::Clamp01(32.f - d);
-      tex->SetPixel(x, y, c);
-    }
-  auto s = Sprite::Create(tex);
-  s->pixelsPerUnit = 64;
+  auto s = RoundSprite("ball", [](float dx, float d) {
+    if (std::fabs(dx) < 3.5f && d < 27) return Color::white();
+    if (d > 27 && d < 30) return Color::Hex("#9E1B2C");
+    return Color::Hex("#D7263D");
+  });
   cached = s;
   return s;
 }
@@ -383,9 +385,15 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
                        TextAnchor::MiddleLeft);
   Text* p1Runs = Label("txt_players_runs", bar, UiRect::TopLeft(96, 44, 110, 60), "0", Style::bigSize,
                        Style::primary(), TextAnchor::MiddleLeft);
-  Text* p1Balls = Label("txt_players_ball", bar, UiRect::TopLeft(206, 52, 200, 48), "", Style::smallSize,
+  Text* p1Balls = Label("txt_players_ball", bar, UiRect::TopLeft(206, 52, 130, 48), "", Style::smallSize,
                         Style::textSecondary(), TextAnchor::MiddleLeft);
-  RawImage* img1 = MakeRawImage("img_p1", bar, UiRect::TopLeft(12, 16, 76, 76));
+  // Until a picture arrives, each player shows as a plain disc.
+  auto avatar = [&](const char* name, float x) {
+    RawImage* img = MakeRawImage(name, bar, UiRect::TopLeft(x, 16, 76, 76), DiscSprite()->texture);
+    img->color = Style::secondary();
+    return img;
+  };
+  RawImage* img1 = avatar("img_p1", 12);
   Text* totalOvers = nullptr;
   Text* p2Name = nullptr;
   Text* p2Runs = nullptr;
@@ -394,12 +402,12 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   if (battle) {
     totalOvers = Label("txt_totalOvers", bar, UiRect::TopLeft(270, 8, 76, 40), "", Style::smallSize,
                        Style::textSecondary());
-    img2 = MakeRawImage("img_p2", bar, UiRect::TopLeft(528, 16, 76, 76));
+    img2 = avatar("img_p2", 528);
     p2Name = Label("txt_p2Name", bar, UiRect::TopLeft(320, 8, 200, 40), "", Style::smallSize, Style::text(),
                    TextAnchor::MiddleRight);
     p2Runs = Label("txt_opponents_runs", bar, UiRect::TopLeft(410, 44, 110, 60), "0", Style::bigSize,
                    Style::error(), TextAnchor::MiddleRight);
-    p2Balls = Label("txt_opponents_ball", bar, UiRect::TopLeft(330, 52, 76, 48), "0.0", Style::smallSize,
+    p2Balls = Label("txt_opponents_ball", bar, UiRect::TopLeft(340, 52, 66, 48), "0.0", Style::smallSize,
                     Style::textSecondary(), TextAnchor::MiddleRight);
   } else {
     // A contest has no opponent: the bar shows the overs; the runs are the field's own text.
@@ -407,15 +415,13 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
     p1Name->rectTransform()->anchoredPosition.x -= 80;
     p1Balls->rectTransform()->anchoredPosition.x -= 190;
     p1Balls->fontSize = Style::bodySize;
+    p1Balls->rectTransform()->sizeDelta.x = 200;
     p1Runs->gameObject()->SetActive(false);
     img1->gameObject()->SetActive(false);
     bar->GetComponent<RectTransform>()->sizeDelta.x = 300;
     bar->GetComponent<RectTransform>()->anchoredPosition.x += 158;
   }
-  Text* overs = battle ? Label("txt_overs", ui, UiRect::TopLeft(1000, 136, 256, 48), "", Style::smallSize,
-                               Style::primaryText(), TextAnchor::MiddleRight)
-                       : p1Balls;
-  machine->Remaning_ball = overs;
+  machine->Remaning_ball = p1Balls;
 
   Image* tutorialBack = MakePanel("Tutorial", ui, UiRect::Centered(720, 120, 0, -40), Color(0, 0, 0, 0.6f));
   tutorialBack->raycastTarget = false;  // the first ball may come while it shows

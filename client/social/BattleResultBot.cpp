@@ -4,6 +4,7 @@
 #include "client/ads/ShowAdWhenReady.h"
 #include "client/core/GameManager.h"
 #include "client/core/PictureDownload.h"
+#include "client/core/ScreenKit.h"
 #include "client/social/ScoreUpdaterBot.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
@@ -17,11 +18,6 @@ using platform::Fmt;
 GameObject* BattleResultBot::Part(const std::string& path) const { return gameObject()->FindChild(path); }
 
 namespace {
-
-void SetText(GameObject* g, const std::string& text) {
-  if (!g) return;
-  if (auto* t = g->GetComponent<Text>()) t->text = text;
-}
 
 void SetSprite(GameObject* g, const SpritePtr& s) {
   if (!g) return;
@@ -45,8 +41,8 @@ void BattleResultBot::SetUp() {
     SetP2Score(scoreUpdaterBot->p2_score);
   }
   if (gm) {
-    SetText(Part("Panel/txt_nameP1"), gm->PLAYER_NAME);
-    SetText(Part("Panel/txt_nameP2"), gm->opponent_players_name);
+    screen::SetChildText(gameObject(), "Panel/txt_nameP1", gm->PLAYER_NAME);
+    screen::SetChildText(gameObject(), "Panel/txt_nameP2", gm->opponent_players_name);
     auto frame = [this](const char* path) {
       GameObject* g = Part(path);
       return Ref<RawImage>(g ? g->GetComponent<RawImage>() : nullptr);
@@ -59,7 +55,7 @@ void BattleResultBot::SetUp() {
   // Without a replayer there is no innings to wait for: the result is asked at once.
   if (scoreUpdaterBot && !scoreUpdaterBot->is_p2Out) {
     SetSprite(Part("Panel/Result"), img_resultLose);
-    SetText(Part("Panel/Result/Text"), "Waiting For Result");
+    screen::SetChildText(gameObject(), "Panel/Result/Text", "Waiting For Result");
     if (GameObject* b = Part("BtnReMatch")) b->SetActive(false);
   }
 }
@@ -136,32 +132,32 @@ void BattleResultBot::DisplayScore() {
     SetSprite(box1, img_scoreWin);
     SetSprite(box2, img_scoreLose);
     if (GameObject* w = Part("Panel/p1_winner")) w->SetActive(true);
-    SetText(Part("Panel/Result/Text"), "YOU WIN");
+    screen::SetChildText(gameObject(), "Panel/Result/Text", "YOU WIN");
     SetSprite(Part("Panel/Result"), img_resultWin);
     if (GameObject* l = Part("Panel/winnings_p1")) {
       l->SetActive(true);
-      SetText(l->FindChild("text"), prize(p1_final_winningAmt, p1_final_coinWinningAmt));
+      screen::SetChildText(l, "text", prize(p1_final_winningAmt, p1_final_coinWinningAmt));
     }
   } else if (p1_final_score < p2_final_score) {
     SetSprite(box1, img_scoreLose);
     SetSprite(box2, img_scoreWin);
     if (GameObject* w = Part("Panel/p2_winner")) w->SetActive(true);
-    SetText(Part("Panel/Result/Text"), "YOU LOSE");
+    screen::SetChildText(gameObject(), "Panel/Result/Text", "YOU LOSE");
     SetSprite(Part("Panel/Result"), img_resultLose);
   } else {
     SetSprite(box1, img_scoreWin);
     SetSprite(box2, img_scoreWin);
-    SetText(Part("Panel/Result/Text"), "MATCH DRAW");
+    screen::SetChildText(gameObject(), "Panel/Result/Text", "MATCH DRAW");
     SetSprite(Part("Panel/Result"), img_resultLose);
     const bool cash = p1_final_winningAmt >= 1;
     if (GameObject* l = Part("Panel/winnings_p1")) {
       l->SetActive(true);
-      SetText(l->FindChild("text"), cash ? "YOU WON $" + Fmt::Int(p1_final_winningAmt)
+      screen::SetChildText(l, "text", cash ? "YOU WON $" + Fmt::Int(p1_final_winningAmt)
                                          : "YOU WON *" + Fmt::Int(p1_final_coinWinningAmt));
     }
     if (GameObject* l = Part("Panel/winnings_p2")) {
       l->SetActive(true);
-      SetText(l->FindChild("text"), cash ? "YOU WON $" + Fmt::Int(p2_final_winningAmt)
+      screen::SetChildText(l, "text", cash ? "YOU WON $" + Fmt::Int(p2_final_winningAmt)
                                          : "YOU WON *" + Fmt::Int(p2_final_coinWinningAmt));
     }
   }

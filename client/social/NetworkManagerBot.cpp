@@ -3,6 +3,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/PictureDownload.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
@@ -25,8 +26,7 @@ void SetBox(GameObject* panel, Color colour, const std::string& text, bool tick)
   GameObject* box = panel->FindChild("Panel/MatchedSuccessful");
   if (!box) return;
   if (auto* img = box->GetComponent<Image>()) img->color = colour;
-  if (GameObject* t = box->FindChild("Text"))
-    if (auto* tx = t->GetComponent<Text>()) tx->text = text;
+  screen::SetChildText(box, "Text", text);
   if (GameObject* g = box->FindChild("tic")) g->SetActive(tick);
   if (GameObject* g = box->FindChild("Loader")) g->SetActive(!tick);
 }
@@ -36,8 +36,7 @@ void Bubble(GameObject* panel, const char* name, Color colour, const std::string
   if (!b) return;
   b->SetActive(true);
   if (auto* img = b->GetComponent<Image>()) img->color = colour;
-  if (GameObject* t = b->FindChild("text"))
-    if (auto* tx = t->GetComponent<Text>()) tx->text = text;
+  screen::SetChildText(b, "text", text);
 }
 
 void SetInteractable(GameObject* panel, const char* name, bool v) {
@@ -47,11 +46,6 @@ void SetInteractable(GameObject* panel, const char* name, bool v) {
 }
 
 RawImage* RawOf(GameObject* g) { return g ? g->GetComponentInChildren<RawImage>(true) : nullptr; }
-
-void SetName(GameObject* g, const std::string& name) {
-  if (!g) return;
-  if (auto* t = g->GetComponent<Text>()) t->text = name;
-}
 
 }  // namespace
 
@@ -68,7 +62,7 @@ void NetworkManagerBot::FindBot() {
     if (!gm->PLAYER_FB_URL.empty()) url = gm->PLAYER_FB_URL;
     else if (!gm->PLAYER_PIC_URL.empty()) url = gm->upload_imageUrl + gm->PLAYER_PIC_URL;
     if (!url.empty()) StartTask(DownloadPicture(RawOf(p1_img), url));
-    SetName(p1_name, gm->PLAYER_NAME);
+    screen::SetChildText(p1_name, "", gm->PLAYER_NAME);
   }
   InvokeRepeating("ScrollDummyImages", 0.1f, 0.1f);
   Invoke("FindOpponent", static_cast<float>(Random::RangeInclusive(2, 3)));
@@ -91,7 +85,7 @@ void NetworkManagerBot::FindOpponent() {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   if (!gm->opponent_players_url.empty()) StartTask(DownloadPicture(RawOf(p2_img), gm->opponent_players_url));
-  SetName(p2_name, gm->opponent_players_name);
+  screen::SetChildText(p2_name, "", gm->opponent_players_name);
 }
 
 void NetworkManagerBot::RematchBot() {

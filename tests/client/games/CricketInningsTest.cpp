@@ -47,7 +47,18 @@ TEST_F(CricketTest, BallsNobodyHitsAreBowledByTheStumps) {
     SetUp();
     engine::Random::InitState(seed);
     Load("Cricket");
-    RunFor(12);
+    // Balls leave the machine passing the bat's layer and become live for it near the batsman.
+    int farLayer = -1, nearLayer = -1;
+    for (int f = 0; f < 60 * 12 && !game()->innings_ended(); ++f) {
+      Frames(1);
+      for (auto& b : game()->playballs) {
+        if (!b) continue;
+        if (b->position().x > 1.5f) farLayer = b->gameObject()->layer;
+        if (b->position().x < -3.8f) nearLayer = b->gameObject()->layer;
+      }
+    }
+    EXPECT_EQ(farLayer, 8);
+    EXPECT_EQ(nearLayer, 9);
     ASSERT_TRUE(game()->innings_ended()) << seed;
     EXPECT_EQ(machine()->No_ball, 1) << seed;
     EXPECT_TRUE(game()->AM->GetBool("WICKET")) << seed;
