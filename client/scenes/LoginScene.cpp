@@ -126,18 +126,6 @@ void BuildLoginScene(const AppConfig& config) {
   tabs->panel_availableLeaguesPanel = contestLobby;
   tabs->panel_challanges = challenges;
 
-  // The confirm page and the battle lobbies, over the lobby's screens.
-  ConfirmPanelsDeps entryDeps;
-  entryDeps.canvas = root;
-  entryDeps.lobby = lobby;
-  entryDeps.errorHandler = eh;
-  entryDeps.tabHandler = tabs;
-  entryDeps.contest = contest;
-  entryDeps.ads = ads;
-  entryDeps.contestLobby = contestLobby;
-  entryDeps.leaderboard = leaderboard;
-  ConfirmPanels entry = BuildConfirmPanels(entryDeps);
-
   // The tab bar: four buttons; in the store build the fourth shows the fifth panel.
   GameObject* bar = MakePanel("TabBar", lobby, UiRect::BottomBand(Style::tabBarHeight), Style::tabBar())->gameObject();
   const char* labels[] = {"Home", "Contests", "Team", "Account"};
@@ -163,6 +151,18 @@ void BuildLoginScene(const AppConfig& config) {
     });
     tabs->btns.push_back(bo);
   }
+
+  // The confirm page and the battle lobbies, over the lobby's screens and its tab bar.
+  ConfirmPanelsDeps entryDeps;
+  entryDeps.canvas = root;
+  entryDeps.lobby = lobby;
+  entryDeps.errorHandler = eh;
+  entryDeps.tabHandler = tabs;
+  entryDeps.contest = contest;
+  entryDeps.ads = ads;
+  entryDeps.contestLobby = contestLobby;
+  entryDeps.leaderboard = leaderboard;
+  ConfirmPanels entry = BuildConfirmPanels(entryDeps);
 
   // The invite pop-up (its screen's Back returns to the home tab).
   GameObject* invitePopup = nullptr;
