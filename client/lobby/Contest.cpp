@@ -615,8 +615,9 @@ engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins) {
     ok = a && b && c && d;
     figure = Fmt::Int(sum);
   }
-  const int coinCount = root["coins"].AsInt(&ok);
-  if (!ok) {
+  bool coinsOk = true;
+  const int coinCount = root["coins"].AsInt(&coinsOk);
+  if (!ok || !coinsOk) {
     // A balance that does not read is left as it was rather than shown wrong.
     engine::Debug::Log("send_player_money: balance not shown, the answer does not read");
     co_return;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "client/social/NetworkManagerBot.h"
-#include "engine/ui/Selectable.h"
 #include "tests/client/lobby/JoinFixture.h"
 
 namespace arena::join_test {

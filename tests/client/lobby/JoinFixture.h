@@ -11,6 +11,7 @@
 #include "client/lobby/Contest.h"
 #include "client/lobby/ContestRecords.h"
 #include "engine/input/InputDriver.h"
+#include "engine/ui/Selectable.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/client/core/CoreSceneTest.h"
 
