@@ -531,7 +531,9 @@ engine::Task DownloadInto(engine::Ref<engine::RawImage> image, std::string addre
   platform::WebResult r = co_await platform::Web().Get(address);
   if (!r.ok() || !image) co_return;
   platform::DecodeResult decoded = platform::DecodeImage(r.bytes, "lobby_player_pic");
-  if (decoded) image->texture = decoded.texture;
+  if (!decoded) co_return;
+  image->texture = decoded.texture;
+  image->color = engine::Color::white();
 }
 }  // namespace
 

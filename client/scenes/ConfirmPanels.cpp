@@ -3,13 +3,16 @@
 #include "client/ads/VideoAdsButton.h"
 #include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
+#include "client/core/GameManager.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
 #include "client/lobby/ConfirmEnterContest.h"
 #include "client/lobby/Contest.h"
+#include "client/lobby/ContestRecords.h"
 #include "client/scenes/SceneKit.h"
 #include "client/social/NetworkManagerBot.h"
 #include "engine/ui/UiFactory.h"
+#include "platform/time/Clock.h"
 
 namespace arena {
 
@@ -68,13 +71,14 @@ void BuildConfirmPage(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   MakeImage("game_icon", info, UiRect::TopLeft(12, 12, 96, 96), nullptr, Color::white());
   Label(info, "txt_gameName", UiRect::TopLeft(124, 8, 536, 56), "", Style::titleSize, TextAnchor::MiddleLeft)
       ->SetBold(true);
-  MakeImage("img_clock", info, UiRect::TopLeft(124, 72, 32, 32), nullptr, Style::textSecondary());
+  Small(info, "img_clock", UiRect::TopLeft(124, 68, 36, 40), "\u25F7", TextAnchor::MiddleCenter, Style::primary());
   Small(info, "text_timeLeft", UiRect::TopLeft(168, 68, 300, 40), "", TextAnchor::MiddleLeft, Style::textSecondary());
 
   GameObject* prize = MakePanel("Panel2", page, UiRect::TopLeft(24, 264, 672, 96))->gameObject();
-  Label(prize, "txt_winningCash", UiRect::TopLeft(16, 0, 300, 96), "", Style::titleSize, TextAnchor::MiddleLeft);
-  MakeImage("img_playerJoined", prize, UiRect::TopLeft(320, 32, 32, 32), nullptr, Style::textSecondary());
-  Small(prize, "txt_playerJoined", UiRect::TopLeft(360, 0, 300, 96), "", TextAnchor::MiddleRight);
+  Label(prize, "txt_winningCash", UiRect::TopLeft(16, 0, 240, 96), "", Style::titleSize, TextAnchor::MiddleLeft);
+  Small(prize, "img_playerJoined", UiRect::TopLeft(256, 28, 40, 40), "\u263A", TextAnchor::MiddleCenter,
+        Style::primary());
+  Small(prize, "txt_playerJoined", UiRect::TopLeft(296, 0, 360, 96), "", TextAnchor::MiddleRight);
 
   // Four rules; each opens its explanation.
   GameObject* rules = MakeRect("RulesPanel", page, UiRect::TopLeft(24, 376, 672, 112))->gameObject();
@@ -160,7 +164,7 @@ GameObject* BuildLobby(const std::string& name, const ConfirmPanelsDeps& d, Game
     GameObject* slot = MakeImage("img_" + suffix, panel, UiRect::TopLeft(x, 40, 200, 200), nullptr,
                                  Style::panelPressed())->gameObject();
     GameObject* ring = MakeImage("ring", slot, UiRect::Stretch(8), nullptr, Style::primary())->gameObject();
-    MakeRawImage("img", ring, UiRect::Stretch(8));
+    MakeRawImage("img", ring, UiRect::Stretch(8))->color = Style::panelPressed();  // white once a picture loads
   };
   player("p1", 56);
   player("p2", 416);
@@ -295,6 +299,36 @@ void BuildJoinPopups(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
     eh->panel_gameLoader = loader;
     eh->broken_heart = broken;
   }
+}
+
+void AddEntryStandIns(GameObject* home, GameObject* contestLobby, Contest* contest) {
+  if (!home || !contestLobby || !contest) return;
+  Ref<GameObject> lobby(contestLobby);
+  Action("BtnGame5", home, UiRect::TopLeft(24, 136, Style::rowWidth, Style::rowHeight), "Cricket", [lobby] {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !lobby) return;
+    gm->SELECTED_GAME_ID = 5;
+    gm->SELECTED_GAME_NAME = "Cricket";
+    // The sandbox's cricket league as the contest list would record it.
+    auto d = std::make_shared<AvailableContestData>();
+    d->current_time = platform::Clock::Now();
+    d->contest_id = {101};
+    d->type_id = {1};
+    d->joined_players = {0};
+    d->max_players = {100};
+    d->end_time = {d->current_time.AddHours(6)};
+    gm->available_contestData = d;
+    lobby->SetActive(true);
+  }, ButtonColors::Secondary());
+  Ref<Contest> c(contest);
+  Action("BtnJoin101", contestLobby, UiRect::TopLeft(24, 136, Style::rowWidth, Style::rowHeight),
+         "Cricket Mega League", [c] {
+           if (c) c->JoinTheContest("101");
+         }, ButtonColors::Secondary());
+  Action("BtnBotBattle50", contestLobby, UiRect::TopLeft(24, 296, Style::rowWidth, Style::rowHeight),
+         "Cricket Bot Battle", [c] {
+           if (c) c->JoinTheBotFightMode("50");
+         }, ButtonColors::Secondary());
 }
 
 }  // namespace arena

@@ -30,8 +30,9 @@ void BuildGameScene(const GameSceneInfo& game, const AppConfig& config) {
   MakeText("txt_gameName", bg, UiRect::Centered(672, 120, 0, 120), game.title, Style::bigSize, Style::primary(),
            TextAnchor::MiddleCenter)
       ->SetBold(true);
-  MakeText("txt_scene", bg, UiRect::Centered(672, 60, 0, 30), game.scene, Style::smallSize, Style::textSecondary(),
-           TextAnchor::MiddleCenter);
+  if (game.scene != game.title)
+    MakeText("txt_scene", bg, UiRect::Centered(672, 60, 0, 30), game.scene, Style::smallSize, Style::textSecondary(),
+             TextAnchor::MiddleCenter);
   scenekit::Action("BtnEndRound", bg, UiRect::Centered(360, 96, 0, -120), "End round",
                    [] { SceneManager::LoadScene(kLoginSceneName); });
   GameObject::New("GameOverManager")->AddComponent<GameOver>();

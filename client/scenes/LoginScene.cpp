@@ -163,6 +163,7 @@ void BuildLoginScene(const AppConfig& config) {
   entryDeps.contestLobby = contestLobby;
   entryDeps.leaderboard = leaderboard;
   ConfirmPanels entry = BuildConfirmPanels(entryDeps);
+  AddEntryStandIns(home, contestLobby, contest);
 
   // The invite pop-up (its screen's Back returns to the home tab).
   GameObject* invitePopup = nullptr;
