@@ -8,9 +8,11 @@
 #include "client/core/GameManager.h"
 #include "client/core/PictureTable.h"
 #include "client/core/SessionAnalytics.h"
+#include "client/lobby/AnswerNumbers.h"
 #include "client/lobby/ConfirmEnterContest.h"
 #include "client/lobby/ContestRecords.h"
 #include "client/social/NetworkManagerBot.h"
+#include "client/wallet/WalletCommon.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
 #include "platform/image/Image.h"
@@ -56,17 +58,7 @@ void ClickableAt(engine::GameObject* root, std::string_view path, bool on) {
 struct JoinReader {
   const JSONNode& root;
   bool ok = true;
-  int Whole(const char* key, bool required = false) {
-    JSONNode n = root[key];
-    if (n.IsMissing() || n.IsNull()) {
-      if (required) ok = false;
-      return 0;
-    }
-    bool read = true;
-    const int v = n.AsInt(&read);
-    if (!read) ok = false;
-    return v;
-  }
+  int Whole(const char* key, bool required = false) { return AnswerWhole(root[key], required, ok); }
   std::string Text(const char* key, bool required = false) {
     JSONNode n = root[key];
     if (required && !(n.IsString() || n.IsNumber())) ok = false;
@@ -139,9 +131,24 @@ struct SessionSettings {
   }
 };
 
-platform::Form PlayerForm(const GameManager& gm) {
+// "player_id", "contest_id", "login_token", "version_no".
+platform::Form ContestForm(const GameManager& gm, int contestId) {
   platform::Form f;
   f.AddField("player_id", gm.PLAYER_ID);
+  f.AddField("contest_id", contestId);
+  f.AddField("login_token", gm.LOGIN_TOKEN);
+  f.AddField("version_no", gm.VERSION_NO);
+  return f;
+}
+
+// "player_id", "type_id", "game_id", "login_token", "version_no".
+platform::Form BattleForm(const GameManager& gm, int contestType) {
+  platform::Form f;
+  f.AddField("player_id", gm.PLAYER_ID);
+  f.AddField("type_id", contestType);
+  f.AddField("game_id", gm.SELECTED_GAME_ID);
+  f.AddField("login_token", gm.LOGIN_TOKEN);
+  f.AddField("version_no", gm.VERSION_NO);
   return f;
 }
 
@@ -196,78 +203,52 @@ void Contest::SetConfirmButtonClickable(bool on) {
 
 // ---- entry operations ------------------------------------------------------
 
-void Contest::JoinTheContest(const std::string& contestId) {
+void Contest::SetEntryKind(bool multiplayer, bool bot) {
+  GameManager* gm = GameManager::instance;
+  gm->IS_MULTIPLAYER = multiplayer;
+  gm->IS_MULTIPLAYER_BOT = bot;
+  gm->IS_CHALLENGE = false;
+}
+
+void Contest::OpenConfirmPage(bool team, const char* mode, const char* idText, const std::string& value) {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
-  if (gm->IS_TUTORIAL == 1) AppEvent("FTUE Select Contest");
-  gm->isTeamGame = false;
-  gm->IS_MULTIPLAYER = false;
-  gm->IS_MULTIPLAYER_BOT = false;
-  gm->IS_CHALLENGE = false;
-  SetConfirmText("txt_isLive", "0");
-  SetConfirmText("txt_contestId", contestId);
+  gm->isTeamGame = team;
+  const bool bot = std::string(mode) == "2", live = std::string(mode) == "1";
+  SetEntryKind(live, bot);
+  // The join mode is set for every entry, so a team contest after a battle joins as a contest.
+  SetConfirmText("txt_isLive", mode);
+  SetConfirmText(idText, value);
+  if (team) SetConfirmText("txt_contestTypeId", value);
+  if (bot || live) gm->CURRENT_CONTEST_TYPE_ID = ParseId(value);
   if (panel_confirmEnterContest) panel_confirmEnterContest->SetActive(true);
 }
 
-void Contest::JoinTeamContest(const std::string& contestId) {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  gm->isTeamGame = true;
-  gm->IS_MULTIPLAYER = false;
-  gm->IS_MULTIPLAYER_BOT = false;
-  gm->IS_CHALLENGE = false;
-  // A team contest always joins as a contest, whatever battle came before.
-  SetConfirmText("txt_isLive", "0");
-  SetConfirmText("txt_contestId", contestId);
-  SetConfirmText("txt_contestTypeId", contestId);
-  if (panel_confirmEnterContest) panel_confirmEnterContest->SetActive(true);
+void Contest::JoinTheContest(const std::string& contestId) {
+  if (GameManager* gm = GameManager::instance; gm && gm->IS_TUTORIAL == 1) AppEvent("FTUE Select Contest");
+  OpenConfirmPage(false, "0", "txt_contestId", contestId);
 }
+
+void Contest::JoinTeamContest(const std::string& contestId) { OpenConfirmPage(true, "0", "txt_contestId", contestId); }
 
 void Contest::JoinTheBotFightMode(const std::string& contestType) {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  gm->isTeamGame = false;
-  gm->IS_MULTIPLAYER = false;
-  gm->IS_MULTIPLAYER_BOT = true;
-  gm->IS_CHALLENGE = false;
-  SetConfirmText("txt_isLive", "2");
-  SetConfirmText("txt_contestTypeId", contestType);
-  gm->CURRENT_CONTEST_TYPE_ID = ParseId(contestType);
-  if (panel_confirmEnterContest) panel_confirmEnterContest->SetActive(true);
+  OpenConfirmPage(false, "2", "txt_contestTypeId", contestType);
 }
 
 void Contest::JoinTheFightMode(const std::string& contestType) {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  gm->isTeamGame = false;
-  gm->IS_MULTIPLAYER = true;
-  gm->IS_MULTIPLAYER_BOT = false;
-  gm->IS_CHALLENGE = false;
-  SetConfirmText("txt_isLive", "1");
-  SetConfirmText("txt_contestTypeId", contestType);
-  gm->CURRENT_CONTEST_TYPE_ID = ParseId(contestType);
-  if (panel_confirmEnterContest) panel_confirmEnterContest->SetActive(true);
+  OpenConfirmPage(false, "1", "txt_contestTypeId", contestType);
 }
 
-void Contest::PlayTheContest(const std::string& contestId) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || joinInFlight_) return;
-  gm->IS_MULTIPLAYER = false;
-  gm->IS_MULTIPLAYER_BOT = false;
-  gm->IS_CHALLENGE = false;
+void Contest::StartDirectJoin(const std::string& contestId, int flow) {
+  if (!GameManager::instance || joinInFlight_) return;
+  SetEntryKind(false, false);  // the team flag stays as the last entry left it
   ShowGameLoader();
-  StartTask(RequestEnterContest(ParseId(contestId), 1));
+  StartTask(RequestEnterContest(ParseId(contestId), flow));
 }
 
-void Contest::ConfirmEnterContest(const std::string& contestId) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || joinInFlight_) return;
-  gm->IS_MULTIPLAYER = false;
-  gm->IS_MULTIPLAYER_BOT = false;
-  gm->IS_CHALLENGE = false;
-  ShowGameLoader();
-  StartTask(RequestEnterContest(ParseId(contestId), 2));
-}
+void Contest::PlayTheContest(const std::string& contestId) { StartDirectJoin(contestId, 1); }
+
+void Contest::ConfirmEnterContest(const std::string& contestId) { StartDirectJoin(contestId, 2); }
 
 void Contest::EnterTheContest(const std::string&) {
   GameManager* gm = GameManager::instance;
@@ -350,10 +331,7 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
       co_return;
     }
   }
-  form = PlayerForm(*gm);
-  form.AddField("contest_id", contestId);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = ContestForm(*gm, contestId);
   const std::string url = (gm->isTeamGame ? gm->clan_host : gm->main_host) + joinContest_url;
   // Join answers carry the session salt: neither they nor the form are logged.
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
@@ -442,11 +420,7 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
       co_return;
     }
   }
-  form = PlayerForm(*gm);
-  form.AddField("type_id", contestType);
-  form.AddField("game_id", gm->SELECTED_GAME_ID);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = BattleForm(*gm, contestType);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
   if (!r.ok()) {
     refreshBeforeJoin_ = true;
@@ -549,11 +523,7 @@ void Contest::CheckCanLoginAgain(int contestType) { StartTask(RequestCanJoin(con
 engine::Task Contest::RequestCanJoin(int contestType) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  form = PlayerForm(*gm);
-  form.AddField("type_id", contestType);
-  form.AddField("game_id", gm->SELECTED_GAME_ID);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = BattleForm(*gm, contestType);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + canJoin_url, form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -594,10 +564,7 @@ void Contest::WriteBalances(const std::string& cash, const std::string& coins, e
 engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  platform::Form f = PlayerForm(*gm);
-  f.AddField("login_token", gm->LOGIN_TOKEN);
-  f.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getUserMoney_url, f);
+  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getUserMoney_url, wallet::SessionForm());
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -686,10 +653,7 @@ void Contest::ShowLivesAdded(int newLives) {
 engine::Task Contest::RequestLives(int contestId) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  form = PlayerForm(*gm);
-  form.AddField("contest_id", contestId);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = ContestForm(*gm, contestId);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + getMoreLives_url, form);
   if (loadingScreen) loadingScreen->SetActive(false);
   if (!r.ok()) {

@@ -120,6 +120,10 @@ class Contest : public engine::Component {
   static constexpr const char* kGameUnavailableText = "This game cannot be started right now. Please try again later.";
 
  private:
+  // The battle flags of the entry in progress (and no challenge).
+  void SetEntryKind(bool multiplayer, bool bot);
+  void OpenConfirmPage(bool team, const char* mode, const char* idText, const std::string& value);
+  void StartDirectJoin(const std::string& contestId, int flow);
   void ShowGameLoader();
   void HideGameLoader();
   engine::GameObject* ConfirmChild(const char* name) const;

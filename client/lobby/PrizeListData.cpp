@@ -1,31 +1,23 @@
 #include "client/lobby/PrizeListData.h"
 
+#include "client/lobby/AnswerNumbers.h"
 #include "platform/json/JSON.h"
 
 namespace arena {
 
 namespace {
 
-// A number of the answer: one that is there but does not read marks the
-// record unreadable, and so does a missing one that the page cannot do without.
+// Marks the record unreadable rather than show a wrong fee or prize.
 int Whole(const platform::JSONNode& n, bool required, bool& bad) {
-  if (n.IsMissing() || n.IsNull()) {
-    if (required) bad = true;
-    return 0;
-  }
   bool ok = true;
-  const int v = n.AsInt(&ok);
+  const int v = AnswerWhole(n, required, ok);
   if (!ok) bad = true;
   return v;
 }
 
 float Decimal(const platform::JSONNode& n, bool required, bool& bad) {
-  if (n.IsMissing() || n.IsNull()) {
-    if (required) bad = true;
-    return 0;
-  }
   bool ok = true;
-  const float v = n.AsFloat(&ok);
+  const float v = AnswerDecimal(n, required, ok);
   if (!ok) bad = true;
   return v;
 }
