@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sandbox/Endpoints.h"
+
 #ifndef ARENA_SANDBOX_DATA_DIR
 #define ARENA_SANDBOX_DATA_DIR "sandbox/data"
 #endif
@@ -35,16 +37,6 @@ using nlohmann::json;
 
 constexpr const char* kNoLoginText = "Your session has ended. Please sign in again.";
 
-json Ok() { return {{"status", "success"}}; }
-json Fail(const std::string& status, const std::string& error) { return {{"status", status}, {"error", error}}; }
-
-// Rupees as the client reads them: a whole number when there is no fraction.
-json Money(Paise p) {
-  if (p % 100 == 0) return p / 100;
-  return static_cast<double>(p) / 100.0;
-}
-
-json OrNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
 
 bool IsDigits(const std::string& s, size_t n) {
   if (s.size() != n) return false;
@@ -78,18 +70,6 @@ bool SameSecret(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-std::string RandomHex(size_t bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::random_device rd;
-  std::string out;
-  for (size_t i = 0; i < bytes; ++i) {
-    unsigned v = rd() & 0xFF;
-    out += kHex[v >> 4];
-    out += kHex[v & 0xF];
-  }
-  return out;
-}
-
 std::string HtmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -105,40 +85,37 @@ std::string HtmlEscape(const std::string& s) {
   return out;
 }
 
-// Form fields of a URL-encoded or multipart post (and the query of a GET).
-struct Form {
-  const httplib::Request& req;
-  std::string Get(const std::string& key) const {
-    if (req.has_param(key)) return req.get_param_value(key);
-    auto it = req.files.find(key);
-    if (it != req.files.end() && it->second.filename.empty()) return it->second.content;
-    return {};
-  }
-  const httplib::MultipartFormData* File(const std::string& key) const {
-    auto it = req.files.find(key);
-    if (it == req.files.end() || it->second.filename.empty()) return nullptr;
-    return &it->second;
-  }
-};
-
-enum class Auth {
-  kNone,       // no login token in the form
-  kPlayer,     // "player_id" and "login_token" must belong together
-  kTokenOnly,  // "player_id" names someone else; the token must be a live one
-};
-
 }  // namespace
 
+json Ok() { return {{"status", "success"}}; }
+json Fail(const std::string& status, const std::string& error) { return {{"status", status}, {"error", error}}; }
+
+json Money(Paise p) {
+  if (p % 100 == 0) return p / 100;
+  return static_cast<double>(p) / 100.0;
+}
+
+json OrNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
+
+std::string RandomHex(size_t bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::random_device rd;
+  std::string out;
+  for (size_t i = 0; i < bytes; ++i) {
+    unsigned v = rd() & 0xFF;
+    out += kHex[v >> 4];
+    out += kHex[v & 0xF];
+  }
+  return out;
+}
+
 struct Sandbox::Impl {
-  struct Call {
-    Form form;
-    Player* me = nullptr;
-  };
   using Handler = json (Impl::*)(Call&);
   struct Endpoint {
     Auth auth;
     bool checkVersion;
     Handler handler;
+    std::function<json(Call&)> external = {};  // an endpoint file's, when handler is null
   };
   struct PendingCode {
     int64_t code = 0;
@@ -196,6 +173,12 @@ struct Sandbox::Impl {
         {"store/join_bot", {Auth::kPlayer, true, &Impl::JoinBot}},
         {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
     };
+    AddEndpoints(JoinEndpoints());
+    if (state.contests.empty()) SeedJoinContests(state);
+  }
+
+  void AddEndpoints(const std::vector<EndpointDef>& defs) {
+    for (const EndpointDef& d : defs) endpoints[d.key] = {d.auth, d.checkVersion, nullptr, d.handler};
   }
 
   void Log(const std::string& line) {
@@ -325,7 +308,7 @@ struct Sandbox::Impl {
                 {"features", state.settings.update_features}};
       }
     }
-    Call call{form};
+    Call call{form, nullptr, state, rng};
     if (ep.auth == Auth::kPlayer) {
       auto id = ParseWholeNumber(form.Get("player_id"));
       Player* p = id ? state.Find(static_cast<int>(*id)) : nullptr;
@@ -337,7 +320,7 @@ struct Sandbox::Impl {
       call.me = state.FindByToken(form.Get("login_token"));
       if (!call.me) return Fail("no_login", kNoLoginText);
     }
-    return (this->*ep.handler)(call);
+    return ep.handler ? (this->*ep.handler)(call) : ep.external(call);
   }
 
   // Settings may name sandbox addresses as "{base}..." since the port is only
@@ -939,6 +922,21 @@ std::optional<Player> Sandbox::FindPlayer(int id) const {
   const Player* p = impl_->state.Find(id);
   if (!p) return std::nullopt;
   return *p;
+}
+
+std::optional<ContestRun> Sandbox::FindContest(int id) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->state.contests.find(id);
+  if (it == impl_->state.contests.end()) return std::nullopt;
+  return it->second;
+}
+
+bool Sandbox::EditContest(int id, const std::function<void(ContestRun&)>& edit) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->state.contests.find(id);
+  if (it == impl_->state.contests.end()) return false;
+  edit(it->second);
+  return true;
 }
 
 std::optional<Player> Sandbox::FindPlayerByMobile(const std::string& mobile) const {

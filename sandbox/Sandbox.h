@@ -58,6 +58,9 @@ class Sandbox {
   std::optional<Player> FindPlayer(int id) const;
   std::optional<Player> FindPlayerByMobile(const std::string& mobile) const;
   bool EditPlayer(int id, const std::function<void(Player&)>& edit);
+  // A contest with its entries (lives left and the salt of each player's last session).
+  std::optional<ContestRun> FindContest(int id) const;
+  bool EditContest(int id, const std::function<void(ContestRun&)>& edit);
   void Configure(const std::function<void(Settings&)>& edit);
   void AdvanceDays(int days);
 

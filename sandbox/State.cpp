@@ -435,4 +435,12 @@ Paise* State::Wallet(Player& p, const std::string& name) {
   return nullptr;
 }
 
+const std::string* State::SaltFor(int playerId, int contestId) const {
+  auto c = contests.find(contestId);
+  if (c == contests.end()) return nullptr;
+  auto e = c->second.entries.find(playerId);
+  if (e == c->second.entries.end() || e->second.salt.empty()) return nullptr;
+  return &e->second.salt;
+}
+
 }  // namespace arena::sandbox

@@ -120,6 +120,47 @@ struct Clan {
   std::string name;
 };
 
+// One prize row of a contest type's chart: ranks lower..upper each win `money`
+// (rupees in paise, or coins when `coins`).
+struct PrizeRow {
+  int lower = 1, upper = 1;
+  Paise money = 0;
+  bool coins = false;
+};
+
+// What every contest of a type shares: its game, fee, chart and rules.
+struct ContestType {
+  int id = 0;
+  int game_id = 0;
+  std::string name;
+  std::string fee_type;  // "c" coins, "d" deposits only, "wd" any money but bonus, else cash
+  int64_t entry_fee = 0;  // whole rupees or coins
+  int64_t max_bonus = 0;  // rupees of the fee that bonus money may pay
+  int64_t lives_fee = 0;
+  int max_lives = 0;  // 0 = unlimited
+  int max_players = 0;
+  bool entry_ad = false;
+  bool battle = false;  // a one-to-one battle against a bot
+  std::vector<PrizeRow> prizes;
+  std::string winnings_text, winnings_description, league_text, league_description, mode, mode_description,
+      lives_text, lives_description, feeType_description;
+};
+
+// A player's place in a contest: lives left and the salt of the session the
+// last join opened (the score post is checked with it).
+struct ContestEntry {
+  int lives = 0;
+  std::string salt;
+};
+
+struct ContestRun {
+  int id = 0;
+  int type_id = 0;
+  bool active = true;
+  int other_players = 0;  // seats taken by players the sandbox does not model
+  std::map<int, ContestEntry> entries;  // player id -> entry
+};
+
 struct State {
   Settings settings;
   std::map<int, Player> players;
@@ -128,6 +169,9 @@ struct State {
   std::vector<WheelSlot> wheel;
   std::vector<DepositOffer> offers;
   std::map<std::string, std::string> uploads;  // file name -> PNG bytes
+  std::map<int, ContestType> contest_types;
+  std::map<int, ContestRun> contests;
+  int next_contest_id = 1000;  // battles get contests of their own
   int next_player_id = 1;
   int upload_serial = 0;   // numbers the stored picture names
   int64_t day_offset = 0;  // added to the calendar day, so tests can move time on
@@ -153,6 +197,8 @@ struct State {
   Player* FindByRefCode(const std::string& code);
   Player& Create();
   Paise* Wallet(Player& p, const std::string& name);
+  // The salt of a player's last session in a contest; null when none.
+  const std::string* SaltFor(int playerId, int contestId) const;
 };
 
 // "12.5" or "100" -> paise; nullopt for anything but a positive amount with at

@@ -1,20 +1,74 @@
 #pragma once
 // The join controller of "LoginScene": the entry operations the lobby rows,
 // the confirm page, the lives panel, the Team tab and the ad managers call,
-// the "join_contest" request and the launch of the game scene. It stays
-// active for the whole stay in the lobby, so its balance refresh and lives
-// requests finish even when the screen that asked is hidden.
+// the "join_contest", "join_bot" and "can_join" requests, the lives panel,
+// the balance refresh and the launch of the game scene. It stays active for
+// the whole stay in the lobby, so its balance refresh and lives requests
+// finish even when the screen that asked is hidden.
+//
+//   contest->JoinTheContest("12");      // a contest row: the confirm page opens
+//   contest->EnterTheContest("");       // its confirm button: joins by the join mode
+//   contest->GetUserMoney(cash, coins); // any screen's balance texts
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Task.h"
+#include "engine/media/Texture2D.h"
 #include "engine/ui/Graphic.h"
+#include "platform/http/Form.h"
+#include "platform/json/JSON.h"
 
 namespace arena {
 
+class ErrorHandler;
+class FacebookAdsManager;
+class MintegralAdsManager;
+class NetworkManagerBot;
+
+// The scene of a game id; empty for an id outside 1 to 8. Game 5 is the
+// multiplayer cricket scene when `multiplayer` is set, the bot-battle scene
+// when `botBattle` is.
+std::string SceneOfGame(int gameId, bool multiplayer, bool botBattle);
+
 class Contest : public engine::Component {
  public:
+  using ObjRef = engine::Ref<engine::GameObject>;
+  using TextRef = engine::Ref<engine::Text>;
+
+  // Relative endpoint names.
+  std::string joinContest_url = "join_contest";
+  std::string joinBot_url = "join_bot";
+  std::string canJoin_url = "can_join";
+  std::string getMoreLives_url = "get_more_lives";
+  std::string getMoreLivesAd_url = "get_more_lives_ad";
+  std::string getUserMoney_url = "send_player_money";
+
+  platform::Form form;  // the last form built
+
+  // Scene references.
+  ObjRef confirm_button;             // the confirm page's "BtnConfirm"
+  ObjRef panel_confirmEnterContest;  // hidden texts "txt_contestId", "txt_contestTypeId", "txt_isLive"
+  ObjRef panel_availableContest;
+  ObjRef panel_leaderboard;          // hidden text "txt_contestId"
+  ObjRef panel_gameLoader;           // "game_icon", "txt_gameName"
+  ObjRef panel_livesNotAvailable;
+  ObjRef loadingScreen;              // overlay of the lives purchase
+  ObjRef panel_lobby, panel_lobbyBot;
+  engine::SpritePtr broken_heart, complete_heart;
+  engine::Ref<ErrorHandler> errorHandler;
+  TextRef txt_moneyOnLeaderboard, txt_coinOnLeaderboard;
+  std::vector<TextRef> all_txtOwnMoney, all_txtOwnCoin;  // equal length
+  engine::Ref<NetworkManagerBot> networkManBot;
+  engine::Ref<FacebookAdsManager> fbAdManager;
+  engine::Ref<MintegralAdsManager> mintAds;
+
   // Lives left in the joined contest, as the last join or lives answer said.
   int lives = 0;
+  // Fee and prize of the last confirm page, for the battle lobbies.
+  int entry_fee = 0;
+  float total_winnings = 0;
 
   // Entry operations; the texts are a row's hidden id label.
   void JoinTheContest(const std::string& contestId);
@@ -30,14 +84,64 @@ class Contest : public engine::Component {
   void ShowTeamLeaderboard(const std::string& contestId);
   void SelectGame(int gameId);
 
-  // The balance refresh: writes the cash and coin figures into the two texts
-  // (and the lobby's other balance texts).
-  void GetUserMoney(engine::Text* money, engine::Text* coins);
+  // The join task: flow 1 plays a joined contest, flow 2 is an entry
+  // confirmed on the confirm page (or by its rewarded ad).
+  engine::Task RequestEnterContest(int contestId, int flow);
 
+  // Battles.
+  engine::Task RequestEnterContestBot(int contestType);
+  void OpenLooby(int contestType);
+  engine::Task LoadLevel(std::string scene);
+  void GetImage(engine::RawImage* image, const std::string& address);
+  engine::Task RequestCanJoin(int contestType);
+  void CheckCanLogin(const std::string& unused);
+  void CheckCanLoginAgain(int contestType);
+
+  // The balance refresh: writes the cash and coin figures into the two texts
+  // (and into every text of all_txtOwnMoney / all_txtOwnCoin).
+  void GetUserMoney(engine::Text* money, engine::Text* coins);
+  engine::Task RequestUserMoney(TextRef money, TextRef coins);
+
+  // The lives panel.
+  void OpenLivesPanel(int contestId, const platform::JSONNode& answer);
+  void GetMoreLives(const std::string& contestId);
+  engine::Task RequestLives(int contestId);
   // The reward of a lives video watched on the lives panel.
   void GetRewardedLives(int contestId);
-  // The bot-battle lobby with its opponent search.
-  void OpenLooby(int contestType);
+  engine::Task RequestMoreLives(int contestId);
+
+  // A battle's join or its wait for the scene load is under way; the confirm
+  // page's Back leaves the battle flags alone meanwhile.
+  bool battleLaunchPending() const { return battleLaunchPending_; }
+  // A join is in flight, or one succeeded and its scene is about to load.
+  bool joinInFlight() const { return joinInFlight_; }
+
+  static constexpr const char* kLivesAddedText = " Lives added successfully";
+  static constexpr const char* kGameUnavailableText = "This game cannot be started right now. Please try again later.";
+
+ private:
+  // The battle flags of the entry in progress (and no challenge).
+  void SetEntryKind(bool multiplayer, bool bot);
+  void OpenConfirmPage(bool team, const char* mode, const char* idText, const std::string& value);
+  void StartDirectJoin(const std::string& contestId, int flow);
+  void ShowGameLoader();
+  void HideGameLoader();
+  engine::GameObject* ConfirmChild(const char* name) const;
+  std::string ConfirmText(const char* name) const;
+  void SetConfirmText(const char* name, const std::string& text);
+  void SetConfirmButtonClickable(bool on);
+  void Launch(const std::string& scene);
+  void FillLobby(engine::GameObject* lobby, int contestType);
+  void ShowLivesAdded(int newLives);
+  void WriteBalances(const std::string& cash, const std::string& coins, engine::Text* money, engine::Text* coinText);
+  // Before a fee-charging join after one whose answer was lost: a balance
+  // refresh, so the player sees whether the lost one was charged. False when
+  // that refresh could not be made (the join is not sent).
+  engine::Task RefreshBeforeJoin(bool* ok);
+
+  bool joinInFlight_ = false;
+  bool battleLaunchPending_ = false;
+  bool refreshBeforeJoin_ = false;
 };
 
 }  // namespace arena

@@ -8,6 +8,10 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   engine.RegisterScene(kStartupSceneName, [config](engine::Scene&) { BuildStartupScene(config); });
   engine.RegisterScene(kLoginSceneName, [config](engine::Scene&) { BuildLoginScene(config); });
   RegisterCricketScenes(engine, config);
+  // Games that are not built yet get a stand-in scene under their name.
+  for (const GameSceneInfo& game : GameSceneTable())
+    if (!engine.HasScene(game.scene))
+      engine.RegisterScene(game.scene, [config, game](engine::Scene&) { BuildGameScene(game, config); });
 }
 
 }  // namespace arena

@@ -5,7 +5,9 @@
 #include "client/scenes/AccountPanels.h"
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/BattlePanels.h"
+#include "client/scenes/ConfirmPanels.h"
 #include "client/scenes/WalletPanels.h"
+#include "client/social/NetworkManagerBot.h"
 #include "client/wallet/InviteFriend.h"
 #include "client/core/GameManager.h"
 #include "client/core/LoadingScreen.h"
@@ -112,10 +114,8 @@ void BuildLoginScene(const AppConfig& config) {
   tabs->tabs = {home, myContests, team, wallet, profile};
 
   GameObject* contestLobby = Screen("availableContest_panel", lobby, "Contests", tabs, true);
-  GameObject* confirm = Screen("confirmEnter_panel", lobby, "Confirm", tabs, false);
   GameObject* leaderboard = Screen("leaderboard_panel", lobby, "Leaderboard", tabs, false);
   GameObject* challenges = Screen("panel_challanges", lobby, "Challenges", tabs, true, false);
-  GameObject* botLobby = Screen("panel_botBattle", lobby, "Battle", tabs, false);
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
   GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
   for (GameObject* g : {leaderboard, battleResult, botResult})
@@ -153,6 +153,19 @@ void BuildLoginScene(const AppConfig& config) {
     tabs->btns.push_back(bo);
   }
 
+  // The confirm page and the battle lobbies, over the lobby's screens and its tab bar.
+  ConfirmPanelsDeps entryDeps;
+  entryDeps.canvas = root;
+  entryDeps.lobby = lobby;
+  entryDeps.errorHandler = eh;
+  entryDeps.tabHandler = tabs;
+  entryDeps.contest = contest;
+  entryDeps.ads = ads;
+  entryDeps.contestLobby = contestLobby;
+  entryDeps.leaderboard = leaderboard;
+  ConfirmPanels entry = BuildConfirmPanels(entryDeps);
+  AddEntryStandIns(home, contestLobby, contest);
+
   // The invite pop-up (its screen's Back returns to the home tab).
   GameObject* invitePopup = nullptr;
   {
@@ -185,6 +198,12 @@ void BuildLoginScene(const AppConfig& config) {
   walletDeps.profilePanel = profile;
   walletDeps.fbAdManager = ads.fb;
   walletDeps.mintAds = ads.mint;
+  {
+    Ref<Contest> c(contest);
+    walletDeps.getUserMoney = [c](Text* cash, Text* coins) {
+      if (c) c->GetUserMoney(cash, coins);
+    };
+  }
   WalletPanels walletPanels = BuildWalletPanels(walletDeps);
   // The invite pop-up's own action opens the invite panel in its place.
   if (walletPanels.inviteFriendPanel && walletPanels.inviteFriend) {
@@ -239,7 +258,6 @@ void BuildLoginScene(const AppConfig& config) {
   eh->myContest_panel = myContests;
   eh->availableContest_panel = contestLobby;
   eh->profile_panel = profile;
-  eh->confirmEnter_panel = confirm;
   eh->leaderboard_panel = leaderboard;
 
   // --- the error handler's popups, above everything else
@@ -272,32 +290,11 @@ void BuildLoginScene(const AppConfig& config) {
     eh->error_connectionPopup = p.root;
   }
   eh->panel_cashNotAvailable = LobbyMessage("panel_cashNotAvailable", root, tabs);
-  {
-    Popup p = MakePopup("panel_livesNotAvailable", root, 480, tabs);
-    MakeImage("Img", p.panel, UiRect::TopLeft(262, 32, 100, 100), nullptr, Style::error());
-    Label(p.panel, "txt_message", UiRect::TopLeft(24, 148, 576, 80), "You have no lives left in this contest.");
-    MakeText("txt_contestId", p.panel, UiRect::TopLeft(24, 232, 576, 40), "", Style::smallSize,
-             Style::textSecondary(), TextAnchor::MiddleCenter);
-    Button* add = MakeButton("BtnAddLives", p.panel, UiRect::TopLeft(112, 288, 400, 80), "");
-    MakeText("text2", add->gameObject(), UiRect::Stretch(), "", Style::bodySize, Style::primaryText(),
-             TextAnchor::MiddleCenter);
-    CloseButton("BtnClose", p.panel, UiRect::TopLeft(212, 388, 200, 64), p.root, "Close");
-    p.root->SetActive(false);
-    eh->panel_livesNotAvailable = p.root;
-  }
   eh->panel_maintenance =
       LobbyMessage("panel_maintenance", root, tabs, "We are down for maintenance. Please come back soon.");
-  {
-    GameObject* loader = MakeDim("panel_gameLoader", root)->gameObject();
-    Label(loader, "Text", UiRect::Centered(Style::popupWidth, 80, 0, -120), "Loading game...");
-    MakeImage("Spinner", loader, UiRect::Centered(96, 96), nullptr, Style::primary());
-    auto* spin = loader->AddComponent<LoadingScreen>();
-    spin->rectComponent = loader->FindChild("Spinner")->GetComponent<RectTransform>();
-    loader->AddComponent<BackButtonHandler>()->tabHandler = tabs;
-    loader->SetActive(false);
-    eh->panel_gameLoader = loader;
-    BuildBattleResultBot(botResult, botLobby, loader, eh, ads.fb);
-  }
+  BuildJoinPopups(entryDeps, entry);
+  // The bot battle's result panel runs the opponent search on the bot lobby.
+  contest->networkManBot = BuildBattleResultBot(botResult, entry.botLobby, entry.gameLoader, eh, ads.fb);
   {
     // The update popup: its rows are copies of the "prefab" template.
     Popup p = MakePopup("update_availablePanel", root, 720, tabs);
@@ -319,7 +316,6 @@ void BuildLoginScene(const AppConfig& config) {
     p.root->SetActive(false);
     eh->update_availablePanel = p.root;
   }
-  eh->broken_heart = Flat("broken_heart", Style::error());
 
   lobby->SetActive(false);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The scene builders: what a scene editor would hold. Each builds its scene's
 // objects under the scene being loaded, with the names the screens look up.
+#include <string>
+#include <vector>
+
 #include "client/core/AppConfig.h"
 #include "engine/Engine.h"
 
@@ -14,6 +17,16 @@ void BuildStartupScene(const AppConfig& config);
 // "LoginScene": the sign-in panels, the lobby with its tab bar and screens,
 // the error handler's popups and the loading overlays.
 void BuildLoginScene(const AppConfig& config);
+
+// The game scenes by name, with the title the stand-in scene shows.
+struct GameSceneInfo {
+  std::string scene;
+  std::string title;
+};
+const std::vector<GameSceneInfo>& GameSceneTable();
+// A stand-in game scene: the game's name, an "End round" button back to
+// "LoginScene", the "GameOverManager" with its GameOver and the ad managers.
+void BuildGameScene(const GameSceneInfo& game, const AppConfig& config);
 
 // The session object as both scenes hold it; a root object named "GameManager".
 // The first one of a run also carries the child "PushNotifications" (the

@@ -12,7 +12,6 @@
 #include "client/wallet/PaytmHandler.h"
 #include "client/wallet/RatingPopup.h"
 #include "client/wallet/SpinWheel.h"
-#include "client/wallet/WalletMoneyRefresh.h"
 #include "client/ads/FacebookAdsManager.h"
 #include "client/ads/MintegralAdsManager.h"
 #include "client/wallet/WithdrawMoney.h"
@@ -420,13 +419,7 @@ WalletPanels BuildWalletPanels(const WalletPanelsDeps& depsIn) {
   if (!d.canvas) return out;
   if (!d.lobby) d.lobby = d.canvas;
 
-  BalanceRefresh refresh = d.getUserMoney;
-  if (!refresh) {
-    auto* r = MakeRect("WalletMoneyRefresh", d.canvas, UiRect::Centered(0, 0))->gameObject()->AddComponent<WalletMoneyRefresh>();
-    r->errorHandler = d.errorHandler;
-    refresh = r->AsBalanceRefresh();
-    out.moneyRefresh = r;
-  }
+  const BalanceRefresh& refresh = d.getUserMoney;
   BuildDeposit(d, refresh, out);
   BuildReferral(d, out);
   BuildDailyRewards(d, refresh, out);

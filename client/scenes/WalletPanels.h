@@ -11,7 +11,7 @@
 //   deps.lobby = lobby;                 // the "TabHandler" object; screens go here
 //   deps.errorHandler = eh;
 //   deps.tabHandler = tabs;
-//   deps.getUserMoney = ...;            // optional: the join controller's balance refresh
+//   deps.getUserMoney = ...;            // the join controller's balance refresh
 //   arena::WalletPanels wallet = arena::BuildWalletPanels(deps);
 //   signIn.auth->DailyRewardPanel = wallet.dailyRewardPanel;   // replaces the stand-in
 //   // the profile: withdraw_panel = wallet.withdrawPanel, inviteFriend_panel =
@@ -36,7 +36,6 @@ class SpinWheel;
 class NativeShareScript;
 class InviteFriend;
 class RatingPopup;
-class WalletMoneyRefresh;
 
 struct WalletPanelsDeps {
   engine::GameObject* canvas = nullptr;  // the lobby canvas (popups, always-active helpers)
@@ -46,8 +45,8 @@ struct WalletPanelsDeps {
   // The profile screen, whose own Back handling covers the invite panel while
   // it is shown; found as "profile_panel" under the lobby when null.
   engine::GameObject* profilePanel = nullptr;
-  // The lobby's balance refresh; when empty the panels use their own
-  // "send_player_money" refresh (WalletMoneyRefresh).
+  // The lobby's balance refresh (Contest::GetUserMoney); the screens call it
+  // after a change. Empty, they refresh nothing.
   BalanceRefresh getUserMoney;
   // The scene's ad managers, the fallbacks of the withdrawal screen's interstitial poll.
   FacebookAdsManager* fbAdManager = nullptr;
@@ -71,7 +70,6 @@ struct WalletPanels {
   InviteFriend* inviteFriend = nullptr;
   engine::GameObject* ratingPanel = nullptr;  // "rating_panel"
   RatingPopup* rating = nullptr;
-  WalletMoneyRefresh* moneyRefresh = nullptr;  // null when deps.getUserMoney was given
 };
 
 WalletPanels BuildWalletPanels(const WalletPanelsDeps& deps);

@@ -20,9 +20,8 @@ namespace arena {
 
 class ErrorHandler;
 
-// The lobby's balance refresh ("send_player_money"), given the cash and coin
-// texts it writes. The join controller provides it; WalletMoneyRefresh stands
-// in while there is none.
+// The lobby's balance refresh ("send_player_money" of the join controller),
+// given the cash and coin texts it writes.
 using BalanceRefresh = std::function<void(engine::Text* cash, engine::Text* coins)>;
 
 namespace wallet {

@@ -12,6 +12,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/lobby/Contest.h"
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/WalletPanels.h"
@@ -32,6 +33,7 @@ struct WalletScene {
   ErrorHandler* eh = nullptr;
   MainTabHandler* tabs = nullptr;
   AdManagers ads;
+  Contest* contest = nullptr;
   WalletPanels w;
 
   void Build(const std::string& base) {
@@ -51,9 +53,16 @@ struct WalletScene {
     }
 
     ads = MakeAdManagers(root);
+    // The join controller's balance refresh, which the screens call after a change.
+    contest = MakeRect("Contest", root, UiRect::Centered(0, 0))->gameObject()->AddComponent<Contest>();
+    contest->errorHandler = eh;
     WalletPanelsDeps deps;
     deps.fbAdManager = ads.fb;
     deps.mintAds = ads.mint;
+    Ref<Contest> c(contest);
+    deps.getUserMoney = [c](Text* cash, Text* coins) {
+      if (c) c->GetUserMoney(cash, coins);
+    };
     deps.canvas = root;
     deps.lobby = lobby;
     deps.errorHandler = eh;

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "tests/client/lobby/JoinFixture.h"
+
+namespace arena::join_test {
+namespace {
+
+class ContestJoinTest : public JoinTest {
+ protected:
+  // The confirm page of contest 12, then its confirm button.
+  void Confirm(const std::string& answer = JoinSuccess()) {
+    OpenConfirm();
+    server().AnswerJson("join_contest", answer);
+    Tap(P("BottomPanel/BtnConfirm"));
+    Frames(2);
+  }
+};
+
+TEST_F(ContestJoinTest, ASuccessfulJoinStoresTheSessionAndLoadsTheGameThreeSecondsLater) {
+  gm()->IS_CHALLENGE = true;
+  Confirm();
+  const auto* post = LastPost("join_contest");
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(post->url, "https://arena.test/admin/store/join_contest");
+  EXPECT_EQ(post->FieldNames(), (std::vector<std::string>{"player_id", "contest_id", "login_token", "version_no"}));
+  EXPECT_EQ(post->Field("player_id"), "7");
+  EXPECT_EQ(post->Field("contest_id"), "12");
+  EXPECT_EQ(post->Field("login_token"), kToken);
+
+  EXPECT_EQ(gm()->SALT, kSalt);
+  EXPECT_EQ(gm()->MULTIPLIER, 2);
+  EXPECT_EQ(gm()->CURRENT_CONTEST_ID, 12);
+  EXPECT_EQ(gm()->CURRENT_CONTEST_NAME, "Mega League");
+  EXPECT_EQ(gm()->GAME_WORLD, 3);
+  EXPECT_EQ(gm()->AD_LIMIT, 4);
+  EXPECT_EQ(gm()->VIDEO_AD_PRIORITY, 1);
+  EXPECT_EQ(gm()->FB_AD_PRIORITY, 2);
+  EXPECT_EQ(gm()->ADMOB_AD_PRIORITY, 3);
+  EXPECT_EQ(gm()->COMPULSORY_AD_TIMER, 90);
+  EXPECT_TRUE(gm()->IS_EXTRA_CHANCE);
+  EXPECT_FALSE(gm()->IS_CHALLENGE);
+  EXPECT_EQ(contest()->lives, 2);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("selected_cosmeticsIndex"), 2);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("InGameTimer"), 45);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("game_world"), 3);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("is_tutorial", 1), 0);
+
+  EXPECT_TRUE(IsActive("Canvas/panel_gameLoader"));
+  EXPECT_EQ(Text("Canvas/panel_gameLoader/txt_gameName"), "Cricket");
+  EXPECT_FALSE(IsActive("confirmEnter_panel"));
+  EXPECT_EQ(analytics().Last("JoinContest")->Param("ContestType"), "Mega League");
+  EXPECT_EQ(analytics().Last("PlayContest")->Param("GameName"), "Cricket");
+  EXPECT_EQ(FbEvents("JoinContest"), 1);
+
+  RunFor(2.9);
+  EXPECT_EQ(Scene(), "LoginScene");
+  RunFor(0.2);
+  EXPECT_EQ(Scene(), "Cricket");
+  EXPECT_NE(Find("GameOverManager"), nullptr);
+  EXPECT_EQ(GameManager::instance->SALT, kSalt);  // the session object carries it over
+}
+
+TEST_F(ContestJoinTest, TheJoinAnswerAndItsSaltNeverReachTheLogOrAnEvent) {
+  Confirm();
+  RunFor(3.2);
+  EXPECT_FALSE(Logged(kSalt));
+  EXPECT_FALSE(Logged(kToken));
+  // The salt is refused in any analytics event.
+  EXPECT_FALSE(analytics().LogEvent("Probe", {{"value", kSalt}}));
+}
+
+TEST_F(ContestJoinTest, EachFailureWordHidesTheLoaderAndShowsItsPopup) {
+  struct Case {
+    const char* status;
+    const char* popup;
+    const char* text;  // of the popup's "Panel/Text", when it has one
+  };
+  const std::vector<Case> cases = {
+      {"failed", "error_popUp", "Nope"},
+      {"full", "error_popUp", "Nope"},
+      {"not_active", "error_popUp", "The contest you are trying to join is no longer active."},
+      {"no_money", "panel_cashNotAvailable", "Nope"},
+      {"no_login", "error_loginSession",
+       "You were signed out because your account was logged in on another device."},
+      {"maintain_break", "panel_maintenance", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    Confirm(std::string(R"({"status":")") + c.status + R"(","error":"Nope"})");
+    EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+    EXPECT_TRUE(IsActive(std::string("Canvas/") + c.popup));
+    if (c.text) {
+      EXPECT_EQ(Text(std::string("Canvas/") + c.popup + "/Panel/Text"), c.text);
+    }
+    EXPECT_TRUE(IsActive("confirmEnter_panel"));
+    RunFor(3.5);
+    EXPECT_EQ(Scene(), "LoginScene");
+    Find(std::string("Canvas/") + c.popup)->SetActive(false);
+    page()->BackButton();
+    Frames(1);
+  }
+}
+
+TEST_F(ContestJoinTest, AJoinAnswerWithoutItsSaltOrMultiplierIsNotPlayed) {
+  auto edited = [](const std::string& from, const std::string& to) {
+    std::string s = JoinSuccess();
+    return s.replace(s.find(from), from.size(), to);
+  };
+  const std::vector<std::string> answers = {edited(R"("salt")", R"("pepper")"),
+                                            edited(R"("multi":"2")", R"("multi":"x")"),
+                                            edited(R"("timer":"45")", R"("timer":"soon")")};
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer);
+    gm()->SALT = "old";
+    Confirm(answer);
+    EXPECT_EQ(ErrorText(), "Something went wrong. Please try again later.");
+    EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+    EXPECT_EQ(gm()->SALT, "old");
+    RunFor(3.5);
+    EXPECT_EQ(Scene(), "LoginScene");
+    eh()->error_popUp->SetActive(false);
+    page()->BackButton();
+    Frames(1);
+  }
+}
+
+TEST_F(ContestJoinTest, ASecondTapWhileAJoinIsUnderWayPostsNothing) {
+  OpenConfirm();
+  server().Answer("join_contest", platform::ScriptedAnswer::Json(JoinSuccess(), 1.0));
+  contest()->EnterTheContest("");
+  contest()->EnterTheContest("");
+  contest()->PlayTheContest("12");
+  RunFor(1.5);
+  contest()->RewardAdResponse();  // also after the answer, during the wait for the scene
+  Frames(2);
+  EXPECT_EQ(PostsTo("join_contest").size(), 1u);
+  RunFor(3);
+  EXPECT_EQ(Scene(), "Cricket");
+}
+
+TEST_F(ContestJoinTest, AfterALostJoinAnswerTheBalanceIsRefreshedBeforeTheNextJoin) {
+  OpenConfirm();
+  const size_t refreshes = PostsTo("send_player_money").size();
+  server().Answer("join_contest", platform::ScriptedAnswer::Network());
+  Tap(P("BottomPanel/BtnConfirm"));
+  Frames(2);
+  EXPECT_TRUE(IsActive("Canvas/error_connectionPopup"));
+  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  eh()->error_connectionPopup->SetActive(false);
+
+  // The refresh itself fails: no join goes out.
+  server().Answer("send_player_money", platform::ScriptedAnswer::Network());
+  server().AnswerJson("join_contest", JoinSuccess());
+  contest()->EnterTheContest("");
+  Frames(3);
+  EXPECT_EQ(PostsTo("join_contest").size(), 1u);
+  EXPECT_EQ(PostsTo("send_player_money").size(), refreshes + 1);
+  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  eh()->error_connectionPopup->SetActive(false);
+
+  // Once the server tells the balance, the join goes out after it.
+  server().AnswerJson("send_player_money", test::kPlayerMoneyAnswer);
+  contest()->EnterTheContest("");
+  Frames(3);
+  ASSERT_EQ(PostsTo("join_contest").size(), 2u);
+  EXPECT_LT(PostsTo("send_player_money").back()->sentAt, PostsTo("join_contest").back()->sentAt);
+  EXPECT_EQ(PostsTo("send_player_money").size(), refreshes + 2);
+  RunFor(3.1);
+  EXPECT_EQ(Scene(), "Cricket");
+}
+
+TEST_F(ContestJoinTest, AGameIdWithoutAScenesaysSoAndHidesTheLoader) {
+  gm()->SELECTED_GAME_ID = 9;
+  Confirm();
+  RunFor(3.1);
+  EXPECT_EQ(Scene(), "LoginScene");
+  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  EXPECT_EQ(ErrorText(), "This game cannot be started right now. Please try again later.");
+  EXPECT_FALSE(contest()->joinInFlight());
+}
+
+TEST_F(ContestJoinTest, EveryEntrySetsTheWholeKindOfEntry) {
+  struct Case {
+    const char* name;
+    std::function<void(Contest&)> enter;
+    bool team, multi, bot;
+    const char* mode;
+  };
+  const std::vector<Case> cases = {
+      {"contest", [](Contest& c) { c.JoinTheContest("12"); }, false, false, false, "0"},
+      {"team contest", [](Contest& c) { c.JoinTeamContest("12"); }, true, false, false, "0"},
+      {"bot battle", [](Contest& c) { c.JoinTheBotFightMode("50"); }, false, false, true, "2"},
+      {"live battle", [](Contest& c) { c.JoinTheFightMode("51"); }, false, true, false, "1"},
+  };
+  server().AnswerJson("send_money_chart", Chart());
+  for (const Case& first : cases)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(first.name) + " then " + c.name);
+      first.enter(*contest());
+      page()->BackButton();
+      gm()->IS_CHALLENGE = true;
+      c.enter(*contest());
+      EXPECT_EQ(gm()->isTeamGame, c.team);
+      EXPECT_EQ(gm()->IS_MULTIPLAYER, c.multi);
+      EXPECT_EQ(gm()->IS_MULTIPLAYER_BOT, c.bot);
+      EXPECT_FALSE(gm()->IS_CHALLENGE);
+      EXPECT_EQ(Text(P("txt_isLive")), c.mode);
+      page()->BackButton();
+      Frames(1);
+    }
+}
+
+TEST_F(ContestJoinTest, TeamContestsJoinOnTheClanAddressAndAPlayLeavesTheConfirmPageAlone) {
+  gm()->clan_contestData = std::make_shared<ClanContestData>();
+  OpenConfirm();
+  page()->BackButton();
+  server().AnswerJson("join_contest", JoinSuccess());
+  contest()->JoinTeamContest("12");
+  Frames(2);
+  Tap(P("BottomPanel/BtnConfirm"));
+  Frames(2);
+  EXPECT_EQ(LastPost("join_contest")->url, "https://arena.test/admin/clan/join_contest");
+  EXPECT_EQ(LastPost("send_money_chart")->url, "https://arena.test/admin/clan/send_money_chart");
+}
+
+TEST_F(ContestJoinTest, APlayOfAJoinedRowIsAnOrdinaryContestAndSendsNoJoinEvent) {
+  gm()->IS_MULTIPLAYER_BOT = true;  // left over from a battle
+  server().AnswerJson("join_contest", JoinSuccess());
+  contest()->PlayTheContest("12");
+  Frames(2);
+  EXPECT_FALSE(gm()->IS_MULTIPLAYER_BOT);
+  EXPECT_EQ(analytics().Last("JoinContest"), nullptr);
+  EXPECT_NE(analytics().Last("PlayContest"), nullptr);
+  RunFor(3.1);
+  EXPECT_EQ(Scene(), "Cricket");
+}
+
+TEST_F(ContestJoinTest, Game5LoadsTheMultiplayerSceneWhenThatFlagIsSet) {
+  EXPECT_EQ(SceneOfGame(5, false, false), "Cricket");
+  EXPECT_EQ(SceneOfGame(5, true, false), "CricketMultiplayer");
+  EXPECT_EQ(SceneOfGame(5, false, true), "CricketMultiplayerBot");
+  EXPECT_EQ(SceneOfGame(1, false, true), "FlappyScene");
+  EXPECT_EQ(SceneOfGame(8, false, false), "SubwaySurfer");
+  EXPECT_EQ(SceneOfGame(0, false, false), "");
+}
+
+}  // namespace
+}  // namespace arena::join_test

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox/Sandbox.h"
+
+using arena::sandbox::Balances;
+using arena::sandbox::Sandbox;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kRavi = 2;
+constexpr const char* kToken = "ravi-token";
+
+// Seeded contests: 101 cricket (cash 10, 4 from bonus, 3 lives), 102 snake
+// (free), 103 flappy (20 coins), 104 helix (by rewarded ad), 105 candy
+// (deposits only, 5), 106 full, 107 ended, 108 racer (2, any money but
+// bonus); battle types 50 (bot) and 51 (live), both for game 5.
+struct JoinSandboxTest : ::testing::Test {
+  Sandbox sandbox;
+  std::unique_ptr<httplib::Client> http;
+
+  void SetUp() override {
+    sandbox.SetLog([](const std::string&) {});
+    const int port = sandbox.Start();
+    ASSERT_GT(port, 0);
+    http = std::make_unique<httplib::Client>("127.0.0.1", port);
+    SetMoney({});
+  }
+  void SetMoney(Balances b) {
+    ASSERT_TRUE(sandbox.EditPlayer(kRavi, [&](arena::sandbox::Player& p) {
+      p.login_token = kToken;
+      p.money = b;
+    }));
+  }
+  Balances Money() { return sandbox.FindPlayer(kRavi)->money; }
+  json Post(const std::string& endpoint, httplib::Params form, bool signedIn = true) {
+    form.emplace("version_no", "46");
+    if (signedIn) {
+      form.emplace("player_id", std::to_string(kRavi));
+      form.emplace("login_token", kToken);
+    }
+    auto res = http->Post(("/admin/store/" + endpoint).c_str(), form);
+    EXPECT_TRUE(res);
+    return res ? json::parse(res->body) : json();
+  }
+  json Join(int contest) { return Post("join_contest", {{"contest_id", std::to_string(contest)}}); }
+};
+
+TEST_F(JoinSandboxTest, TheChartOfATypeListsItsPrizesAndFee) {
+  json chart = Post("send_money_chart", {{"type_id", "1"}}, false);
+  ASSERT_EQ(chart["status"], "success");
+  EXPECT_EQ(chart["entry_fee"], "10");
+  EXPECT_EQ(chart["max_bonus"], "4");
+  EXPECT_EQ(chart["row"].size(), 3u);
+  EXPECT_EQ(chart["row"][1]["lower_bond"], "2");
+  EXPECT_EQ(chart["row"][1]["upper_bond"], "5");
+  EXPECT_EQ(chart["row"][2]["winnings_type"], "coins");
+  EXPECT_EQ(chart["total_winnings"], 900);  // 500 + 4 x 100
+  EXPECT_EQ(chart["coin_winnings"], "750");
+  EXPECT_EQ(Post("send_money_chart", {{"type_id", "99"}}, false)["status"], "failed");
+}
+
+TEST_F(JoinSandboxTest, FeesComeFromTheBalanceTheirTypeNames) {
+  struct Case {
+    const char* name;
+    int contest;
+    Balances before;
+    Balances after;
+  };
+  auto B = [](int64_t wm, int64_t own, int64_t bonus, int64_t deposited, int64_t coins) {
+    Balances b;
+    b.wm = wm * 100;
+    b.own_money = own * 100;
+    b.rewarded_money = bonus * 100;
+    b.deposited_money = deposited * 100;
+    b.coins = coins;
+    return b;
+  };
+  const std::vector<Case> cases = {
+      {"cash: 4 from bonus, the rest from deposits then wm", 101, B(5, 0, 6, 3, 0), B(2, 0, 2, 0, 0)},
+      {"cash: less bonus than it may pay", 101, B(20, 0, 1, 0, 0), B(11, 0, 0, 0, 0)},
+      {"coins", 103, B(5, 0, 0, 0, 25), B(5, 0, 0, 0, 5)},
+      {"deposits only", 105, B(50, 0, 0, 5, 0), B(50, 0, 0, 0, 0)},
+      {"any money but bonus", 108, B(1, 1, 9, 0, 0), B(0, 0, 9, 0, 0)},
+      {"free", 102, B(0, 0, 0, 0, 0), B(0, 0, 0, 0, 0)},
+      {"by rewarded ad", 104, B(0, 0, 0, 0, 0), B(0, 0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMoney(c.before);
+    sandbox.EditContest(c.contest, [](auto& run) { run.entries.clear(); });
+    json a = Join(c.contest);
+    ASSERT_EQ(a["status"], "success") << a.dump();
+    const Balances m = Money();
+    EXPECT_EQ(m.wm, c.after.wm);
+    EXPECT_EQ(m.own_money, c.after.own_money);
+    EXPECT_EQ(m.rewarded_money, c.after.rewarded_money);
+    EXPECT_EQ(m.deposited_money, c.after.deposited_money);
+    EXPECT_EQ(m.coins, c.after.coins);
+  }
+  // Not enough of the right balance: nothing is taken.
+  SetMoney(B(100, 0, 0, 4, 0));
+  sandbox.EditContest(105, [](auto& run) { run.entries.clear(); });
+  EXPECT_EQ(Join(105)["status"], "no_money");
+  EXPECT_EQ(Money().deposited_money, 400);
+  EXPECT_EQ(Money().wm, 10000);
+}
+
+TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought) {
+  Balances b;
+  b.wm = 10000;
+  SetMoney(b);
+  std::vector<std::string> salts;
+  for (const char* lives : {"2", "1", "0"}) {
+    json a = Join(101);
+    ASSERT_EQ(a["status"], "success");
+    EXPECT_EQ(a["lives"], lives);
+    EXPECT_EQ(a["contest_id"], "101");
+    salts.push_back(a["salt"]);
+    EXPECT_EQ(sandbox.FindContest(101)->entries.at(kRavi).salt, salts.back());
+  }
+  EXPECT_NE(salts[0], salts[1]);
+  EXPECT_EQ(Money().wm, 9000);  // the fee once, not per game
+  json none = Join(101);
+  EXPECT_EQ(none["status"], "no_lives");
+  EXPECT_EQ(none["lives_fee"], "10");
+  EXPECT_EQ(none["max_lives"], "3");
+
+  json bought = Post("get_more_lives", {{"contest_id", "101"}});
+  EXPECT_EQ(bought["status"], "success");
+  EXPECT_EQ(bought["lives"], "3");
+  EXPECT_EQ(Money().wm, 8000);
+  EXPECT_EQ(Post("get_more_lives_ad", {{"contest_id", "101"}})["lives"], "3");
+  EXPECT_EQ(Money().wm, 8000);
+  EXPECT_EQ(Post("get_more_lives", {{"contest_id", "102"}})["status"], "failed");  // never joined
+}
+
+TEST_F(JoinSandboxTest, FullEndedAndUnknownContestsAreRefused) {
+  EXPECT_EQ(Join(106)["status"], "full");
+  EXPECT_EQ(Join(107)["status"], "not_active");
+  EXPECT_EQ(Join(999)["status"], "not_active");
+  EXPECT_EQ(Post("join_contest", {{"contest_id", "101"}}, false)["status"], "no_login");
+}
+
+TEST_F(JoinSandboxTest, ABotBattleChargesItsFeeAndSendsTheBotsInnings) {
+  Balances b;
+  b.wm = 1500;
+  SetMoney(b);
+  json a = Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}});
+  ASSERT_EQ(a["status"], "success") << a.dump();
+  EXPECT_EQ(Money().wm, 500);
+  const std::string scores = a["bot_scores_string"];
+  ASSERT_FALSE(scores.empty());
+  for (char ch : scores) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(ch)) || ch == ',' || ch == '-');
+  EXPECT_TRUE(a["bot_name"].is_string());
+  EXPECT_TRUE(a["bot_fb_pic_url"].is_null());
+  const int contest = std::stoi(a["contest_id"].get<std::string>());
+  ASSERT_TRUE(sandbox.FindContest(contest));
+  EXPECT_EQ(sandbox.FindContest(contest)->entries.at(kRavi).salt, a["salt"]);
+
+  EXPECT_EQ(Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}})["status"], "no_money");
+  EXPECT_EQ(Post("join_bot", {{"type_id", "50"}, {"game_id", "2"}})["status"], "failed");
+  EXPECT_EQ(Post("join_bot", {{"type_id", "1"}, {"game_id", "5"}})["status"], "failed");
+
+  // The live battle only checks that the fee could be paid.
+  EXPECT_EQ(Post("can_join", {{"type_id", "51"}, {"game_id", "5"}})["status"], "no_money");
+  b.wm = 5000;
+  SetMoney(b);
+  json live = Post("can_join", {{"type_id", "51"}, {"game_id", "5"}});
+  EXPECT_EQ(live["status"], "success");
+  EXPECT_TRUE(live["contest_id"].is_string());
+  EXPECT_EQ(Money().wm, 5000);
+}
+
+}  // namespace
