@@ -13,6 +13,7 @@
 #include "client/social/ScoreUpdaterBot.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Camera.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -93,7 +94,7 @@ TextMesh* WorldText(const std::string& name, GameObject* parent, Vector2 at, con
   t->characterSize = 0.1f;
   t->color = colour;
   t->anchor = anchor;
-  t->alignment = TextAlignment::Center;
+  t->alignment = anchor == TextAnchor::UpperLeft ? TextAlignment::Left : TextAlignment::Center;
   t->fontStyle = FontStyle::Bold;
   t->sortingOrder = order;
   return t;
@@ -130,9 +131,27 @@ ScoreVFX* FloatingScore(const std::string& name, Color colour) {
   return fx;
 }
 
+// A burst of sparks that plays each time its object is switched on.
+ParticleSystem* Sparks(GameObject* parent, Vector2 at, Color colour, int count) {
+  GameObject* g = GameObject::New("Sparks", parent);
+  g->transform().localPosition = Vector3(at.x, at.y, 0);
+  auto* p = g->AddComponent<ParticleSystem>();
+  p->duration = 0.15f;
+  p->emissionRate = count / 0.15f;
+  p->startLifetime = 0.8f;
+  p->startSpeed = 3.5f;
+  p->startSize = 0.2f;
+  p->endSize = 0.04f;
+  p->startColor = colour;
+  p->endColor = Color(colour.r, colour.g, colour.b, 0);
+  p->gravityModifier = 0.6f;
+  return p;
+}
+
 GameObject* Banner(const std::string& name, const std::string& text, Color colour) {
   GameObject* g = GameObject::New(name);
   g->transform().localPosition = Vector3(0, 0.8f, 0);
+  Sparks(g, Vector2(0, 0), colour, 40);
   Block("Band", g, Vector2(0, 0), Vector2(5.2f, 1.3f), Color(0.05f, 0.1f, 0.17f, 0.85f), 25);
   WorldText("Text", g, Vector2(0, 0), text, 96, colour, TextAnchor::MiddleCenter, 30);
   g->SetActive(false);
@@ -272,6 +291,7 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   ballObj->transform().localScale = Vector3(0.18f, 0.18f, 1);
   auto* ballBody = ballObj->AddComponent<Rigidbody2D>();
   ballBody->SetCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+  ballBody->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
   ballBody->SetAngularDrag(0.2f);
   auto* ballCol = ballObj->AddComponent<CircleCollider2D>();
   ballCol->SetDensity(2);
@@ -325,6 +345,7 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   batBody->SetGravityScale(0);
   batBody->SetMass(3);
   batBody->SetCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+  batBody->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
   auto* batCol = bat->AddComponent<BoxCollider2D>();
   batCol->SetSize(Vector2(0.16f, 1.04f));
   batCol->SetSharedMaterial({0.2f, 0.6f});
@@ -361,15 +382,16 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   vfx3->lifeTime = 1.6f;
   Block("Burst", wicketFx, Vector2(0, 0), Vector2(2.9f, 0.9f), Color::Hex("#FF5A5F"), 26);
   WorldText("Text", wicketFx, Vector2(0, 0), "OUT!", 72, Color::white(), TextAnchor::MiddleCenter, 30);
+  Sparks(wicketFx, Vector2(-0.55f, -3.5f), Color::Hex("#FFB700"), 30);  // from the stumps
   wicketFx->SetActive(false);
 
   // --- the HUD in the world: runs top-left, strike rate and best below
   GameObject* hud = GameObject::New("GamePanel");
-  TextMesh* runs = WorldText("txt_runs", hud, Vector2(-6.1f, 3.35f), "0", 56, Color::white(), TextAnchor::UpperLeft);
-  WorldText("lbl_runs", hud, Vector2(-6.1f, 2.75f), "RUNS", 26, Color::Hex("#0E1A2B"), TextAnchor::UpperLeft);
-  TextMesh* rate = WorldText("txt_strikeRate", hud, Vector2(-4.6f, 3.35f), "0.00", 56, Color::white(),
+  TextMesh* runs = WorldText("txt_runs", hud, Vector2(-5.75f, 3.35f), "0", 56, Color::white(), TextAnchor::UpperLeft);
+  WorldText("lbl_runs", hud, Vector2(-5.75f, 2.75f), "RUNS", 26, Color::Hex("#0E1A2B"), TextAnchor::UpperLeft);
+  TextMesh* rate = WorldText("txt_strikeRate", hud, Vector2(-4.3f, 3.35f), "0.00", 56, Color::white(),
                              TextAnchor::UpperLeft);
-  WorldText("lbl_strikeRate", hud, Vector2(-4.6f, 2.75f), "STRIKE RATE", 26, Color::Hex("#0E1A2B"),
+  WorldText("lbl_strikeRate", hud, Vector2(-4.3f, 2.75f), "STRIKE RATE", 26, Color::Hex("#0E1A2B"),
             TextAnchor::UpperLeft);
   TextMesh* best = WorldText("txt_highScore", hud, Vector2(-1.8f, 3.35f), "0", 32, Color::Hex("#0E1A2B"),
                              TextAnchor::UpperLeft);
