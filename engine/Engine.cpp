@@ -13,9 +13,6 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-uint32_t g_objectSerial = 0;  // process-wide, so ids of an old engine never match a new one
-uint32_t g_taskSerial = 0;
-uint32_t g_timerSerial = 0;
 Debug::Sink g_sink;
 }  // namespace
 
@@ -24,22 +21,22 @@ extern std::unordered_map<uint64_t, ObjectId>* g_cloneMap;
 extern ObjectId g_reservedId;
 
 void ScheduleResumeAfter(TaskId id, std::coroutine_handle<> h, double s, bool realtime) {
-  Engine::Current()->ResumeAfter(id, h, s, realtime);
+  Engine::Current()->scheduler_.ResumeAfter(id, h, s, realtime);
 }
-void ScheduleResumeNextFrame(TaskId id, std::coroutine_handle<> h) { Engine::Current()->ResumeNextFrame(id, h); }
-void ScheduleResumeEndOfFrame(TaskId id, std::coroutine_handle<> h) { Engine::Current()->ResumeEndOfFrame(id, h); }
+void ScheduleResumeNextFrame(TaskId id, std::coroutine_handle<> h) { Engine::Current()->scheduler_.ResumeNextFrame(id, h); }
+void ScheduleResumeEndOfFrame(TaskId id, std::coroutine_handle<> h) { Engine::Current()->scheduler_.ResumeEndOfFrame(id, h); }
 void ScheduleResumeWhen(TaskId id, std::coroutine_handle<> h, std::function<bool()> p) {
-  Engine::Current()->ResumeWhen(id, h, std::move(p));
+  Engine::Current()->scheduler_.ResumeWhen(id, h, std::move(p));
 }
 void QueueResume(TaskId id, std::coroutine_handle<> h) {
-  if (Engine* e = Engine::Current()) e->QueueResume(id, h);
+  if (Engine* e = Engine::Current()) e->scheduler_.QueueResume(id, h);
 }
 void FailTask(TaskId id, const char* what) {
-  if (Engine* e = Engine::Current()) e->FailTask(id, what);
+  if (Engine* e = Engine::Current()) e->scheduler_.FailTask(id, what ? what : "");
 }
 bool TaskAlive(TaskId id) {
   Engine* e = Engine::Current();
-  return e && e->TaskAlive(id);
+  return e && e->scheduler_.TaskAlive(id);
 }
 }  // namespace detail
 
@@ -59,9 +56,6 @@ void Task::promise_type::unhandled_exception() {
 Engine::Engine() {
   if (current_) std::fprintf(stderr, "engine: a second Engine replaces the live one\n");
   current_ = this;
-  slots_.push_back({});       // slot 0 is the null id
-  timerSlots_.push_back({});  // handles with slot 0 are null
-  taskSlots_.push_back({});
   persistent_ = std::make_unique<Scene>();
   persistent_->name_ = "DontDestroyOnLoad";
   persistent_->persistent_ = true;
@@ -71,48 +65,11 @@ Engine::Engine() {
 Engine::~Engine() {
   Engine* previous = current_;
   current_ = this;
-  for (uint32_t i = 1; i < taskSlots_.size(); ++i)
-    if (taskSlots_[i].alive) { taskSlots_[i].running = 0; DestroyTaskFrame(i); }
+  scheduler_.EndAllTasks();
   UnloadScene(active_);
   UnloadScene(persistent_);
-  for (auto it = services_.rbegin(); it != services_.rend(); ++it) it->reset();
-  services_.clear();
-  byType_.clear();
+  services_.Clear();
   current_ = previous == this ? nullptr : previous;
-}
-
-void Engine::InsertService(std::unique_ptr<EngineService> s) {
-  auto pos = std::upper_bound(services_.begin(), services_.end(), s->order(),
-                              [](int o, const std::unique_ptr<EngineService>& x) { return o < x->order(); });
-  services_.insert(pos, std::move(s));
-}
-
-// ---------------------------------------------------------------- registry
-
-ObjectId Engine::Register(Object* o) {
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
-  slots_[slot] = {o, ++g_objectSerial};
-  return {slot, slots_[slot].serial};
-}
-
-void Engine::Unregister(ObjectId id) {
-  if (id.slot < slots_.size() && slots_[id.slot].serial == id.serial) {
-    slots_[id.slot] = {};
-    freeSlots_.push_back(id.slot);
-  }
-}
-
-Object* Engine::Resolve(ObjectId id) const {
-  if (id.slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.slot];
-  return s.serial == id.serial ? s.ptr : nullptr;
 }
 
 int Engine::ExecutionOrderOf(std::type_index t) const {
@@ -187,7 +144,7 @@ void Engine::DoLoadScene(const std::string& name) {
   for (size_t i = 0; i < builders_.size(); ++i)
     if (builders_[i].first == name) { index = static_cast<int>(i); builder = builders_[i].second; }
   if (index < 0) return;
-  for (auto& s : services_) s->OnSceneUnloading(*active_);
+  services_.Each([&](EngineService& s) { s.OnSceneUnloading(*active_); });
   UnloadScene(active_);
   FlushDestroys();
   active_ = std::make_unique<Scene>();
@@ -205,7 +162,7 @@ void Engine::DoLoadScene(const std::string& name) {
   };
   for (size_t i = 0; i < active_->roots_.size(); ++i) mark(active_->roots_.at(i));
   WakeComponents(comps);
-  for (auto& s : services_) s->OnSceneLoaded(*active_);
+  services_.Each([&](EngineService& s) { s.OnSceneLoaded(*active_); });
 }
 
 void Engine::MoveToPersistent(GameObject* g) {
@@ -301,7 +258,7 @@ void Engine::WakeComponents(std::vector<Component*>& comps) {
   ids.reserve(comps.size());
   for (Component* c : comps) ids.push_back(c->GetInstanceID());
   for (ObjectId id : ids) {
-    auto* c = static_cast<Component*>(Resolve(id));
+    auto* c = static_cast<Component*>(registry_.Resolve(id));
     if (!c || c->destroyPending_ || !c->go_->activeInHierarchy_) continue;
     if (!c->awakened_) {
       c->awakened_ = true;
@@ -333,10 +290,10 @@ void Engine::SleepSubtree(GameObject* root) {
   };
   mark(root);
   for (ObjectId id : ids) {
-    auto* c = static_cast<Component*>(Resolve(id));
+    auto* c = static_cast<Component*>(registry_.Resolve(id));
     if (!c) continue;
     SetLive(c, false);
-    StopTasksOf(c);
+    scheduler_.StopTasksOf(c);
   }
 }
 
@@ -362,7 +319,7 @@ void Engine::RunStarts() {
   while (!pendingStart_.empty()) {
     startSwap_.swap(pendingStart_);
     for (size_t i = 0; i < startSwap_.size(); ++i) {
-      auto* c = static_cast<Component*>(Resolve(startSwap_[i]));
+      auto* c = static_cast<Component*>(registry_.Resolve(startSwap_[i]));
       if (!c || !c->live_ || c->started_) continue;
       c->started_ = true;
       c->Start();
@@ -376,20 +333,20 @@ void Engine::RunStarts() {
 void Engine::Destroy(GameObject* g, float delay) {
   if (delay > 0) {
     Ref<GameObject> ref(g);
-    Schedule(delay, [ref] { if (GameObject* x = ref.get()) Engine::Current()->Destroy(x, 0); });
+    scheduler_.Schedule(delay, [ref] { if (GameObject* x = ref.get()) Engine::Current()->Destroy(x, 0); });
     return;
   }
   if (g->destroyPending_) return;
   if (clock.inFixedStep) destroyInStep_ = true;
   g->destroyPending_ = true;
   destroyObjects_.push_back(g);
-  StopTasksInSubtree(g);
+  scheduler_.StopTasksInSubtree(g);
 }
 
 void Engine::Destroy(Component* c, float delay) {
   if (delay > 0) {
     Ref<Component> ref(c);
-    Schedule(delay, [ref] { if (Component* x = ref.get()) Engine::Current()->Destroy(x, 0); });
+    scheduler_.Schedule(delay, [ref] { if (Component* x = ref.get()) Engine::Current()->Destroy(x, 0); });
     return;
   }
   if (c->destroyPending_) return;
@@ -397,7 +354,7 @@ void Engine::Destroy(Component* c, float delay) {
   if (clock.inFixedStep) destroyInStep_ = true;
   c->destroyPending_ = true;
   destroyComponents_.push_back(c);
-  StopTasksOf(c);
+  scheduler_.StopTasksOf(c);
 }
 
 void Engine::FlushDestroys() {
@@ -409,16 +366,16 @@ void Engine::FlushDestroys() {
     destroyComponents_.clear();
     destroyObjects_.clear();
     for (ObjectId id : comps)
-      if (auto* c = static_cast<Component*>(Resolve(id))) DestroyComponentNow(c);
+      if (auto* c = static_cast<Component*>(registry_.Resolve(id))) DestroyComponentNow(c);
     for (ObjectId id : objs)
-      if (auto* g = static_cast<GameObject*>(Resolve(id))) DestroyNow(g);
+      if (auto* g = static_cast<GameObject*>(registry_.Resolve(id))) DestroyNow(g);
   }
 }
 
 void Engine::DestroyComponentNow(Component* c) {
   SetLive(c, false);
-  StopTasksOf(c);
-  CancelInvokes(c, {}, true);
+  scheduler_.StopTasksOf(c);
+  scheduler_.CancelInvokes(c, {}, true);
   if (c->awakened_) c->OnDestroy();
   auto& list = c->go_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
@@ -431,8 +388,8 @@ void Engine::TearDown(GameObject* g) {
   for (size_t i = 0; i < g->components_.size(); ++i) {
     Component* c = g->components_[i].get();
     SetLive(c, false);
-    StopTasksOf(c);
-    CancelInvokes(c, {}, true);
+    scheduler_.StopTasksOf(c);
+    scheduler_.CancelInvokes(c, {}, true);
     if (c->awakened_) { c->awakened_ = false; c->OnDestroy(); }
   }
   for (size_t i = 0; i < g->transform_.children().size(); ++i) TearDown(g->transform_.children()[i].get());
@@ -454,8 +411,8 @@ void Engine::DestroyNow(GameObject* g) {
 GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldPositionStays) {
   std::unordered_map<uint64_t, ObjectId> map;
   std::function<void(const GameObject*)> reserve = [&](const GameObject* g) {
-    map[g->GetInstanceID().Key()] = Reserve();
-    for (auto& c : g->components_) map[c->GetInstanceID().Key()] = Reserve();
+    map[g->GetInstanceID().Key()] = registry_.Reserve();
+    for (auto& c : g->components_) map[c->GetInstanceID().Key()] = registry_.Reserve();
     for (auto& ch : g->transform_.children()) reserve(ch.get());
   };
   reserve(orig);
@@ -475,8 +432,7 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
         if (done) return;
         detail::g_reservedId = {};
         for (auto& [key, id] : map)
-          if (id.slot < e.slots_.size() && e.slots_[id.slot].serial == id.serial && !e.slots_[id.slot].ptr)
-            e.Unregister(id);
+          if (e.registry_.ReservedOnly(id)) e.registry_.Unregister(id);
       }
     } restore{*this, map};
     detail::g_cloneMap = &map;
@@ -493,12 +449,12 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
       n->transform_.localScale = g->transform_.localScale;
       for (auto& c : g->components_) {
         ObjectId reserved = map[c->GetInstanceID().Key()];
-        if (c->destroyPending_ || !c->type_->cloner) { Unregister(reserved); continue; }
+        if (c->destroyPending_ || !c->type_->cloner) { registry_.Unregister(reserved); continue; }
         detail::g_reservedId = reserved;
         std::unique_ptr<Component> nc = c->type_->cloner(*c);
         if (!nc) {
           detail::g_reservedId = {};
-          Unregister(reserved);
+          registry_.Unregister(reserved);
           Debug::Log("Instantiate: a component of '" + g->name_ + "' cannot be copied");
           continue;
         }
@@ -538,316 +494,6 @@ GameObject* Engine::Clone(const GameObject* orig, Transform* parent, bool worldP
   return r;
 }
 
-// ---------------------------------------------------------------- timers
-
-TimerHandle Engine::AddTimer(TimerSlot s, double delay) {
-  uint32_t slot;
-  if (!freeTimers_.empty()) {
-    slot = freeTimers_.back();
-    freeTimers_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(timerSlots_.size());
-    timerSlots_.emplace_back();
-  }
-  s.serial = ++g_timerSerial;
-  s.alive = true;
-  bool realtime = s.realtime;
-  timerSlots_[slot] = std::move(s);
-  ++liveTimers_;
-  double now = realtime ? clock.realtimeSinceStartup : clock.time;
-  PushTimerEntry(slot, now + std::max(0.0, delay));
-  return {slot, timerSlots_[slot].serial};
-}
-
-static bool Later(const auto& a, const auto& b) {
-  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
-
-void Engine::PushTimerEntry(uint32_t slot, double due) {
-  auto& heap = timerSlots_[slot].realtime ? realHeap_ : scaledHeap_;
-  heap.push_back({due, timerSeq_++, slot, timerSlots_[slot].serial});
-  std::push_heap(heap.begin(), heap.end(), [](auto& a, auto& b) { return Later(a, b); });
-}
-
-void Engine::FreeTimer(uint32_t slot) {
-  TimerSlot& s = timerSlots_[slot];
-  if (!s.alive) return;
-  s.alive = false;
-  s.fn = nullptr;
-  s.handle = {};
-  if (s.owner) {
-    if (auto* c = static_cast<Component*>(Resolve(s.owner)); c && c->extras_) {
-      auto& t = c->extras_->timers;
-      for (auto it = t.begin(); it != t.end(); ++it)
-        if (it->first == slot && it->second == s.serial) { t.erase(it); break; }
-    }
-  }
-  s.owner = {};
-  s.method.clear();
-  --liveTimers_;
-  freeTimers_.push_back(slot);
-}
-
-TimerHandle Engine::Schedule(double delay, std::function<void()> fn, bool realtime) {
-  TimerSlot s;
-  s.fn = std::move(fn);
-  s.realtime = realtime;
-  return AddTimer(std::move(s), delay);
-}
-
-void Engine::Cancel(TimerHandle h) {
-  if (h.slot && h.slot < timerSlots_.size() && timerSlots_[h.slot].serial == h.serial) FreeTimer(h.slot);
-}
-
-void Engine::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t phaseSeq) {
-  auto cmp = [](auto& a, auto& b) { return Later(a, b); };
-  // Frame times are sums of steps: a wait of 15 steps of 1/60 s can come out
-  // a rounding error short of 0.25 s and must still end in its 15th frame.
-  constexpr double kRounding = 1e-9;
-  while (!heap.empty()) {
-    TimerEntry top = heap.front();
-    if (top.due > now + kRounding || top.seq >= phaseSeq) break;
-    std::pop_heap(heap.begin(), heap.end(), cmp);
-    heap.pop_back();
-    TimerSlot& s = timerSlots_[top.slot];
-    if (!s.alive || s.serial != top.serial) continue;
-    if (s.handle) {
-      TaskId id = s.task;
-      auto h = s.handle;
-      FreeTimer(top.slot);
-      Resume(id, h);
-    } else if (s.owner) {
-      // The call may cancel, reuse or move the slot: take what it needs first.
-      // A registered method is held by a shared copy; only a name answered by
-      // HandleMessage is copied out.
-      auto* c = static_cast<Component*>(Resolve(s.owner));
-      auto fn = c ? c->FindMethod(s.method) : nullptr;
-      std::string method;
-      const bool repeat = s.rate >= 0;
-      if (c && !fn) method = repeat ? s.method : std::move(s.method);
-      if (repeat) {
-        heap.push_back({top.due + std::max(s.rate, 1e-4), timerSeq_++, top.slot, top.serial});
-        std::push_heap(heap.begin(), heap.end(), cmp);
-      } else {
-        FreeTimer(top.slot);
-      }
-      if (fn) {
-        (*fn)(std::any{});
-      } else if (c && !c->HandleMessage(method, std::any{})) {
-        Debug::Log("Trying to Invoke method: " + c->name() + "." + method + " couldn't be called.");
-      }
-    } else {
-      auto fn = std::move(s.fn);
-      FreeTimer(top.slot);
-      if (fn) fn();
-    }
-  }
-}
-
-TimerHandle Engine::ScheduleInvoke(Component* c, std::string_view method, double delay, double rate) {
-  if (c->destroyPending_) return {};
-  TimerSlot s;
-  s.owner = c->GetInstanceID();
-  s.method = std::string(method);
-  s.rate = rate;
-  TimerHandle h = AddTimer(std::move(s), delay);
-  c->extras().timers.push_back({h.slot, h.serial});
-  return h;
-}
-
-void Engine::CancelInvokes(Component* c, std::string_view method, bool all) {
-  if (!c->extras_) return;
-  // Backwards: FreeTimer erases the entry being looked at and nothing else.
-  auto& list = c->extras_->timers;
-  for (size_t i = list.size(); i-- > 0;) {
-    auto [slot, serial] = list[i];
-    TimerSlot& s = timerSlots_[slot];
-    if (s.alive && s.serial == serial && (all || s.method == method)) FreeTimer(slot);
-  }
-}
-
-bool Engine::IsInvoking(const Component* c, std::string_view method, bool any) const {
-  if (!c->extras_) return false;
-  for (auto [slot, serial] : c->extras_->timers) {
-    const TimerSlot& s = timerSlots_[slot];
-    if (s.alive && s.serial == serial && (any || s.method == method)) return true;
-  }
-  return false;
-}
-
-// ---------------------------------------------------------------- tasks
-
-Component::TaskHandle Engine::StartTask(Component* owner, Task task) {
-  Task::Handle h = task.Release();
-  if (!h) return {};
-  if (!owner || !owner->go_ || !owner->go_->activeInHierarchy_ || owner->destroyPending_) {
-    Debug::Log("Coroutine couldn't be started because the the game object '" +
-               (owner && owner->go_ ? owner->go_->name_ : std::string("?")) + "' is inactive!");
-    h.destroy();
-    return {};
-  }
-  uint32_t slot;
-  // A task being ended starts nothing more, and a doomed owner runs nothing.
-  bool doomed = false;  // waiting to be destroyed, itself or through a parent
-  for (const GameObject* g = owner->go_; g && !doomed; g = g->parent()) doomed = g->destroyPending_;
-  if ((runningTask_ && !TaskAlive(runningTask_)) || doomed) {
-    h.destroy();
-    return {};
-  }
-  if (!freeTasks_.empty()) {
-    slot = freeTasks_.back();
-    freeTasks_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(taskSlots_.size());
-    taskSlots_.emplace_back();
-  }
-  TaskSlot& t = taskSlots_[slot];
-  t = TaskSlot{};
-  t.serial = ++g_taskSerial;
-  t.alive = true;
-  t.root = h;
-  t.owner = owner->GetInstanceID();
-  ++liveTasks_;
-  TaskId id{slot, t.serial};
-  h.promise().root = id;
-  owner->extras().tasks.push_back({slot, t.serial});
-  Resume(id, h);
-  return {slot, id.serial};
-}
-
-bool Engine::TaskAlive(TaskId id) const {
-  if (!id.slot || id.slot >= taskSlots_.size()) return false;
-  const TaskSlot& t = taskSlots_[id.slot];
-  return t.alive && t.serial == id.serial && !t.failed && !t.killRequested;
-}
-
-bool Engine::TaskRunning(Component::TaskHandle h) const { return TaskAlive({h.slot, h.serial}); }
-
-void Engine::FailTask(TaskId id, std::string_view what) {
-  if (!id.slot || id.slot >= taskSlots_.size() || taskSlots_[id.slot].serial != id.serial) return;
-  TaskSlot& t = taskSlots_[id.slot];
-  t.failed = true;
-  auto* owner = static_cast<Component*>(Resolve(t.owner));
-  std::string line = "task of '" + (owner && owner->go_ ? owner->go_->name() : std::string("?")) +
-                     "' ended by an exception";
-  if (!what.empty()) line += ": " + std::string(what);
-  Debug::Log(line);
-}
-
-void Engine::Resume(TaskId id, std::coroutine_handle<> h) {
-  if (!TaskAlive(id)) return;
-  taskSlots_[id.slot].running++;
-  TaskId outer = std::exchange(runningTask_, id);
-  h.resume();
-  runningTask_ = outer;
-  TaskSlot& t = taskSlots_[id.slot];
-  t.running--;
-  if (t.running == 0 && t.alive && (t.root.done() || t.killRequested || t.failed)) DestroyTaskFrame(id.slot);
-}
-
-void Engine::KillTask(uint32_t slot) {
-  TaskSlot& t = taskSlots_[slot];
-  if (!t.alive) return;
-  if (t.running > 0) t.killRequested = true;  // destroyed once it suspends
-  else DestroyTaskFrame(slot);
-}
-
-void Engine::DestroyTaskFrame(uint32_t slot) {
-  TaskSlot& t = taskSlots_[slot];
-  if (!t.alive) return;
-  t.alive = false;
-  Task::Handle root = std::exchange(t.root, {});
-  uint32_t serial = t.serial;
-  if (auto* c = static_cast<Component*>(Resolve(t.owner)); c && c->extras_) {
-    auto& list = c->extras_->tasks;
-    for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->slot == slot && it->serial == serial) { list.erase(it); break; }
-  }
-  --liveTasks_;
-  freeTasks_.push_back(slot);
-  if (root) root.destroy();  // runs the destructors of the task's locals
-}
-
-void Engine::StopTask(Component::TaskHandle h) {
-  if (TaskAlive({h.slot, h.serial})) KillTask(h.slot);
-}
-
-void Engine::StopTasksOf(Component* c) {
-  if (!c->extras_) return;
-  // Backwards, re-reading the list: ending a task runs its destructors, which
-  // may stop or start others. Entries only leave or join at the end, so no
-  // task that was running when this began is passed over.
-  auto& list = c->extras_->tasks;
-  for (size_t i = list.size(); i-- > 0;) {
-    if (i >= list.size()) {
-      if (list.empty()) break;
-      i = list.size() - 1;
-    }
-    Component::TaskHandle h = list[i];
-    if (h.slot < taskSlots_.size() && taskSlots_[h.slot].alive && taskSlots_[h.slot].serial == h.serial)
-      KillTask(h.slot);
-  }
-}
-
-void Engine::StopTasksInSubtree(GameObject* root) {
-  // Ids first: ending a task runs its clean-up, which may change the subtree.
-  std::vector<ObjectId> ids;
-  std::function<void(GameObject*)> collect = [&](GameObject* g) {
-    for (auto& c : g->components_)
-      if (c->extras_ && !c->extras_->tasks.empty()) ids.push_back(c->GetInstanceID());
-    for (auto& ch : g->transform_.children()) collect(ch.get());
-  };
-  collect(root);
-  for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Resolve(id))) StopTasksOf(c);
-}
-
-void Engine::ResumeAfter(TaskId id, std::coroutine_handle<> h, double seconds, bool realtime) {
-  TimerSlot s;
-  s.task = id;
-  s.handle = h;
-  s.realtime = realtime;
-  AddTimer(std::move(s), seconds);
-}
-
-void Engine::ResumeNextFrame(TaskId id, std::coroutine_handle<> h) { nextFrame_.push_back({id, h}); }
-void Engine::ResumeEndOfFrame(TaskId id, std::coroutine_handle<> h) { endOfFrame_.push_back({id, h}); }
-void Engine::ResumeWhen(TaskId id, std::coroutine_handle<> h, std::function<bool()> pred) {
-  conditions_.push_back({id, h, std::move(pred)});
-}
-void Engine::QueueResume(TaskId id, std::coroutine_handle<> h) { queued_.push_back({id, h}); }
-
-void Engine::RunTaskPhase() {
-  for (size_t i = 0; i < queued_.size(); ++i) {
-    Wake w = queued_[i];
-    Resume(w.id, w.h);
-  }
-  queued_.clear();
-  uint64_t seq = timerSeq_;
-  RunTimers(scaledHeap_, clock.time, seq);
-  RunTimers(realHeap_, clock.realtimeSinceStartup, seq);
-  nextFrameSwap_.swap(nextFrame_);
-  for (size_t i = 0; i < nextFrameSwap_.size(); ++i) Resume(nextFrameSwap_[i].id, nextFrameSwap_[i].h);
-  nextFrameSwap_.clear();
-  if (!conditions_.empty()) {
-    size_t n = conditions_.size();
-    std::vector<Wake> ready;
-    size_t w = 0;
-    for (size_t r = 0; r < n; ++r) {
-      CondWake& c = conditions_[r];
-      if (!TaskAlive(c.id)) continue;
-      bool ok = false;
-      try { ok = c.pred(); } catch (...) { ok = false; }
-      if (ok) ready.push_back({c.id, c.h});
-      else if (w != r) conditions_[w++] = std::move(c);
-      else ++w;
-    }
-    // keep conditions registered while the predicates ran
-    conditions_.erase(conditions_.begin() + static_cast<long>(w), conditions_.begin() + static_cast<long>(n));
-    for (auto& x : ready) Resume(x.id, x.h);
-  }
-}
-
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(double dt) {
@@ -862,7 +508,7 @@ void Engine::Step(double dt) {
                                                  : clock.smoothDeltaTime * 0.8f + clock.deltaTime * 0.2f;
   ++clock.frameCount;
 
-  for (size_t i = 0; i < services_.size(); ++i) services_[i]->BeginFrame();
+  services_.Each([](EngineService& s) { s.BeginFrame(); });
 
   if (clock.timeScale > 0 && clock.fixedDeltaTime > 0) {
     fixedAccumulator_ += clock.deltaTime;
@@ -871,23 +517,21 @@ void Engine::Step(double dt) {
       clock.fixedTime += clock.fixedDeltaTime;
       clock.inFixedStep = true;
       RunPhase<2>(phases_[2]);
-      for (size_t i = 0; i < services_.size(); ++i) services_[i]->AfterFixedStep();
+      services_.Each([](EngineService& s) { s.AfterFixedStep(); });
       clock.inFixedStep = false;
       // what the step removed goes now, so later steps never see it
       if (std::exchange(destroyInStep_, false)) FlushDestroys();
     }
   }
 
-  RunTaskPhase();
+  scheduler_.RunTaskPhase();
   RunStarts();
   for (int i = 0; i < 3; ++i) MergePending(phases_[i], i);
   RunPhase<0>(phases_[0]);
   RunPhase<1>(phases_[1]);
 
-  endSwap_.swap(endOfFrame_);
-  for (size_t i = 0; i < endSwap_.size(); ++i) Resume(endSwap_[i].id, endSwap_[i].h);
-  endSwap_.clear();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i]->EndFrame();
+  scheduler_.RunEndOfFrame();
+  services_.Each([](EngineService& s) { s.EndFrame(); });
 
   FlushDestroys();
   if (hasPendingLoad_) {
@@ -907,22 +551,22 @@ void Engine::BroadcastApp(const std::function<void(Component*)>& fn) {
   };
   ForEachRoot([&](GameObject* g) { walk(g); return true; });
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Resolve(id))) fn(c);
+    if (auto* c = static_cast<Component*>(registry_.Resolve(id))) fn(c);
 }
 
 void Engine::SetFocus(bool focused) {
-  for (auto& s : services_) s->OnFocus(focused);
+  services_.Each([&](EngineService& s) { s.OnFocus(focused); });
   BroadcastApp([&](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Engine::SetPaused(bool paused) {
-  for (auto& s : services_) s->OnPause(paused);
+  services_.Each([&](EngineService& s) { s.OnPause(paused); });
   BroadcastApp([&](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
   BroadcastApp([](Component* c) { c->OnApplicationQuit(); });
-  for (auto& s : services_) s->OnQuit();
+  services_.Each([](EngineService& s) { s.OnQuit(); });
   quitRequested_ = true;
 }
 

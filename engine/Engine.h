@@ -1,8 +1,13 @@
 #pragma once
-// The engine instance: object registry, scenes, frame loop, clock, timers and
-// task scheduler. One Engine is live at a time; the static facades (Time,
-// SceneManager, Random, services) forward to it. Tests create a fresh one per
-// case, so nothing leaks between them.
+// The engine instance. One Engine is live at a time; the static facades
+// (Time, SceneManager, Random, services) forward to it. Tests create a fresh
+// one per case, so nothing leaks between them. Its parts, each with one job:
+//   ObjectRegistry (Registry.h)  generational slots behind every ObjectId
+//   Scheduler (Scheduler.h)      timers, delayed calls and tasks
+//   ServiceHost (ServiceHost.h)  the services and their hooks
+//   Engine itself                scenes, the lifecycle of objects and
+//                                components, cloning, and the frame loop that
+//                                calls the parts in the order below.
 //
 // Frame order of Engine::Step(dt), one thread:
 //   1. clock: unscaled dt capped at maximumDeltaTime; scaled dt = capped * timeScale
@@ -28,7 +33,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Object.h"
+#include "engine/Registry.h"
+#include "engine/Scheduler.h"
+#include "engine/ServiceHost.h"
 #include "engine/Task.h"
 
 namespace engine {
@@ -49,27 +58,6 @@ class Scene {
   int buildIndex_ = -1;
   bool persistent_ = false;
   ChildList roots_;
-};
-
-// A service the engine drives (input, web transport, preferences, physics,
-// vendors). Hooks run in ascending order().
-class EngineService {
- public:
-  virtual ~EngineService() = default;
-  virtual int order() const { return 0; }
-  virtual void BeginFrame() {}
-  virtual void AfterFixedStep() {}
-  virtual void EndFrame() {}
-  virtual void OnSceneLoaded(const Scene&) {}
-  virtual void OnSceneUnloading(const Scene&) {}
-  virtual void OnFocus(bool) {}
-  virtual void OnPause(bool) {}
-  virtual void OnQuit() {}
-};
-
-struct TimerHandle {
-  uint32_t slot = 0, serial = 0;
-  explicit operator bool() const { return slot != 0; }
 };
 
 class Engine {
@@ -103,41 +91,28 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   // --- clock (read through Time)
-  struct Clock {
-    double time = 0, unscaledTime = 0, realtimeSinceStartup = 0, fixedTime = 0;
-    float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
-    float fixedDeltaTime = 0.02f, timeScale = 1, maximumDeltaTime = 1.f / 3.f;
-    int64_t frameCount = 0;
-    bool inFixedStep = false;
-  } clock;
+  using Clock = engine::Clock;
+  Clock clock;
   int targetFrameRate = -1;
   int vSyncCount = 1;
   bool runInBackground = false;
 
   // --- services
   template <class T>
-  T* AddService(std::unique_ptr<T> service) {
-    T* raw = service.get();
-    byType_[typeid(T)] = raw;
-    InsertService(std::move(service));
-    return raw;
-  }
+  T* AddService(std::unique_ptr<T> service) { return services_.Add<T>(std::move(service)); }
   // Registers a service under an interface type as well.
   template <class I, class T>
-  T* AddServiceAs(std::unique_ptr<T> service) {
-    T* raw = AddService<T>(std::move(service));
-    byType_[typeid(I)] = raw;
-    return raw;
-  }
+  T* AddServiceAs(std::unique_ptr<T> service) { return services_.AddAs<I, T>(std::move(service)); }
   template <class T>
-  T* GetService() const {
-    auto it = byType_.find(typeid(T));
-    return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
-  }
+  T* GetService() const { return services_.Get<T>(); }
 
   // --- timers not tied to a component (services, stand-ins)
-  TimerHandle Schedule(double delay, std::function<void()> fn, bool realtime = false);
-  void Cancel(TimerHandle h);
+  TimerHandle Schedule(double delay, std::function<void()> fn, bool realtime = false) {
+    return scheduler_.Schedule(delay, std::move(fn), realtime);
+  }
+  void Cancel(TimerHandle h) { scheduler_.Cancel(h); }
+  size_t pendingTimerCount() const { return scheduler_.pendingTimerCount(); }
+  size_t liveTaskCount() const { return scheduler_.liveTaskCount(); }
 
   // --- execution order per component type (lower first; default 0)
   template <class T>
@@ -146,93 +121,40 @@ class Engine {
 
   std::mt19937& rng() { return rng_; }
 
-  // --- registry
-  ObjectId Register(Object* o);
-  ObjectId Reserve() { return Register(nullptr); }
-  void Bind(ObjectId id, Object* o) { slots_[id.slot].ptr = o; }
-  void Unregister(ObjectId id);
-  Object* Resolve(ObjectId id) const;
+  Object* Resolve(ObjectId id) const { return registry_.Resolve(id); }
+  bool building() const { return building_ > 0; }  // a scene build or a clone is under way
+  void ForEachRoot(const std::function<bool(GameObject*)>& fn) const;  // fn returns false to stop
 
-  // --- used by GameObject / Component
+ private:
+  // The objects' and components' own entry points, and the awaitables'.
+  friend class Object;
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend GameObject* Instantiate(const GameObject*, Transform*, bool);
+  friend void Destroy(GameObject*, float);
+  friend void Destroy(Component*, float);
+  friend void detail::ScheduleResumeAfter(TaskId, std::coroutine_handle<>, double, bool);
+  friend void detail::ScheduleResumeNextFrame(TaskId, std::coroutine_handle<>);
+  friend void detail::ScheduleResumeEndOfFrame(TaskId, std::coroutine_handle<>);
+  friend void detail::ScheduleResumeWhen(TaskId, std::coroutine_handle<>, std::function<bool()>);
+  friend void detail::QueueResume(TaskId, std::coroutine_handle<>);
+  friend void detail::FailTask(TaskId, const char*);
+  friend bool detail::TaskAlive(TaskId);
+
   void Destroy(GameObject* g, float delay);
   void Destroy(Component* c, float delay);
   void OnComponentAttached(Component* c);
   void OnActiveChanged(GameObject* g, bool nowActive);
   void OnEnabledChanged(Component* c);
-  Component::TaskHandle StartTask(Component* owner, Task task);
-  void StopTask(Component::TaskHandle h);
-  bool TaskRunning(Component::TaskHandle h) const;
-  void StopTasksOf(Component* c);
-  void StopTasksInSubtree(GameObject* g);
-  TimerHandle ScheduleInvoke(Component* c, std::string_view method, double delay, double rate);
-  void CancelInvokes(Component* c, std::string_view method, bool all);
-  bool IsInvoking(const Component* c, std::string_view method, bool any) const;
-  bool building() const { return building_ > 0; }
   GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays);
-  void ForEachRoot(const std::function<bool(GameObject*)>& fn) const;  // fn returns false to stop
 
-  // --- scheduler hooks for awaitables
-  void ResumeAfter(TaskId id, std::coroutine_handle<> h, double seconds, bool realtime);
-  void ResumeNextFrame(TaskId id, std::coroutine_handle<> h);
-  void ResumeEndOfFrame(TaskId id, std::coroutine_handle<> h);
-  void ResumeWhen(TaskId id, std::coroutine_handle<> h, std::function<bool()> pred);
-  void QueueResume(TaskId id, std::coroutine_handle<> h);
-  bool TaskAlive(TaskId id) const;
-  void FailTask(TaskId id, std::string_view what);  // logs with the task's owner
-  size_t pendingTimerCount() const { return liveTimers_; }
-  size_t liveTaskCount() const { return liveTasks_; }
-
- private:
-  struct TimerSlot {
-    uint32_t serial = 0;
-    bool alive = false;
-    bool realtime = false;
-    double rate = -1;  // repeat interval for InvokeRepeating
-    std::function<void()> fn;
-    TaskId task;
-    std::coroutine_handle<> handle;
-    ObjectId owner;  // Invoke owner
-    std::string method;
-  };
-  struct TimerEntry {
-    double due;
-    uint64_t seq;
-    uint32_t slot, serial;
-  };
-  struct TaskSlot {
-    uint32_t serial = 0;
-    bool alive = false;
-    bool failed = false;
-    int running = 0;
-    bool killRequested = false;
-    Task::Handle root;
-    ObjectId owner;
-  };
-  struct Wake {
-    TaskId id;
-    std::coroutine_handle<> h;
-  };
-  struct CondWake {
-    TaskId id;
-    std::coroutine_handle<> h;
-    std::function<bool()> pred;
-  };
   struct PhaseList {
     std::vector<Component*> items;
     std::vector<Component*> pending;
     bool dirty = false;
   };
 
-  void InsertService(std::unique_ptr<EngineService> s);
-  TimerHandle AddTimer(TimerSlot slot, double delay);
-  void PushTimerEntry(uint32_t slot, double due);
-  void RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t phaseSeq);
-  void FireTimer(uint32_t slot);
-  void FreeTimer(uint32_t slot);
-  void Resume(TaskId id, std::coroutine_handle<> h);
-  void KillTask(uint32_t slot);
-  void DestroyTaskFrame(uint32_t slot);
-  void RunTaskPhase();
   void RunStarts();
   void MergePending(PhaseList& list, int which);
   template <int Which>
@@ -253,12 +175,10 @@ class Engine {
 
   static Engine* current_;
 
-  struct Slot {
-    Object* ptr = nullptr;
-    uint32_t serial = 0;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  // Declared first, so they outlive the scenes torn down in ~Engine.
+  ObjectRegistry registry_;
+  Scheduler scheduler_{clock, registry_};
+  ServiceHost services_;
 
   std::vector<std::pair<std::string, SceneBuilder>> builders_;
   std::unique_ptr<Scene> active_;
@@ -268,22 +188,7 @@ class Engine {
   int building_ = 0;
   std::vector<GameObject*> toWake_;
 
-  std::vector<std::unique_ptr<EngineService>> services_;
-  std::unordered_map<std::type_index, EngineService*> byType_;
   std::unordered_map<std::type_index, int> execOrder_;
-
-  std::vector<TimerSlot> timerSlots_;
-  std::vector<uint32_t> freeTimers_;
-  std::vector<TimerEntry> scaledHeap_, realHeap_;
-  uint64_t timerSeq_ = 0;
-  size_t liveTimers_ = 0;
-
-  std::vector<TaskSlot> taskSlots_;
-  std::vector<uint32_t> freeTasks_;
-  size_t liveTasks_ = 0;
-  std::vector<Wake> queued_, nextFrame_, nextFrameSwap_, endOfFrame_, endSwap_;
-  std::vector<CondWake> conditions_;
-  TaskId runningTask_;  // the task whose code runs now, if any
 
   PhaseList phases_[3];
   std::vector<ObjectId> pendingStart_;

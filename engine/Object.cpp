@@ -42,16 +42,16 @@ ObjectId g_reservedId;
 Object::Object() {
   if (detail::g_reservedId) {
     id_ = std::exchange(detail::g_reservedId, ObjectId{});
-    Engine::Current()->Bind(id_, this);
+    Engine::Current()->registry_.Bind(id_, this);
     return;
   }
-  if (Engine* e = Engine::Current()) id_ = e->Register(this);
+  if (Engine* e = Engine::Current()) id_ = e->registry_.Register(this);
 }
 
 Object::Object(const Object&) : Object() {}
 
 Object::~Object() {
-  if (Engine* e = Engine::Current(); e && id_) e->Unregister(id_);
+  if (Engine* e = Engine::Current(); e && id_) e->registry_.Unregister(id_);
 }
 
 // ---------------------------------------------------------------- names and tags
@@ -546,22 +546,22 @@ void Component::SetEnabled(bool value) {
 }
 
 Component::TaskHandle Component::StartTask(Task task) {
-  return Engine::Current()->StartTask(this, std::move(task));
+  return Engine::Current()->scheduler_.StartTask(this, std::move(task));
 }
-void Component::StopTask(TaskHandle h) { Engine::Current()->StopTask(h); }
-void Component::StopAllTasks() { Engine::Current()->StopTasksOf(this); }
-bool Component::IsTaskRunning(TaskHandle h) const { return Engine::Current()->TaskRunning(h); }
+void Component::StopTask(TaskHandle h) { Engine::Current()->scheduler_.StopTask(h); }
+void Component::StopAllTasks() { Engine::Current()->scheduler_.StopTasksOf(this); }
+bool Component::IsTaskRunning(TaskHandle h) const { return Engine::Current()->scheduler_.TaskRunning(h); }
 
 void Component::Invoke(std::string_view method, float delay) {
-  Engine::Current()->ScheduleInvoke(this, method, delay, -1);
+  Engine::Current()->scheduler_.ScheduleInvoke(this, method, delay, -1);
 }
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
-  Engine::Current()->ScheduleInvoke(this, method, delay, rate);
+  Engine::Current()->scheduler_.ScheduleInvoke(this, method, delay, rate);
 }
-void Component::CancelInvoke() { Engine::Current()->CancelInvokes(this, {}, true); }
-void Component::CancelInvoke(std::string_view m) { Engine::Current()->CancelInvokes(this, m, false); }
-bool Component::IsInvoking(std::string_view m) const { return Engine::Current()->IsInvoking(this, m, false); }
-bool Component::IsInvoking() const { return Engine::Current()->IsInvoking(this, {}, true); }
+void Component::CancelInvoke() { Engine::Current()->scheduler_.CancelInvokes(this, {}, true); }
+void Component::CancelInvoke(std::string_view m) { Engine::Current()->scheduler_.CancelInvokes(this, m, false); }
+bool Component::IsInvoking(std::string_view m) const { return Engine::Current()->scheduler_.IsInvoking(this, m, false); }
+bool Component::IsInvoking() const { return Engine::Current()->scheduler_.IsInvoking(this, {}, true); }
 
 void Component::RegisterMethod(std::string name, std::function<void()> fn) {
   AddMethod(std::move(name), MethodFn{std::move(fn), {}});

@@ -302,6 +302,7 @@ class GameObject final : public Object {
 
  private:
   friend class Engine;
+  friend class Scheduler;
   friend class Transform;
   friend class Component;
   friend class Scene;
@@ -396,6 +397,7 @@ class Component : public Object {
 
  private:
   friend class Engine;
+  friend class Scheduler;
   friend class GameObject;
 
   // A registered method, shared so a call holds it alive even if it
