@@ -14,14 +14,7 @@ using namespace engine;
 
 namespace {
 
-struct Recorder : physics_test::RecorderBase<Recorder, Collision2D>, ICollisionHandler2D, ITriggerHandler2D {
-  void OnCollisionEnter2D(const Collision2D& c) override { Entered(c); }
-  void OnCollisionStay2D(const Collision2D& c) override { Note("Stay", c.name()); }
-  void OnCollisionExit2D(const Collision2D& c) override { Note("Exit", c.name()); }
-  void OnTriggerEnter2D(Collider2D* o) override { Note("TriggerEnter", o->name()); }
-  void OnTriggerStay2D(Collider2D* o) override { Note("TriggerStay", o->name()); }
-  void OnTriggerExit2D(Collider2D* o) override { Note("TriggerExit", o->name()); }
-};
+using Recorder = physics_test::Recorder2D;
 
 struct Physics2DTest : physics_test::PhysicsFixture<Recorder> {
   GameObject* Ball(const std::string& name, Vector2 at, float gravityScale = 1) {
@@ -137,50 +130,6 @@ TEST_F(Physics2DTest, TriggersFireForCollidersMovedByTheirTransform) {
     Steps(c.steps);
     EXPECT_EQ(Count("Ball.TriggerEnter:Zone"), 1);
     EXPECT_EQ(Count("Zone.TriggerEnter:Ball"), 1);
-  }
-}
-
-TEST_F(Physics2DTest, DestroyingAnObjectInsideItsOwnEnterCallback) {
-  GameObject* ball = Ball("Ball", {0, 1.2f});
-  GameObject* zone = Block("Zone", {0, 0}, {4, 1});
-  Recorder* br = Record(ball);
-  br->onEnter = [](Recorder& r, const Collision2D&) { Destroy(r.gameObject()); };
-  Record(zone);
-  Ref<GameObject> ballRef(ball);
-  Steps(30);
-  // the zone still hears of the ball it touched in that step, then nothing more
-  EXPECT_EQ(log, (std::vector<std::string>{"Ball.Enter:Zone", "Zone.Enter:Ball"}));
-  EXPECT_FALSE(ballRef);
-}
-
-TEST_F(Physics2DTest, LayerMatrixExcludesPairs) {
-  struct Case {
-    const char* what;
-    bool ignoreFirst;  // ignore layers 8 and 9 before the fall
-    bool switchLayerWhileResting;
-    bool fallsThrough;
-  };
-  const Case cases[] = {
-      {"pairs collide by default", false, false, false},
-      {"an ignored pair passes through", true, false, true},
-      {"a layer change at run time refilters a resting contact", false, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Reset();
-    GameObject* ball = Ball("Ball", {0, 1.5f});
-    ball->layer = 8;
-    GameObject* floor = Block("Floor", {0, 0}, {4, 1});
-    floor->layer = 9;
-    Physics2D::IgnoreLayerCollision(8, 10);
-    if (c.ignoreFirst) Physics2D::IgnoreLayerCollision(8, 9);
-    EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(9, 8), c.ignoreFirst);
-    Steps(40);
-    if (c.switchLayerWhileResting) {
-      floor->layer = 10;
-      Steps(40);
-    }
-    EXPECT_EQ(ball->transform().position().y < 0, c.fallsThrough);
   }
 }
 

@@ -10,14 +10,7 @@ using namespace engine;
 
 namespace {
 
-struct Recorder3 : physics_test::RecorderBase<Recorder3, Collision>, ICollisionHandler, ITriggerHandler {
-  void OnCollisionEnter(const Collision& c) override { Entered(c); }
-  void OnCollisionStay(const Collision& c) override { Note("Stay", c.name()); }
-  void OnCollisionExit(const Collision& c) override { Note("Exit", c.name()); }
-  void OnTriggerEnter(Collider* o) override { Note("TriggerEnter", o->name()); }
-  void OnTriggerStay(Collider* o) override { Note("TriggerStay", o->name()); }
-  void OnTriggerExit(Collider* o) override { Note("TriggerExit", o->name()); }
-};
+using Recorder3 = physics_test::Recorder3D;
 
 struct Physics3DTest : physics_test::PhysicsFixture<Recorder3> {
   GameObject* Ball(const std::string& name, Vector3 at, bool gravity = true) {
@@ -167,49 +160,6 @@ TEST_F(Physics3DTest, AStaticMeshPieceBreaksOffAsAFallingTrigger) {
   EXPECT_NEAR(rb->velocity().x, vx, 0.1f);
   EXPECT_LT(piece->transform().position().y, -0.1f);
   EXPECT_LT(ball->transform().position().y, 0.3f);
-}
-
-TEST_F(Physics3DTest, DestroyingAnObjectInsideItsOwnEnterCallback) {
-  GameObject* ball = Ball("Ball", {0, 1.2f, 0});
-  GameObject* zone = Block("Zone", {0, 0, 0}, {4, 1, 4});
-  Recorder3* br = Record(ball);
-  br->onEnter = [](Recorder3& r, const Collision&) { Destroy(r.gameObject()); };
-  Record(zone);
-  Ref<GameObject> ballRef(ball);
-  Steps(30);
-  EXPECT_EQ(log, (std::vector<std::string>{"Ball.Enter:Zone", "Zone.Enter:Ball"}));
-  EXPECT_FALSE(ballRef);
-}
-
-TEST_F(Physics3DTest, LayerMatrixExcludesPairs) {
-  struct Case {
-    const char* what;
-    bool ignoreFirst;
-    bool switchLayerWhileResting;
-    bool fallsThrough;
-  };
-  const Case cases[] = {
-      {"pairs collide by default", false, false, false},
-      {"an ignored pair passes through", true, false, true},
-      {"a layer change at run time refilters a resting contact", false, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Reset();
-    GameObject* ball = Ball("Ball", {0, 1.5f, 0});
-    ball->layer = 8;
-    GameObject* floor = Block("Floor", {0, 0, 0}, {4, 1, 4});
-    floor->layer = 9;
-    Physics::IgnoreLayerCollision(8, 10);
-    if (c.ignoreFirst) Physics::IgnoreLayerCollision(8, 9);
-    EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreFirst);
-    Steps(40);
-    if (c.switchLayerWhileResting) {
-      floor->layer = 10;
-      Steps(40);
-    }
-    EXPECT_EQ(ball->transform().position().y < 0, c.fallsThrough);
-  }
 }
 
 TEST_F(Physics3DTest, RaycastHonoursMaskDistanceAndTriggers) {

@@ -1,5 +1,5 @@
 #pragma once
-// What the 2D and 3D physics tests share: a recorder of contact events and a
+// What the 2D and 3D physics tests share: recorders of contact events and a
 // fixture with a fresh engine stepped at the fixed step.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics3d/Physics3D.h"
 
 namespace physics_test {
 
@@ -27,6 +29,24 @@ struct RecorderBase : engine::Component {
     enters.push_back(c);
     if (onEnter) onEnter(static_cast<Self&>(*this), c);
   }
+};
+
+struct Recorder2D : RecorderBase<Recorder2D, engine::Collision2D>, engine::ICollisionHandler2D, engine::ITriggerHandler2D {
+  void OnCollisionEnter2D(const engine::Collision2D& c) override { Entered(c); }
+  void OnCollisionStay2D(const engine::Collision2D& c) override { Note("Stay", c.name()); }
+  void OnCollisionExit2D(const engine::Collision2D& c) override { Note("Exit", c.name()); }
+  void OnTriggerEnter2D(engine::Collider2D* o) override { Note("TriggerEnter", o->name()); }
+  void OnTriggerStay2D(engine::Collider2D* o) override { Note("TriggerStay", o->name()); }
+  void OnTriggerExit2D(engine::Collider2D* o) override { Note("TriggerExit", o->name()); }
+};
+
+struct Recorder3D : RecorderBase<Recorder3D, engine::Collision>, engine::ICollisionHandler, engine::ITriggerHandler {
+  void OnCollisionEnter(const engine::Collision& c) override { Entered(c); }
+  void OnCollisionStay(const engine::Collision& c) override { Note("Stay", c.name()); }
+  void OnCollisionExit(const engine::Collision& c) override { Note("Exit", c.name()); }
+  void OnTriggerEnter(engine::Collider* o) override { Note("TriggerEnter", o->name()); }
+  void OnTriggerStay(engine::Collider* o) override { Note("TriggerStay", o->name()); }
+  void OnTriggerExit(engine::Collider* o) override { Note("TriggerExit", o->name()); }
 };
 
 template <class Recorder>
