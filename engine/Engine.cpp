@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -93,25 +94,16 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-  for (auto& b : builders_)
-    if (b.first == name) { b.second = std::move(builder); return; }
-  builders_.emplace_back(std::move(name), std::move(builder));
-}
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_.Register(std::move(name), std::move(builder)); }
 
-bool Engine::HasScene(std::string_view name) const {
-  for (auto& b : builders_)
-    if (b.first == name) return true;
-  return false;
-}
+bool Engine::HasScene(std::string_view name) const { return scenes_.IndexOf(name) >= 0; }
 
 void Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
     Debug::Log("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
     return;
   }
-  pendingLoad_ = std::string(name);
-  hasPendingLoad_ = true;
+  scenes_.Request(std::string(name));
 }
 
 void Engine::LoadScene(int index) {
@@ -119,7 +111,7 @@ void Engine::LoadScene(int index) {
     Debug::Log("Scene with build index " + std::to_string(index) + " couldn't be loaded");
     return;
   }
-  LoadScene(builders_[index].first);
+  LoadScene(scenes_.NameAt(index));
 }
 
 void Engine::LoadSceneNow(std::string_view name) {
@@ -139,11 +131,9 @@ void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
-  int index = -1;
-  SceneBuilder builder;
-  for (size_t i = 0; i < builders_.size(); ++i)
-    if (builders_[i].first == name) { index = static_cast<int>(i); builder = builders_[i].second; }
+  const int index = scenes_.IndexOf(name);
   if (index < 0) return;
+  SceneBuilder builder = scenes_.BuilderAt(index);  // a copy: the build may register scenes
   services_.Each([&](EngineService& s) { s.OnSceneUnloading(*active_); });
   UnloadScene(active_);
   FlushDestroys();
@@ -534,11 +524,7 @@ void Engine::Step(double dt) {
   services_.Each([](EngineService& s) { s.EndFrame(); });
 
   FlushDestroys();
-  if (hasPendingLoad_) {
-    hasPendingLoad_ = false;
-    std::string name = std::move(pendingLoad_);
-    DoLoadScene(name);
-  }
+  if (std::optional<std::string> name = scenes_.TakeRequest()) DoLoadScene(*name);
 }
 
 void Engine::BroadcastApp(const std::function<void(Component*)>& fn) {

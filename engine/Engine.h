@@ -5,6 +5,7 @@
 //   ObjectRegistry (Registry.h)  generational slots behind every ObjectId
 //   Scheduler (Scheduler.h)      timers, delayed calls and tasks
 //   ServiceHost (ServiceHost.h)  the services and their hooks
+//   SceneCatalog (SceneCatalog.h) the registered scenes and the requested load
 //   Engine itself                scenes, the lifecycle of objects and
 //                                components, cloning, and the frame loop that
 //                                calls the parts in the order below.
@@ -36,6 +37,7 @@
 #include "engine/Clock.h"
 #include "engine/Object.h"
 #include "engine/Registry.h"
+#include "engine/SceneCatalog.h"
 #include "engine/Scheduler.h"
 #include "engine/ServiceHost.h"
 #include "engine/Task.h"
@@ -68,7 +70,7 @@ class Engine {
   static Engine* Current() { return current_; }
 
   // --- scenes
-  using SceneBuilder = std::function<void(Scene&)>;
+  using SceneBuilder = SceneCatalog::Builder;
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
   // Takes effect at the end of the frame; the last request of a frame wins.
@@ -79,8 +81,8 @@ class Engine {
   void LoadSceneNow(std::string_view name);
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
-  int sceneCount() const { return static_cast<int>(builders_.size()); }
-  const std::string& SceneNameAt(int index) const { return builders_[index].first; }
+  int sceneCount() const { return scenes_.count(); }
+  const std::string& SceneNameAt(int index) const { return scenes_.NameAt(index); }
   void MoveToPersistent(GameObject* root);
 
   // --- frame loop
@@ -180,11 +182,9 @@ class Engine {
   Scheduler scheduler_{clock, registry_};
   ServiceHost services_;
 
-  std::vector<std::pair<std::string, SceneBuilder>> builders_;
+  SceneCatalog scenes_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  std::string pendingLoad_;
-  bool hasPendingLoad_ = false;
   int building_ = 0;
   std::vector<GameObject*> toWake_;
 
