@@ -144,8 +144,9 @@ std::string GameOver::Md5Sum(const std::string& text) { return platform::Md5Hex(
 
 void GameOver::SubmitScore(int score) {
   // One score post per scene: a second end path (a timer and a crash at the
-  // same moment, a double tap) must not post the score again.
-  if (postState_ == PostState::InFlight || postState_ == PostState::Done) {
+  // same moment, a double tap) must not post the score again; a post that
+  // failed is sent again only through the resubmit popup.
+  if (postState_ != PostState::None) {
     engine::Debug::Log("score already submitted; ignoring another submission");
     return;
   }
@@ -182,6 +183,8 @@ void GameOver::SubmitScore(int score) {
 
 void GameOver::ResubmitScore() {
   SetActive(popUp_error2, false);
+  if (postState_ != PostState::Retryable) return;
+  postState_ = PostState::None;
   SubmitScore(final_score);
 }
 

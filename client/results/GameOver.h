@@ -106,8 +106,8 @@ class GameOver : public engine::Component {
   void AdvanceScoreShadow(int points);
   // The fractional form for the racer and the runner: advances frame1.
   void AdvanceScoreShadow(double points);
-  // Posts the score once per scene; a later call while that post is under
-  // way or after it was accepted changes nothing.
+  // Posts the score once per scene; later calls change nothing (a post that
+  // failed is retried through ResubmitScore).
   void SubmitScore(int score);
   void ResubmitScore();
 

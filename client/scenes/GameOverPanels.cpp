@@ -290,6 +290,7 @@ class PlaceholderGame : public Component {
   Ref<Text> txt_score;
   int score = 0;
   bool ended = false;
+  bool fractional = false;  // the racer and the runner count fractional points
 
   void Start() override {
     if (gameOver) gameOver->StartTimer();
@@ -297,7 +298,8 @@ class PlaceholderGame : public Component {
   void Score() {
     if (ended) return;
     ++score;
-    if (gameOver) gameOver->AdvanceScoreShadow(1);
+    if (gameOver && fractional) gameOver->AdvanceScoreShadow(1.0);
+    else if (gameOver) gameOver->AdvanceScoreShadow(1);
     if (txt_score) txt_score->text = platform::Fmt::Int(score);
   }
   void End() {
@@ -323,6 +325,7 @@ void BuildPlaceholderGameScene(const AppConfig& config, int gameId) {
   score->SetBold(true);
   auto* game = play->AddComponent<PlaceholderGame>();
   game->txt_score = score;
+  game->fractional = gameId == 4 || gameId == 8;
   Ref<PlaceholderGame> g(game);
   Action("BtnScore", play, UiRect::Centered(320, 320, 0, 80), "TAP", [g] {
     if (g) g->Score();
