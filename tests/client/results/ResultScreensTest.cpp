@@ -113,9 +113,9 @@ TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
   EXPECT_EQ(own->GetComponent<engine::Image>()->color, engine::Color::Hex("#DAF7DB"));
   EXPECT_NE(first->GetComponent<engine::Image>()->color, engine::Color::Hex("#DAF7DB"));
   // Rows alternate between the two templates.
-  EXPECT_EQ(first->name, "row1");
-  EXPECT_EQ(own->name, "row2");
-  EXPECT_EQ(third->name, "row1");
+  EXPECT_EQ(first->name(), "row1");
+  EXPECT_EQ(own->name(), "row2");
+  EXPECT_EQ(third->name(), "row1");
 }
 
 TEST_F(ResultScreensTest, FinishedCancelledContestHidesPlayTimeAndLives) {
