@@ -43,7 +43,7 @@ struct Standing {
   int64_t score = 0;
 };
 
-std::vector<Standing> Ranked(const SandboxContest& k, const State& state, bool byTeam) {
+std::vector<Standing> Ranked(const ResultContest& k, const State& state, bool byTeam) {
   std::map<int, int64_t> scores;
   for (const auto& [player, e] : k.entries) {
     if (!e.joined || e.scores.empty()) continue;
@@ -64,7 +64,7 @@ std::vector<Standing> Ranked(const SandboxContest& k, const State& state, bool b
 
 // The prize of a rank once the contest has ended: half, a third and a sixth
 // of the pools to the first three winners.
-void Prize(const SandboxContest& k, int rank, bool ended, double* money, int64_t* coins) {
+void Prize(const ResultContest& k, int rank, bool ended, double* money, int64_t* coins) {
   static constexpr double kShare[] = {0.5, 1.0 / 3, 1.0 / 6};
   *money = 0;
   *coins = 0;
@@ -73,16 +73,16 @@ void Prize(const SandboxContest& k, int rank, bool ended, double* money, int64_t
   *coins = static_cast<int64_t>(k.coin_winnings * kShare[rank - 1]);
 }
 
-json Head(const SandboxContest& k, int64_t now) {
+json Head(const ResultContest& k, int64_t now) {
   return {{"current_time", ServerTime(now)}, {"start_time", ServerTime(k.start)}, {"duration", Str(k.duration)}};
 }
 
-SandboxContest* FindContest(ResultsCall& c, const std::string& key = "contest_id") {
+ResultContest* FindContest(ResultsCall& c, const std::string& key = "contest_id") {
   auto it = c.results.contests.find(static_cast<int>(Whole(c.field(key))));
   return it == c.results.contests.end() ? nullptr : &it->second;
 }
 
-json LeaderboardRows(const SandboxContest& k, const State& state, int64_t now) {
+json LeaderboardRows(const ResultContest& k, const State& state, int64_t now) {
   json rows = json::array();
   const bool ended = now >= k.End();
   int rank = 0;
@@ -107,7 +107,7 @@ json LeaderboardRows(const SandboxContest& k, const State& state, int64_t now) {
   return rows;
 }
 
-json TeamRows(const SandboxContest& k, const State& state, int64_t now) {
+json TeamRows(const ResultContest& k, const State& state, int64_t now) {
   json rows = json::array();
   const bool ended = now >= k.End();
   int rank = 0;
@@ -128,7 +128,7 @@ json TeamRows(const SandboxContest& k, const State& state, int64_t now) {
   return rows;
 }
 
-int LivesLeft(const SandboxContest& k, const ContestEntry& e) { return k.max_lives <= 0 ? -1 : e.lives; }
+int LivesLeft(const ResultContest& k, const ResultEntry& e) { return k.max_lives <= 0 ? -1 : e.lives; }
 
 }  // namespace
 
@@ -156,8 +156,8 @@ std::string Md5Hex(const std::string& text) {
 
 Results Results::Seed(int64_t now) {
   Results r;
-  auto add = [&](SandboxContest k) { r.contests[k.id] = std::move(k); };
-  SandboxContest running;
+  auto add = [&](ResultContest k) { r.contests[k.id] = std::move(k); };
+  ResultContest running;
   running.id = 101;
   running.name = "Flappy Mega League";
   running.game_id = 1;
@@ -166,7 +166,7 @@ Results Results::Seed(int64_t now) {
   running.start = now - 3600;
   running.duration = 24;
   add(running);
-  SandboxContest instant = running;
+  ResultContest instant = running;
   instant.id = 102;
   instant.name = "Snake Instant";
   instant.game_id = 2;
@@ -176,7 +176,7 @@ Results Results::Seed(int64_t now) {
   instant.total_winnings = 0;
   instant.coin_winnings = 300;
   add(instant);
-  SandboxContest adding = running;
+  ResultContest adding = running;
   adding.id = 103;
   adding.name = "Helix Marathon";
   adding.game_id = 6;
@@ -184,7 +184,7 @@ Results Results::Seed(int64_t now) {
   adding.is_add = 1;
   adding.max_lives = 0;
   add(adding);
-  SandboxContest team = running;
+  ResultContest team = running;
   team.id = 201;
   team.name = "Team Cup";
   team.team = true;
@@ -192,24 +192,24 @@ Results Results::Seed(int64_t now) {
   add(team);
   // Ended contests player 1 played, for the completed list.
   for (int i = 0; i < 7; ++i) {
-    SandboxContest done = running;
+    ResultContest done = running;
     done.id = 301 + i;
     done.name = "Weekend League " + std::to_string(i + 1);
     done.start = now - int64_t(48 + i * 24) * 3600;
     done.duration = 24;
     done.is_cancel = i == 2 ? 1 : 0;
-    ContestEntry mine;
+    ResultEntry mine;
     mine.joined = true;
     mine.scores = {int64_t(40 - i)};
     mine.high = mine.total = 40 - i;
     done.entries[1] = mine;
-    ContestEntry other = mine;
+    ResultEntry other = mine;
     other.scores = {35};
     other.high = other.total = 35;
     done.entries[2] = other;
     add(done);
   }
-  SandboxChallenge ch;
+  ResultChallenge ch;
   ch.id = 1;
   ch.description = "Score 10 three times";
   r.challenges[ch.id] = ch;
@@ -225,10 +225,10 @@ bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score) {
 }
 
 json JoinContest(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   if (!k) return Fail("failed", "This contest does not exist.");
   if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
-  ContestEntry& e = k->entries[c.me.id];
+  ResultEntry& e = k->entries[c.me.id];
   if (!e.joined) {
     int joined = 0;
     for (const auto& [id, other] : k->entries) joined += other.joined ? 1 : 0;
@@ -262,13 +262,13 @@ json JoinChallenges(ResultsCall& c) {
 json GameStart(ResultsCall&) { return {{"status", "success"}}; }
 
 json InsertContestScore(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   bool ok = true;
   const int64_t score = Whole(c.field("score"), &ok);
   if (!k || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
   if (!CheckScoreHash(c, k->id, score)) return Fail("hacked", "Your score could not be verified.");
   if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
-  ContestEntry& e = k->entries[c.me.id];
+  ResultEntry& e = k->entries[c.me.id];
   e.scores.push_back(score);
   e.total += score;
   e.high = std::max(e.high, score);
@@ -289,7 +289,7 @@ json InsertChallengesScore(ResultsCall& c) {
   bool ok = true;
   const int64_t score = Whole(c.field("score"), &ok);
   if (it == c.results.challenges.end() || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
-  SandboxChallenge& ch = it->second;
+  ResultChallenge& ch = it->second;
   auto salt = c.results.challengeSalts.find({c.me.id, ch.id});
   const int contest = c.results.lastContest.count(c.me.id) ? c.results.lastContest[c.me.id] : 0;
   if (salt == c.results.challengeSalts.end() ||
@@ -313,16 +313,16 @@ json InsertChallengesScore(ResultsCall& c) {
 }
 
 json GetMoreLivesAd(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   if (!k) return Fail("failed", "This contest does not exist.");
   if (c.now >= k->End()) return Fail("not_active", "This contest is over.");
-  ContestEntry& e = k->entries[c.me.id];
+  ResultEntry& e = k->entries[c.me.id];
   if (k->max_lives > 0) e.lives = std::min(e.lives + 1, k->max_lives);
   return {{"status", "success"}, {"lives", Str(LivesLeft(*k, e))}};
 }
 
 json GetContestLeaderboard(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   if (!k) return Fail("empty", "No such contest.");
   auto own = k->entries.find(c.me.id);
   json answer = Head(*k, c.now);
@@ -348,7 +348,7 @@ json GetContestLeaderboard(ResultsCall& c) {
 }
 
 json GetClanLeaderboard(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   if (!k || !k->team) return Fail("empty", "No such team contest.");
   auto own = k->entries.find(c.me.id);
   bool teamJoined = false;
@@ -377,7 +377,7 @@ json GetClanLeaderboard(ResultsCall& c) {
 }
 
 json GetClanPlayersLeaderboard(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   const int clan = static_cast<int>(Whole(c.field("clan_id")));
   if (!k || !k->team) return Fail("empty", "No such team contest.");
   const int64_t money = Whole(c.field("clan_money"));
@@ -409,7 +409,7 @@ json GetClanPlayersLeaderboard(ResultsCall& c) {
 }
 
 json GetAddedScores(ResultsCall& c) {
-  SandboxContest* k = FindContest(c);
+  ResultContest* k = FindContest(c);
   if (!k) return Fail("empty", "No such contest.");
   auto e = k->entries.find(static_cast<int>(Whole(c.field("player_id"))));
   json scores = json::array();
@@ -420,8 +420,8 @@ json GetAddedScores(ResultsCall& c) {
 
 namespace {
 
-json MyContestRow(const SandboxContest& k, const State& state, int me, int64_t now) {
-  const ContestEntry& e = k.entries.at(me);
+json MyContestRow(const ResultContest& k, const State& state, int me, int64_t now) {
+  const ResultEntry& e = k.entries.at(me);
   int joined = 0, rank = 0, pos = 0;
   for (const auto& [id, other] : k.entries) joined += other.joined ? 1 : 0;
   for (const Standing& s : Ranked(k, state, false)) {
@@ -471,7 +471,7 @@ json GetMyContests(ResultsCall& c) {
 
 json GetMyContestsComp(ResultsCall& c) {
   constexpr int kPage = 5;
-  std::vector<const SandboxContest*> ended;
+  std::vector<const ResultContest*> ended;
   for (const auto& [id, k] : c.results.contests) {
     auto e = k.entries.find(c.me.id);
     if (e != k.entries.end() && e->second.joined && c.now >= k.End()) ended.push_back(&k);

@@ -18,7 +18,7 @@
 
 namespace arena::sandbox {
 
-struct ContestEntry {
+struct ResultEntry {
   int64_t high = 0;
   int64_t total = 0;
   std::vector<int64_t> scores;
@@ -26,7 +26,7 @@ struct ContestEntry {
   bool joined = false;
 };
 
-struct SandboxContest {
+struct ResultContest {
   int id = 0;
   std::string name;
   int game_id = 1;
@@ -46,11 +46,11 @@ struct SandboxContest {
   int duration = 24;  // hours
   int is_cancel = 0;
   bool team = false;
-  std::map<int, ContestEntry> entries;  // by player id
+  std::map<int, ResultEntry> entries;  // by player id
   int64_t End() const { return start + int64_t(duration) * 3600; }
 };
 
-struct SandboxChallenge {
+struct ResultChallenge {
   int id = 0;
   int max_times = 3;
   int max_lives = 3;
@@ -62,8 +62,8 @@ struct SandboxChallenge {
 };
 
 struct Results {
-  std::map<int, SandboxContest> contests;
-  std::map<int, SandboxChallenge> challenges;
+  std::map<int, ResultContest> contests;
+  std::map<int, ResultChallenge> challenges;
   std::map<std::pair<int, int>, std::string> salts;  // (player, contest) -> salt of its last join
   std::map<std::pair<int, int>, std::string> challengeSalts;  // (player, challenge)
   std::map<int, int> lastContest;   // player -> contest of its last join (0 none)
