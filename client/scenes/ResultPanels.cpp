@@ -73,10 +73,10 @@ GameObject* BoardRow(const std::string& name, GameObject* parent, Color c, GetLe
   player->gameObject()->SetActive(false);
   Label(row, "name", UiRect::TopLeft(184, 16, 240, 48), "", Style::bodySize, TextAnchor::MiddleLeft);
   Small(row, "name_underline", UiRect::TopLeft(184, 44, 240, 24), "", TextAnchor::MiddleLeft)->gameObject()->SetActive(false);
-  Button* score = MakeButton("high_score", row, UiRect::TopLeft(184, 64, 240, 40), "", {Color::clear(), Style::textSecondary()},
-                             Style::smallSize);
-  if (GameObject* t = score->gameObject()->FindChild("Text"))
-    t->GetComponent<Text>()->alignment = TextAnchor::MiddleLeft;
+  Text* scoreText = Small(row, "high_score", UiRect::TopLeft(184, 64, 240, 40));
+  scoreText->raycastTarget = true;
+  Button* score = scoreText->gameObject()->AddComponent<Button>();
+  score->targetGraphic = scoreText;
   Small(row, "high_scoreUnderline", UiRect::TopLeft(184, 88, 240, 20), "", TextAnchor::MiddleLeft);
   Winnings(row, 506, kBoardRowH);
   Ref<GetLeaderboard> b(board);

@@ -107,6 +107,7 @@ TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
   EXPECT_EQ(RowText(first, "winning_type2/winning_amount"), "<color=#18C244>$</color> 12.5");
   EXPECT_EQ(RowText(first, "winning_type2/winning_coins"), "<color=#ffb700>*</color> 3");
   EXPECT_EQ(RowText(own, "rank"), "#2");  // a null badge index shows the rank
+  EXPECT_EQ(RowText(own, "high_score"), "98");
   EXPECT_EQ(RowText(own, "winning_type1/winning_amount"), "<color=#ffb700>*</color> 50");
   EXPECT_EQ(RowText(third, "winning_type1/winning_amount"), "0");
   EXPECT_EQ(RowText(own, "name_underline"), "______");  // 4 letters and half of them

@@ -8,6 +8,7 @@
 
 #include "client/core/GameManager.h"
 #include "client/scenes/GameOverPanels.h"
+#include "client/scenes/Scenes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Form.h"
@@ -26,7 +27,7 @@ class ResultsSandboxTest : public SandboxClientTest {
     AppConfig cfg;
     cfg.serverBaseUrl = sandbox_.BaseUrl();
     engine_->RegisterScene("FlappyScene", [cfg](engine::Scene&) { BuildPlaceholderGameScene(cfg, 1); });
-    engine_->RegisterScene("LoginScene", [](engine::Scene&) {});
+    engine_->RegisterScene("LoginScene", [cfg](engine::Scene&) { BuildLoginScene(cfg); });
     LoadSignedIn("FlappyScene", 1, kToken);
     gm = GameManager::instance;
     gm->SELECTED_GAME_ID = 1;
@@ -81,6 +82,28 @@ TEST_F(ResultsSandboxTest, ScoreWithTheJoinsSaltIsRankedAndReplayed) {
   const std::string firstSalt = gm->SALT;
   Press("Canvas/gameOver_panel/Panel/Btn_replay");
   ASSERT_TRUE(Until([&] { return gm->SALT != firstSalt && !Shown("Canvas/gameOver_panel"); }));
+
+  // The second game scores more; the player leaves for the contest's leaderboard.
+  for (int i = 0; i < 6; ++i) Press("Canvas/Game/BtnScore");
+  Press("Canvas/Game/BtnEnd");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/BtnLeaderboard") && !Shown("Canvas/loading_screen"); }));
+  EXPECT_EQ(TextOf("Content/Row0/txt_score"), "6");
+  Press("Canvas/gameOver_panel/Panel/BtnLeaderboard");
+  ASSERT_TRUE(Until([&] { return engine::SceneManager::ActiveSceneName() == "LoginScene"; }));
+  // As a saved session opens the lobby.
+  engine::GameObject* lobby = nullptr;
+  engine_->ForEachRoot([&](engine::GameObject* root) {
+    if (root->name() == "Canvas") lobby = root->FindChild("TabHandler");
+    return lobby == nullptr;
+  });
+  ASSERT_NE(lobby, nullptr);
+  lobby->SetActive(true);
+  ASSERT_TRUE(Until([&] {
+    return Shown("Canvas/TabHandler/leaderboard_panel") &&
+           TextOf("leaderboard_panel/LeagueInformation/txt_leagueName") == "Flappy Mega League";
+  }));
+  EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/name"), "Asha");
+  EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/high_score"), "6");
 }
 
 TEST_F(ResultsSandboxTest, AScoreHashedWithAnotherSaltIsRefused) {
