@@ -234,7 +234,11 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
           TextAnchor::MiddleLeft);
     Label(p.panel, "txt_score", UiRect::TopLeft(312, 224, 288, 72), "", Style::bigSize, TextAnchor::MiddleRight)
         ->SetBold(true);
-    Bound("BtnResubmit", p.panel, UiRect::TopLeft(112, 336, 400, 96), "SEND AGAIN", go, &GameOver::ResubmitScore);
+    Bound("BtnResubmit", p.panel, UiRect::TopLeft(48, 336, 300, 96), "SEND AGAIN", go, &GameOver::ResubmitScore);
+    // Leaving the score unsent keeps the result panel, with its way back to the lobby.
+    Ref<GameObject> root(p.root);
+    Action("BtnClose", p.panel, UiRect::TopLeft(364, 336, 212, 96), "Close", [root] { scenekit::Hide(root); },
+           ButtonColors::Secondary());
     p.root->SetActive(false);
     go->popUp_error2 = p.root;
   }
