@@ -10,6 +10,7 @@
 #include "client/core/PictureTable.h"
 #include "client/core/SessionAnalytics.h"
 #include "client/games/cricket/Game.h"
+#include "client/results/ResultScreens.h"
 #include "client/social/ScoreUpdaterBot.h"
 #include "client/wallet/WalletCommon.h"
 #include "engine/Math.h"
@@ -52,12 +53,8 @@ void TimedEvent(const std::string& name) {
   if (SessionAnalytics::enabled()) platform::AnalyticsService::Get()->LogEvent(name, {}, true);
 }
 
-platform::DateTime ReadDate(const JSONNode& n) { return platform::DateTime::Parse(n.ValueView()).value_or(platform::DateTime()); }
 
-// A picture the answer gives as null is kept as the text "null".
-std::string PictureText(const JSONNode& n) { return n.IsNull() || n.IsMissing() ? "null" : n.Value(); }
 
-double ReadAmount(const std::string& text) { return platform::ParseNumber(text).value_or(0); }
 int64_t ReadWholeText(const std::string& text) { return platform::ParseWholeNumber(text).value_or(0); }
 
 bool IsBattle() {
@@ -227,106 +224,80 @@ void GameOver::ShowMessage(const std::string& text, const std::string& head) {
 engine::Task GameOver::PostScore(std::string hash, int score) {
   platform::WebResult r = co_await platform::Web().Post(ContestHost() + postScore_url, ScoreForm(hash, score, false));
   if (!r.ok()) {
-    postState_ = PostState::Retryable;
-    SetActive(loading_screen, false);
-    ShowResubmit(kNoInternetText);
-    SessionAnalytics::LogEvent(kNoInternetEvent);
+    ScoreNotSent();
     co_return;
   }
   timerOn = false;
   gdData = ProcessJson(r.text);
-  const std::string status = platform::JSON::Parse(r.text)["status"].Value();
-  switch (gdData.success) {
-    case SCORE_SUCCESS:
-      postState_ = PostState::Done;
-      if (IsBattle()) {
-        score_submitted = true;  // the cricket game leaves for the battle result
-        co_return;
-      }
-      DisplayData(gdData, score);
-      break;
-    case SCORE_FAILED:
-      // The server kept nothing: say why and let the player send it again.
-      postState_ = PostState::Retryable;
-      SetActive(loading_screen, false);
-      SessionAnalytics::LogEvent("GameOver score submission failed", {{"Error Msg", gdData.error}});
-      ShowResubmit(gdData.error.empty() ? kSomethingWrong : gdData.error);
-      break;
-    case SCORE_NOT_ACTIVE:
-      postState_ = PostState::Done;
-      SetActive(loading_screen, false);
-      ShowMessage(kContestOverText, "Contest Over");
-      Toggle(gameOver_panel, "Panel/Btn_replay", false);
-      SessionAnalytics::LogEvent("Error in GameOver - Contest Time Over");
-      break;
-    case SCORE_HACKED:
-      postState_ = PostState::Done;
-      SetActive(loading_screen, false);
-      ShowMessage(messageFromServer, "Oops!");
-      Toggle(gameOver_panel, "Panel/Btn_replay", false);
-      SessionAnalytics::LogEvent("GameOver Hacked", {{"Error Msg", messageFromServer}});
-      break;
-    default:
-      SetActive(loading_screen, false);
-      if (status == "empty") {
-        postState_ = PostState::Done;
-      } else {
-        // A word this build does not know: the score may not have been kept.
-        postState_ = PostState::Retryable;
-        const std::string error = platform::JSON::Parse(r.text)["error"].Value();
-        ShowResubmit(error.empty() ? kSomethingWrong : error);
-      }
-      break;
+  if (gdData.success == SCORE_SUCCESS) {
+    postState_ = PostState::Done;
+    if (IsBattle()) {
+      score_submitted = true;  // the cricket game leaves for the battle result
+      co_return;
+    }
+    DisplayData(gdData, score);
+    co_return;
   }
+  ScoreRefused(gdData.success, r.text, gdData.error);
 }
 
 engine::Task GameOver::PostChallengesScore(std::string hash, int score) {
-  platform::WebResult r = co_await platform::Web().Post(MainHost() + postChallengesScore_url, ScoreForm(hash, score, true));
+  platform::WebResult r =
+      co_await platform::Web().Post(MainHost() + postChallengesScore_url, ScoreForm(hash, score, true));
   if (!r.ok()) {
-    postState_ = PostState::Retryable;
-    SetActive(loading_screen, false);
-    ShowResubmit(kNoInternetText);
-    SessionAnalytics::LogEvent(kNoInternetEvent);
+    ScoreNotSent();
     co_return;
   }
   timerOn = false;
   cData = ProcessChallengesJson(r.text);
-  const std::string status = platform::JSON::Parse(r.text)["status"].Value();
-  switch (cData.success) {
-    case SCORE_SUCCESS:
-      postState_ = PostState::Done;
-      DisplayChallengesData(cData);
-      break;
+  if (cData.success == SCORE_SUCCESS) {
+    postState_ = PostState::Done;
+    DisplayChallengesData(cData);
+    co_return;
+  }
+  ScoreRefused(cData.success, r.text, cData.error);
+}
+
+void GameOver::ScoreNotSent() {
+  postState_ = PostState::Retryable;
+  SetActive(loading_screen, false);
+  ShowResubmit(kNoInternetText);
+  SessionAnalytics::LogEvent(kNoInternetEvent);
+}
+
+void GameOver::ScoreRefused(int32_t code, const std::string& body, const std::string& error) {
+  SetActive(loading_screen, false);
+  switch (code) {
     case SCORE_FAILED:
+      // The server kept nothing: say why and let the player send it again.
       postState_ = PostState::Retryable;
-      SetActive(loading_screen, false);
-      SessionAnalytics::LogEvent("GameOver score submission failed", {{"Error Msg", cData.error}});
-      ShowResubmit(cData.error.empty() ? kSomethingWrong : cData.error);
+      SessionAnalytics::LogEvent("GameOver score submission failed", {{"Error Msg", error}});
+      ShowResubmit(error.empty() ? kSomethingWrong : error);
       break;
     case SCORE_NOT_ACTIVE:
       postState_ = PostState::Done;
-      SetActive(loading_screen, false);
       ShowMessage(kContestOverText, "Contest Over");
       Toggle(gameOver_panel, "Panel/Btn_replay", false);
       SessionAnalytics::LogEvent("Error in GameOver - Contest Time Over");
       break;
     case SCORE_HACKED:
       postState_ = PostState::Done;
-      SetActive(loading_screen, false);
       ShowMessage(messageFromServer, "Oops!");
       Toggle(gameOver_panel, "Panel/Btn_replay", false);
       SessionAnalytics::LogEvent("GameOver Hacked", {{"Error Msg", messageFromServer}});
       break;
-    default:
-      SetActive(loading_screen, false);
-      if (status == "empty") {
+    default: {
+      JSONNode root = platform::JSON::Parse(body);
+      if (root["status"].Value() == "empty") {
         postState_ = PostState::Done;
       } else {
+        // A word this build does not know: the score may not have been kept.
         postState_ = PostState::Retryable;
-        const std::string error = platform::JSON::Parse(r.text)["error"].Value();
-        ShowResubmit(error.empty() ? kSomethingWrong : error);
+        const std::string said = root["error"].Value();
+        ShowResubmit(said.empty() ? kSomethingWrong : said);
       }
       break;
+    }
   }
 }
 
@@ -353,9 +324,9 @@ GameOverData GameOver::ProcessJson(const std::string& body) {
   if (d.success != SCORE_SUCCESS) return d;
   d.error = root["error"].Value();
   d.lives = root["lives"].AsInt();
-  d.current_time = ReadDate(root["current_time"]);
+  d.current_time = results::ReadDate(root["current_time"]);
   d.duration = root["duration"].AsInt();
-  d.start_time = ReadDate(root["start_time"]);
+  d.start_time = results::ReadDate(root["start_time"]);
   d.end_time = d.start_time.AddHours(d.duration);
   d.is_instant = root["is_instant"].AsInt();
   d.is_add = root["is_add"].AsInt();
@@ -374,8 +345,8 @@ GameOverData GameOver::ProcessJson(const std::string& body) {
       d.clan_logoId.push_back(row["clan_logo"].AsInt());
     } else {
       d.coins.push_back(row["coins"].Value());
-      d.fb_picUrl.push_back(PictureText(row["fb_pic_url"]));
-      d.profile_picUrl.push_back(PictureText(row["profile_pic"]));
+      d.fb_picUrl.push_back(results::PictureText(row["fb_pic_url"]));
+      d.profile_picUrl.push_back(results::PictureText(row["profile_pic"]));
     }
   }
   return d;
@@ -402,12 +373,6 @@ ChallengesData GameOver::ProcessChallengesJson(const std::string& body) {
 }
 
 // --- the result panel
-
-void GameOver::ShowHearts(GameObject* lives, int n) {
-  if (!lives) return;
-  const int count = lives->transform().childCount();
-  for (int i = 0; i < count; ++i) lives->transform().GetChild(i)->gameObject()->SetActive(i < n);
-}
 
 void GameOver::ChooseLivesRewardButton() {
   GameObject* panel = Child(gameOver_panel, "LivesNotAvailable/Panel");
@@ -462,7 +427,7 @@ void GameOver::DisplayData(const GameOverData& d, int score) {
     showText(LivesBadge::For(d.lives, d.lives == -1).text);
   } else if (d.lives > 0) {
     if (livesText) livesText->SetActive(false);
-    ShowHearts(livesRow ? livesRow->FindChild("Lives") : nullptr, d.lives);
+    results::ShowIcons(livesRow ? livesRow->FindChild("Lives") : nullptr, d.lives);
   }
 
   GameManager* gm = GM();
@@ -504,38 +469,22 @@ void GameOver::Show(int centre) {
         if (engine::SpritePtr logo = PictureForLogo(gm->avatars, d.clan_logoId[r])) pic->sprite = logo;
     } else if (pic && r < static_cast<int>(d.profile_picUrl.size())) {
       if (d.profile_picUrl[r] != "null")
-        StartTask(GetImage(pic, (gm ? gm->upload_imageUrl : std::string()) + d.profile_picUrl[r]));
+        StartTask(results::DownloadPicture(pic, (gm ? gm->upload_imageUrl : std::string()) + d.profile_picUrl[r]));
       else if (d.fb_picUrl[r] != "null")
-        StartTask(GetImage(pic, d.fb_picUrl[r]));
+        StartTask(results::DownloadPicture(pic, d.fb_picUrl[r]));
     }
     SetChildText(row, "txt_name", d.name[r]);
     SetChildText(row, "txt_rank", "#" + d.rank[r]);
     SetChildText(row, "txt_score", d.high_score[r]);
-    const std::string& money = d.winning[r];
-    const double w = ReadAmount(money);
     const std::string coins = r < static_cast<int>(d.coins.size()) ? d.coins[r] : std::string();
     if (team) {
-      SetChildText(row, "winning_type1/winning_amount",
-                   std::string(MoneyGlyph::kCash) + (w > 0 ? money : std::string("0")));
-    } else if (w > 0 && ReadWholeText(coins) > 0) {
-      SetActive(row->FindChild("winning_type1"), false);
-      SetActive(row->FindChild("winning_type2"), true);
-      SetChildText(row, "winning_type2/winning_amount", std::string(MoneyGlyph::kCash) + money);
-      SetChildText(row, "winning_type2/winning_coins", std::string(MoneyGlyph::kCoins) + coins);
-    } else if (w > 0) {
-      SetChildText(row, "winning_type1/winning_amount", std::string(MoneyGlyph::kCash) + money);
+      const std::string& money = d.winning[r];
+      const bool won = platform::ParseNumber(money).value_or(0) > 0;
+      SetChildText(row, "winning_type1/winning_amount", std::string(MoneyGlyph::kCash) + (won ? money : "0"));
     } else {
-      SetChildText(row, "winning_type1/winning_amount",
-                   ReadWholeText(coins) < 1 ? std::string("0") : std::string(MoneyGlyph::kCoins) + coins);
+      results::ShowWinnings(row, d.winning[r], coins, false);
     }
   }
-}
-
-engine::Task GameOver::GetImage(engine::Ref<engine::Image> image, std::string address) {
-  platform::WebResult r = co_await platform::Web().Get(address);
-  if (!r.ok()) co_return;
-  platform::DecodeResult decoded = platform::DecodeImage(r.bytes, "profile_pic");
-  if (decoded && image) image->sprite = engine::Sprite::Create(decoded.texture);
 }
 
 void GameOver::DisplayChallengesData(const ChallengesData& c) {
@@ -749,7 +698,7 @@ void GameOver::RewardedLives(int lives) {
     SetActive(panel->FindChild("BtnPlay"), true);
     SetChildText(panel, "txt_description", Fmt::Int(lives) + " Lives added successfully");
   }
-  ShowHearts(Child(gameOver_panel, "Panel/LivesRemaining/Lives"), lives);
+  results::ShowIcons(Child(gameOver_panel, "Panel/LivesRemaining/Lives"), lives);
 }
 
 // --- the extra chance and the partner banner

@@ -154,16 +154,17 @@ class GameOver : public engine::Component {
   engine::Task RequestTime();
   engine::Task PostScore(std::string hash, int score);
   engine::Task PostChallengesScore(std::string hash, int score);
-  engine::Task GetImage(engine::Ref<engine::Image> image, std::string address);
   engine::Task RequestEnterContest(int contestId);
   engine::Task RequestJoinChallange(int challengeId);
   engine::Task RequestMoreLives();
 
   platform::Form ScoreForm(const std::string& hash, int score, bool challenge) const;
   void ShowResubmit(const std::string& error);
+  // A score post that failed on the way, or that the server did not accept.
+  void ScoreNotSent();
+  void ScoreRefused(int32_t code, const std::string& body, const std::string& error);
   void ShowMessage(const std::string& text, const std::string& head);
   void ReplayAnswer(const std::string& body, bool challenge);
-  void ShowHearts(engine::GameObject* lives, int n);
   void ChooseLivesRewardButton();
 
   PostState postState_ = PostState::None;

@@ -33,10 +33,6 @@ namespace {
 constexpr const char* kOwnRowColour = "#DAF7DB";
 constexpr const char* kSomethingWrong = "Something went wrong";
 
-platform::DateTime ReadDate(const JSONNode& n) {
-  return platform::DateTime::Parse(n.ValueView()).value_or(platform::DateTime());
-}
-std::string PictureText(const JSONNode& n) { return n.IsNull() || n.IsMissing() ? "null" : n.Value(); }
 int64_t WholeText(const std::string& t) { return platform::ParseWholeNumber(t).value_or(0); }
 
 void Tint(GameObject* row) {
@@ -168,9 +164,9 @@ LeaderBoardData GetLeaderboard::ProcessJson(const std::string& body) {
     StartTask(ShowAdWhenReady());
   }
   d.error = root["error"].Value();
-  d.current_time = ReadDate(root["current_time"]);
+  d.current_time = results::ReadDate(root["current_time"]);
   d.duration = root["duration"].AsInt();
-  d.start_time = ReadDate(root["start_time"]);
+  d.start_time = results::ReadDate(root["start_time"]);
   d.end_time = d.start_time.AddHours(d.duration);
   d.lives = root["lives"].AsInt();
   d.total_winnings = root["total_winnings"].AsFloat();
@@ -203,8 +199,8 @@ LeaderBoardData GetLeaderboard::ProcessJson(const std::string& body) {
       d.cosmetic_index.push_back(-1);
       d.cosmetics_prize.push_back(0);
     }
-    d.fb_picUrl.push_back(PictureText(row["fb_pic_url"]));
-    d.profile_picUrl.push_back(PictureText(row["profile_pic"]));
+    d.fb_picUrl.push_back(results::PictureText(row["fb_pic_url"]));
+    d.profile_picUrl.push_back(results::PictureText(row["profile_pic"]));
   }
   return d;
 }
@@ -341,9 +337,9 @@ ClanLeaderBoardData GetLeaderboard::ProcessClanJson(const std::string& body) {
   JSONNode root = platform::JSON::Parse(body);
   if (root["status"].Value() != "success") return d;
   d.error = root["error"].Value();
-  d.current_time = ReadDate(root["current_time"]);
+  d.current_time = results::ReadDate(root["current_time"]);
   d.duration = root["duration"].AsInt();
-  d.start_time = ReadDate(root["start_time"]);
+  d.start_time = results::ReadDate(root["start_time"]);
   d.end_time = d.start_time.AddHours(d.duration);
   d.lives = root["lives"].AsInt();
   d.total_winnings = root["total_winnings"].AsFloat();
@@ -464,8 +460,8 @@ ClanPlayerLeaderboardData GetLeaderboard::ProcessJson2(const std::string& body) 
     d.high_score.push_back(row["highscore"].Value());
     d.rank.push_back(row["rank"].Value());
     d.winning.push_back(row["money"].Value());
-    d.fb_picUrl.push_back(PictureText(row["fb_pic_url"]));
-    d.profile_picUrl.push_back(PictureText(row["profile_pic"]));
+    d.fb_picUrl.push_back(results::PictureText(row["fb_pic_url"]));
+    d.profile_picUrl.push_back(results::PictureText(row["profile_pic"]));
   }
   return d;
 }

@@ -30,9 +30,6 @@ constexpr const char* kUnconfirmedColour = "#E00A0A";
 constexpr const char* kConfirmedColour = "#3876C8";
 constexpr const char* kNewResultColour = "#E5FFDA";
 
-platform::DateTime ReadDate(const JSONNode& n) {
-  return platform::DateTime::Parse(n.ValueView()).value_or(platform::DateTime());
-}
 
 void SetColour(GameObject* g, engine::Color c) {
   if (!g) return;
@@ -188,7 +185,7 @@ MyContestData GetMyContest::ProcessJson(const std::string& body, int kind) {
   }
   d.status = 1;
   d.error = root["error"].Value();
-  d.current_time = ReadDate(root["current_time"]);
+  d.current_time = results::ReadDate(root["current_time"]);
   if (kind == 2) {
     index = root["index"].AsInt();
     engine::Debug::Log("indexxxx " + Fmt::Int(index));
@@ -215,7 +212,7 @@ MyContestData GetMyContest::ProcessJson(const std::string& body, int kind) {
     d.contestType_name.push_back(row["name"].Value());
     d.game_name.push_back(row["game_name"].Value());
     d.game_id.push_back(row["game_id"].AsInt());
-    d.start_time.push_back(ReadDate(row["start_time"]));
+    d.start_time.push_back(results::ReadDate(row["start_time"]));
     d.end_time.push_back(d.start_time.back().AddHours(d.duration.back()));
     d.isActive.push_back(row["is_active"].AsInt());
     d.isResult.push_back(row["is_result"].AsInt());

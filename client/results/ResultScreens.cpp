@@ -7,8 +7,15 @@
 #include "platform/image/Image.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
+#include "platform/time/DateTime.h"
 
 namespace arena::results {
+
+platform::DateTime ReadDate(const platform::JSONNode& n) {
+  return platform::DateTime::Parse(n.ValueView()).value_or(platform::DateTime());
+}
+
+std::string PictureText(const platform::JSONNode& n) { return n.IsNull() || n.IsMissing() ? "null" : n.Value(); }
 
 platform::Form ContestForm(int contestId) {
   GameManager* gm = GameManager::instance;

@@ -8,7 +8,17 @@
 #include "engine/ui/Graphic.h"
 #include "platform/http/Form.h"
 
+namespace platform {
+class JSONNode;
+class DateTime;
+}
+
 namespace arena::results {
+
+// A date and time of an answer; the zero date when it does not parse.
+platform::DateTime ReadDate(const platform::JSONNode& node);
+// A picture name or address of an answer; "null" for a JSON null (or none).
+std::string PictureText(const platform::JSONNode& node);
 
 // "player_id", "contest_id", "login_token", "version_no" of the live session.
 platform::Form ContestForm(int contestId);
