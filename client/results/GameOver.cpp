@@ -1,6 +1,7 @@
 #include "client/results/GameOver.h"
 
 #include <algorithm>
+#include <random>
 
 #include "client/ads/FacebookAdsManager.h"
 #include "client/ads/MintegralAdsManager.h"
@@ -85,7 +86,10 @@ void GameOver::Start() {
   engine::Application::SetTargetFrameRate(120);
   engine::Application::SetRunInBackground(true);
   gameStarted = false;
-  randomNumber = engine::Random::RangeInclusive(1, 9);
+  // A generator of its own: drawing from the engine's would shift the
+  // game's seeded sequence.
+  std::random_device device;
+  randomNumber = std::uniform_int_distribution<int32_t>(1, 9)(device);
   placementId = "video";
   GameManager* gm = GM();
   const int gameId = gm ? gm->SELECTED_GAME_ID : 0;
