@@ -5,6 +5,7 @@
 
 #include "client/ads/FacebookAdsManager.h"
 #include "client/ads/MintegralAdsManager.h"
+#include "client/ads/RewardButtonPreference.h"
 #include "client/ads/VideoAdsButton.h"
 #include "client/core/Formats.h"
 #include "client/core/GameManager.h"
@@ -382,13 +383,11 @@ void GameOver::ChooseLivesRewardButton() {
   GameObject* panel = Child(gameOver_panel, "LivesNotAvailable/Panel");
   if (!panel) return;
   GameObject* video = panel->FindChild("BtnVideoRewardVideo");
-  VideoAdsButton* videoButton = video ? video->GetComponent<VideoAdsButton>() : nullptr;
-  const char* chosen = nullptr;
-  if (videoButton && videoButton->IsAdAvailable()) chosen = "BtnVideoRewardVideo";
-  else if (fbAdManager && fbAdManager->isRewardLoaded) chosen = "BtnFBRewardVideo";
-  else if (mintAds && mintAds->IsRewardReady()) chosen = "BtnMintegralRewardVideo";
-  for (const char* name : {"BtnVideoRewardVideo", "BtnFBRewardVideo", "BtnMintegralRewardVideo"})
-    SetActive(panel->FindChild(name), chosen && std::string_view(name) == chosen);
+  RewardSources sources;
+  sources.videoButton = video ? video->GetComponent<VideoAdsButton>() : nullptr;
+  sources.fb = fbAdManager.get();
+  sources.mint = mintAds.get();
+  RewardButtonPreference::ShowOnly(panel, RewardButtonPreference::Pick(RewardButtonPreference::kLivesPanel, sources));
 }
 
 void GameOver::DisplayData(const GameOverData& d, int score) {

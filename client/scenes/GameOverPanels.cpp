@@ -16,8 +16,70 @@ using scenekit::Label;
 
 namespace {
 
-constexpr float kW = 720;
-constexpr float kRowW = Style::rowWidth, kRowH = Style::rowHeight;
+constexpr float kRowH = Style::rowHeight;
+
+// Where the result panel's blocks sit: one column on the portrait canvas;
+// on the landscape canvas of the cricket and racer scenes the score, buttons
+// and banner on the left and the ranks (or the challenge) on the right.
+struct Layout {
+  float colW, rowW, half;
+  UiRect scoreHead, score, acc, notAvailable, ends, lives, rankList, replay, customAd;
+  UiRect progress, chLives, prize, description, endText;
+  float buttonsX, buttonsY;
+  UiRect Third(int i) const {
+    const float w = (colW - 2 * Style::gap) / 3;
+    return UiRect::TopLeft(buttonsX + i * (w + Style::gap), buttonsY, w, 80);
+  }
+  UiRect Half(int i) const {
+    const float w = (colW - Style::gap) / 2;
+    return UiRect::TopLeft(buttonsX + i * (w + Style::gap), buttonsY, w, 80);
+  }
+
+  static Layout For(bool landscape) {
+    Layout l;
+    const float rankH = 3 * kRowH + 2 * Style::gap;
+    if (!landscape) {
+      l.colW = l.rowW = Style::rowWidth;
+      l.half = l.colW / 2;
+      l.scoreHead = UiRect::TopLeft(24, 40, 672, 48);
+      l.score = UiRect::TopLeft(24, 88, 672, 80);
+      l.acc = UiRect::TopLeft(24, 32, 672, 144);
+      l.ends = UiRect::TopLeft(24, 192, 328, 64);
+      l.lives = UiRect::TopLeft(368, 192, 328, 64);
+      l.rankList = UiRect::TopLeft(24, 280, 672, rankH);
+      l.notAvailable = UiRect::TopLeft(24, 420, 672, 120);
+      l.replay = UiRect::TopLeft(24, 784, 672, 96);
+      l.buttonsX = 24;
+      l.buttonsY = 896;
+      l.customAd = UiRect::TopLeft(24, 1000, 672, 152);
+      l.progress = UiRect::TopLeft(24, 200, 672, 96);
+      l.chLives = UiRect::TopLeft(24, 312, 328, 80);
+      l.prize = UiRect::TopLeft(368, 312, 328, 80);
+      l.description = UiRect::TopLeft(24, 408, 672, 160);
+      l.endText = UiRect::TopLeft(24, 600, 672, 80);
+    } else {
+      l.colW = l.rowW = 600;
+      l.half = l.colW / 2;
+      l.scoreHead = UiRect::TopLeft(24, 24, 600, 48);
+      l.score = UiRect::TopLeft(24, 72, 600, 80);
+      l.acc = UiRect::TopLeft(24, 16, 600, 144);
+      l.ends = UiRect::TopLeft(24, 168, 292, 64);
+      l.lives = UiRect::TopLeft(332, 168, 292, 64);
+      l.replay = UiRect::TopLeft(24, 248, 600, 88);
+      l.buttonsX = 24;
+      l.buttonsY = 352;
+      l.customAd = UiRect::TopLeft(24, 456, 600, 152);
+      l.rankList = UiRect::TopLeft(656, 24, 600, rankH);
+      l.notAvailable = UiRect::TopLeft(656, 200, 600, 120);
+      l.progress = UiRect::TopLeft(656, 24, 600, 96);
+      l.chLives = UiRect::TopLeft(656, 136, 292, 80);
+      l.prize = UiRect::TopLeft(964, 136, 292, 80);
+      l.description = UiRect::TopLeft(656, 232, 600, 160);
+      l.endText = UiRect::TopLeft(656, 408, 600, 80);
+    }
+    return l;
+  }
+};
 
 // A button bound to one operation of the session component.
 template <class F>
@@ -41,17 +103,17 @@ GameObject* Hearts(GameObject* parent, const UiRect& r) {
 }
 
 // One of the three rank rows of the result panel.
-void RankRow(GameObject* list, int k) {
-  GameObject* row = MakePanel("Row" + std::to_string(k), list, UiRect::TopLeft(0, 0, kRowW, kRowH))->gameObject();
+void RankRow(GameObject* list, int k, float rowW) {
+  GameObject* row = MakePanel("Row" + std::to_string(k), list, UiRect::TopLeft(0, 0, rowW, kRowH))->gameObject();
   Label(row, "txt_rank", UiRect::TopLeft(16, 0, 96, kRowH), "", Style::bodySize, TextAnchor::MiddleLeft);
   GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(112, 32, 80, 80))->gameObject();
   MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary());
-  Label(row, "txt_name", UiRect::TopLeft(208, 20, 280, 56), "", Style::bodySize, TextAnchor::MiddleLeft);
-  Label(row, "txt_score", UiRect::TopLeft(208, 76, 280, 48), "", Style::smallSize, TextAnchor::MiddleLeft,
+  Label(row, "txt_name", UiRect::TopLeft(208, 20, rowW - 392, 56), "", Style::bodySize, TextAnchor::MiddleLeft);
+  Label(row, "txt_score", UiRect::TopLeft(208, 76, rowW - 392, 48), "", Style::smallSize, TextAnchor::MiddleLeft,
         Style::textSecondary());
-  GameObject* w1 = MakeRect("winning_type1", row, UiRect::TopLeft(488, 0, 168, kRowH))->gameObject();
+  GameObject* w1 = MakeRect("winning_type1", row, UiRect::TopLeft(rowW - 184, 0, 168, kRowH))->gameObject();
   Label(w1, "winning_amount", UiRect::Stretch(), "", Style::bodySize, TextAnchor::MiddleRight);
-  GameObject* w2 = MakeRect("winning_type2", row, UiRect::TopLeft(488, 0, 168, kRowH))->gameObject();
+  GameObject* w2 = MakeRect("winning_type2", row, UiRect::TopLeft(rowW - 184, 0, 168, kRowH))->gameObject();
   Label(w2, "winning_amount", UiRect::TopLeft(0, 24, 168, 48), "", Style::smallSize, TextAnchor::MiddleRight);
   Label(w2, "winning_coins", UiRect::TopLeft(0, 72, 168, 48), "", Style::smallSize, TextAnchor::MiddleRight);
   w2->SetActive(false);
@@ -71,33 +133,33 @@ GameObject* MessagePopup(const std::string& name, GameObject* parent) {
 
 }  // namespace
 
-GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdManagers& ads) {
+GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdManagers& ads, bool landscape) {
   GameOverPanels out;
+  const Layout L = Layout::For(landscape);
   go->fbAdManager = ads.fb;
   go->mintAds = ads.mint;
   go->adMobManager = ads.admob;
-  if (ads.mint) ads.mint->gameOver_panel = nullptr;
 
   // --- the result panel
   GameObject* panel = MakePanel("gameOver_panel", canvas, UiRect::Stretch(), Style::background())->gameObject();
   out.gameOverPanel = panel;
   go->gameOver_panel = panel;
-  Label(panel, "txt_scoreHead", UiRect::TopLeft(24, 40, 672, 48), "YOUR SCORE", Style::bodySize,
+  Label(panel, "txt_scoreHead", L.scoreHead, "YOUR SCORE", Style::bodySize,
         TextAnchor::MiddleCenter, Style::textSecondary());
-  Text* score = Label(panel, "txt_score", UiRect::TopLeft(24, 88, 672, 80), "0", Style::bigSize);
+  Text* score = Label(panel, "txt_score", L.score, "0", Style::bigSize);
   score->SetBold(true);
   {
-    GameObject* acc = MakeRect("AccumulatedLeagueScore", panel, UiRect::TopLeft(24, 32, 672, 144))->gameObject();
-    Label(acc, "txt_scoreLabel", UiRect::TopLeft(0, 0, 336, 56), "THIS GAME", Style::smallSize,
+    GameObject* acc = MakeRect("AccumulatedLeagueScore", panel, L.acc)->gameObject();
+    Label(acc, "txt_scoreLabel", UiRect::TopLeft(0, 0, L.half, 56), "THIS GAME", Style::smallSize,
           TextAnchor::MiddleCenter, Style::textSecondary());
-    Label(acc, "txt_totalLabel", UiRect::TopLeft(336, 0, 336, 56), "TOTAL SCORE", Style::smallSize,
+    Label(acc, "txt_totalLabel", UiRect::TopLeft(L.half, 0, L.half, 56), "TOTAL SCORE", Style::smallSize,
           TextAnchor::MiddleCenter, Style::textSecondary());
-    Label(acc, "txt_score", UiRect::TopLeft(0, 56, 336, 80), "", Style::bigSize)->SetBold(true);
-    Label(acc, "txt_totalScore", UiRect::TopLeft(336, 56, 336, 80), "", Style::bigSize, TextAnchor::MiddleCenter,
+    Label(acc, "txt_score", UiRect::TopLeft(0, 56, L.half, 80), "", Style::bigSize)->SetBold(true);
+    Label(acc, "txt_totalScore", UiRect::TopLeft(L.half, 56, L.half, 80), "", Style::bigSize, TextAnchor::MiddleCenter,
           Style::primary())->SetBold(true);
     acc->SetActive(false);
   }
-  Label(panel, "txt_leaderboardNotAvailable", UiRect::TopLeft(24, 420, 672, 120),
+  Label(panel, "txt_leaderboardNotAvailable", L.notAvailable,
         "The leaderboard of an instant league shows when it ends.", Style::bodySize, TextAnchor::MiddleCenter,
         Style::textSecondary())
       ->gameObject()
@@ -105,11 +167,11 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
 
   GameObject* body = MakeRect("Panel", panel, UiRect::Stretch())->gameObject();
   {
-    GameObject* ends = MakePanel("LeagueEndsIn", body, UiRect::TopLeft(24, 192, 328, 64))->gameObject();
+    GameObject* ends = MakePanel("LeagueEndsIn", body, L.ends)->gameObject();
     Label(ends, "text1", UiRect::TopLeft(16, 0, 160, 64), "Ends in", Style::smallSize, TextAnchor::MiddleLeft,
           Style::textSecondary());
     Label(ends, "text2", UiRect::TopLeft(152, 0, 160, 64), "", Style::bodySize, TextAnchor::MiddleRight);
-    GameObject* lives = MakePanel("LivesRemaining", body, UiRect::TopLeft(368, 192, 328, 64))->gameObject();
+    GameObject* lives = MakePanel("LivesRemaining", body, L.lives)->gameObject();
     Label(lives, "text1", UiRect::TopLeft(16, 0, 120, 64), "Lives", Style::smallSize, TextAnchor::MiddleLeft,
           Style::textSecondary());
     Label(lives, "txt_livesRemaining", UiRect::TopLeft(136, 0, 176, 64), "", Style::bodySize,
@@ -119,58 +181,58 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
     Hearts(lives, UiRect::TopLeft(156, 0, 156, 64));
   }
   {
-    GameObject* rankList = MakeRect("RankList", body, UiRect::TopLeft(24, 280, kRowW, 3 * kRowH + 2 * Style::gap))
+    GameObject* rankList = MakeRect("RankList", body, L.rankList)
                                ->gameObject();
     ScrollRect* list = MakeScrollList("ScrollView", rankList, UiRect::Stretch());
     GameObject* content = list->content->gameObject();
-    for (int k = 0; k < 3; ++k) RankRow(content, k);
+    for (int k = 0; k < 3; ++k) RankRow(content, k, L.rowW);
     go->scrollRect = content;
   }
-  Bound("Btn_replay", body, UiRect::TopLeft(24, 784, 672, 96), "PLAY AGAIN", go, &GameOver::Restart);
-  Bound("BtnLeaderboard", body, UiRect::TopLeft(24, 896, 212, 80), "Leaderboard", go, &GameOver::GoToLeaderboard,
+  Bound("Btn_replay", body, L.replay, "PLAY AGAIN", go, &GameOver::Restart);
+  Bound("BtnLeaderboard", body, L.Third(0), "Leaderboard", go, &GameOver::GoToLeaderboard,
         ButtonColors::Secondary(), Style::smallSize);
-  Bound("BtnLeagues", body, UiRect::TopLeft(254, 896, 212, 80), "Leagues", go, &GameOver::GoToLeagues,
+  Bound("BtnLeagues", body, L.Third(1), "Leagues", go, &GameOver::GoToLeagues,
         ButtonColors::Secondary(), Style::smallSize);
-  Bound("BtnHome", body, UiRect::TopLeft(484, 896, 212, 80), "Home", go, &GameOver::GoToHome,
+  Bound("BtnHome", body, L.Third(2), "Home", go, &GameOver::GoToHome,
         ButtonColors::Secondary(), Style::smallSize);
 
   // The challenge part, shown instead of "Panel" after a challenge.
   {
     GameObject* ch = MakeRect("Challenges", panel, UiRect::Stretch())->gameObject();
-    GameObject* prog = MakePanel("Progression", ch, UiRect::TopLeft(24, 200, 672, 96))->gameObject();
-    MakeImage("bar_back", prog, UiRect::TopLeft(16, 56, 640, 24), nullptr, Style::secondary());
-    Image* bar = MakeImage("bar_front", prog, UiRect::TopLeft(16, 56, 640, 24), nullptr, Style::cash());
+    GameObject* prog = MakePanel("Progression", ch, L.progress)->gameObject();
+    MakeImage("bar_back", prog, UiRect::TopLeft(16, 56, L.colW - 32, 24), nullptr, Style::secondary());
+    Image* bar = MakeImage("bar_front", prog, UiRect::TopLeft(16, 56, L.colW - 32, 24), nullptr, Style::cash());
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
     bar->fillAmount = 0;
     Label(prog, "txt_progressLabel", UiRect::TopLeft(16, 8, 320, 44), "Played", Style::smallSize,
           TextAnchor::MiddleLeft, Style::textSecondary());
-    Label(prog, "txt_progress", UiRect::TopLeft(336, 8, 320, 44), "", Style::smallSize, TextAnchor::MiddleRight);
-    GameObject* lives = MakePanel("LivesRemaining", ch, UiRect::TopLeft(24, 312, 328, 80))->gameObject();
+    Label(prog, "txt_progress", UiRect::TopLeft(L.colW - 336, 8, 320, 44), "", Style::smallSize, TextAnchor::MiddleRight);
+    GameObject* lives = MakePanel("LivesRemaining", ch, L.chLives)->gameObject();
     Label(lives, "txt_livesLabel", UiRect::TopLeft(16, 0, 140, 80), "Lives", Style::smallSize,
           TextAnchor::MiddleLeft, Style::textSecondary());
     Label(lives, "txt_lives", UiRect::TopLeft(156, 0, 156, 80), "", Style::bodySize, TextAnchor::MiddleRight);
-    GameObject* prize = MakePanel("TotalPrize", ch, UiRect::TopLeft(368, 312, 328, 80))->gameObject();
+    GameObject* prize = MakePanel("TotalPrize", ch, L.prize)->gameObject();
     Label(prize, "txt_prizeLabel", UiRect::TopLeft(16, 0, 120, 80), "Prize", Style::smallSize,
           TextAnchor::MiddleLeft, Style::textSecondary());
     Label(prize, "currency_icon", UiRect::TopLeft(136, 0, 40, 80), "", Style::bodySize, TextAnchor::MiddleRight);
     Label(prize, "txt_price", UiRect::TopLeft(176, 0, 136, 80), "", Style::bodySize, TextAnchor::MiddleRight);
-    Label(ch, "txt_description", UiRect::TopLeft(24, 408, 672, 160), "", Style::bodySize, TextAnchor::UpperCenter,
+    Label(ch, "txt_description", L.description, "", Style::bodySize, TextAnchor::UpperCenter,
           Style::textSecondary());
-    Text* end = Label(ch, "txt_endGameText", UiRect::TopLeft(24, 600, 672, 80), "", Style::titleSize);
+    Text* end = Label(ch, "txt_endGameText", L.endText, "", Style::titleSize);
     end->SetBold(true);
     end->gameObject()->SetActive(false);
-    Bound("Btn_replay", ch, UiRect::TopLeft(24, 784, 672, 96), "PLAY AGAIN", go, &GameOver::RestartChallenge);
-    Bound("BtnChallenges", ch, UiRect::TopLeft(24, 896, 328, 80), "Challenges", go, &GameOver::GoToChallange,
+    Bound("Btn_replay", ch, L.replay, "PLAY AGAIN", go, &GameOver::RestartChallenge);
+    Bound("BtnChallenges", ch, L.Half(0), "Challenges", go, &GameOver::GoToChallange,
           ButtonColors::Secondary());
-    Bound("BtnHome", ch, UiRect::TopLeft(368, 896, 328, 80), "Home", go, &GameOver::GoToHome,
+    Bound("BtnHome", ch, L.Half(1), "Home", go, &GameOver::GoToHome,
           ButtonColors::Secondary());
     ch->SetActive(false);
   }
 
   // The partner banner and the custom ad below the buttons.
   {
-    GameObject* custom = MakeRect("customAd", panel, UiRect::TopLeft(24, 1000, 672, 152))->gameObject();
+    GameObject* custom = MakeRect("customAd", panel, L.customAd)->gameObject();
     Image* banner = MakeImage("banner_zintra", custom, UiRect::Stretch(), nullptr, Style::panel());
     Button* open = banner->gameObject()->AddComponent<Button>();
     open->targetGraphic = banner;
@@ -215,7 +277,7 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
     Action("BtnClose", p.panel, UiRect::TopLeft(212, 464, 200, 72), "Close", [root] { scenekit::Hide(root); },
            ButtonColors::Secondary());
     p.root->SetActive(false);
-    if (ads.mint) ads.mint->gameOver_panel = p.root;
+    ads.SetTargets(nullptr, go, p.panel);  // a loaded video shows its button here
   }
   panel->SetActive(false);
 

@@ -27,8 +27,11 @@ struct GameOverPanels {
   engine::GameObject* extraChancePanel = nullptr;
 };
 
-// Laid out on the 720 x 1280 portrait canvas.
-GameOverPanels BuildGameOverPanels(engine::GameObject* canvas, GameOver* gameOver, const AdManagers& ads);
+// Laid out on the 720 x 1280 portrait canvas, or with `landscape` on the
+// 1280 x 720 one (the cricket and racer scenes). Also points the ad managers'
+// grants at the session component and its lives panel.
+GameOverPanels BuildGameOverPanels(engine::GameObject* canvas, GameOver* gameOver, const AdManagers& ads,
+                                   bool landscape = false);
 
 // A game scene whose play is one button: StartTimer when it loads, one
 // scoring event per tap of "BtnScore", SubmitScore on "BtnEnd".
