@@ -7,6 +7,7 @@
 #include "client/core/Formats.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/core/PictureDownload.h"
 #include "client/core/PictureTable.h"
 #include "client/core/SessionAnalytics.h"
 #include "client/lobby/Contest.h"
@@ -262,8 +263,7 @@ void GetLeaderboard::ShowPicture(GameObject* row, const std::string& profilePic,
   const std::string address = results::PictureAddress(profilePic, fbPic);
   GameObject* pic = row->FindChild("profile_pic/Image");
   if (address.empty() || !pic) return;
-  engine::Image* img = pic->GetComponent<engine::Image>();
-  if (img) StartTask(results::DownloadPicture(img, address));
+  if (auto* img = pic->GetComponent<engine::RawImage>()) StartTask(DownloadPicture(img, address));
 }
 
 void GetLeaderboard::DisplayData(const LeaderBoardData& d) {

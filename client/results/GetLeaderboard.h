@@ -87,7 +87,6 @@ class GetLeaderboard : public engine::Component {
  private:
   engine::Task RequestLeaderboard();
   engine::Task RequestClanPlayerLeaderboard(int contest, int clanId, int clanMoney, std::string clanName, int logoId);
-  engine::Task GetImage(engine::Ref<engine::Image> image, std::string address);
   engine::Task ShowAdWhenReady();
 
   // Shared by both boards' heads.

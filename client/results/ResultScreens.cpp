@@ -4,7 +4,7 @@
 #include "client/core/GameManager.h"
 #include "client/wallet/WalletCommon.h"
 #include "platform/http/Web.h"
-#include "platform/image/Image.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
 #include "platform/time/DateTime.h"
@@ -68,7 +68,7 @@ void ShowWinnings(engine::GameObject* row, const std::string& money, const std::
 engine::Task DownloadPicture(engine::Ref<engine::Image> image, std::string address) {
   platform::WebResult r = co_await platform::Web().Get(address);
   if (!r.ok()) co_return;
-  platform::DecodeResult decoded = platform::DecodeImage(r.bytes, "profile_pic");
+  platform::DecodeResult decoded = co_await platform::DecodeImageAsync(std::move(r.text), "profile_pic");
   if (decoded && image) image->sprite = engine::Sprite::Create(decoded.texture);
 }
 

@@ -51,6 +51,12 @@ void Winnings(GameObject* row, float x, float h) {
   w2->SetActive(false);
 }
 
+// A player's picture on a row: a raw image the download fills, tinted until then.
+void Avatar(GameObject* row) {
+  GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(104, 24, 64, 64))->gameObject();
+  MakeRawImage("Image", pic, UiRect::Stretch())->color = Style::secondary();
+}
+
 GameObject* RowBase(const std::string& name, GameObject* parent, float h, Color c) {
   Image* bg = MakePanel(name, parent, UiRect::TopLeft(0, 0, kRowW, h), c);
   GameObject* row = bg->gameObject();
@@ -67,8 +73,7 @@ GameObject* BoardRow(const std::string& name, GameObject* parent, Color c, GetLe
   Label(cosmetic->gameObject(), "rank", UiRect::Stretch(), "", Style::smallSize, TextAnchor::MiddleCenter,
         Style::primaryText());
   cosmetic->gameObject()->SetActive(false);
-  GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(104, 24, 64, 64))->gameObject();
-  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary());
+  Avatar(row);
   Text* player = Small(row, "player_id", UiRect::TopLeft(0, 0, 0, 0));
   player->gameObject()->SetActive(false);
   Label(row, "name", UiRect::TopLeft(184, 16, 240, 48), "", Style::bodySize, TextAnchor::MiddleLeft);
@@ -115,8 +120,7 @@ GameObject* TeamRow(const std::string& name, GameObject* parent, Color c, GetLea
 GameObject* MemberRow(const std::string& name, GameObject* parent, Color c) {
   GameObject* row = RowBase(name, parent, kBoardRowH, c);
   Label(row, "rank", UiRect::TopLeft(16, 0, 88, kBoardRowH), "", Style::bodySize, TextAnchor::MiddleLeft);
-  GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(104, 24, 64, 64))->gameObject();
-  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary());
+  Avatar(row);
   Small(row, "txt_playerId", UiRect::TopLeft(0, 0, 0, 0))->gameObject()->SetActive(false);
   Label(row, "name", UiRect::TopLeft(184, 16, 240, 48), "", Style::bodySize, TextAnchor::MiddleLeft);
   Small(row, "high_score", UiRect::TopLeft(184, 64, 240, 40));

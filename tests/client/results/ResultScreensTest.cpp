@@ -119,6 +119,23 @@ TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
   EXPECT_EQ(third->name(), "row1");
 }
 
+TEST_F(ResultScreensTest, RowPicturesComeFromTheUploadsThenFacebook) {
+  OpenLobby();
+  std::string rows = BoardRow(50, "Ravi", 1, "0", "0") + "," + BoardRow(7, "Asha", 2, "0", "0");
+  const std::string none = R"("fb_pic_url":null,"profile_pic":null)";
+  rows.replace(rows.find(none), none.size(), R"("fb_pic_url":"https://fb.test/r.png","profile_pic":"r7.png")");
+  const std::string noFb = R"("fb_pic_url":null)";
+  rows.replace(rows.rfind(noFb), noFb.size(), R"("fb_pic_url":"https://fb.test/a.png")");
+  server().AnswerStatus("r7.png", 404);  // a failed download leaves the template picture
+  server().AnswerStatus("a.png", 404);
+  server().AnswerJson("get_contest_leaderboard", Board(rows));
+  OpenBoard(314);
+  EXPECT_EQ(PostsTo("r7.png").size(), 1u);
+  EXPECT_EQ(LastPost("r7.png")->url, "https://arena.test/admin/uploads/r7.png");
+  EXPECT_EQ(PostsTo("a.png").size(), 1u);
+  EXPECT_EQ(BoardRowAt(0)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
+}
+
 TEST_F(ResultScreensTest, FinishedCancelledContestHidesPlayTimeAndLives) {
   OpenLobby();
   // The end (start + 48 h) lies 30 s before the server's time.
