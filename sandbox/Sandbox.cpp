@@ -1,6 +1,7 @@
 #include "sandbox/Sandbox.h"
 
 #include "sandbox/Battle.h"
+#include "sandbox/Results.h"
 
 #include <httplib.h>
 
@@ -172,6 +173,21 @@ struct Sandbox::Impl {
         {"store/send_player_money", {Auth::kPlayer, true, &Impl::SendPlayerMoney}},
         {"store/join_bot", {Auth::kPlayer, true, &Impl::JoinBot}},
         {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
+        {"store/join_contest", {Auth::kPlayer, true, &Impl::R<JoinContest>}},
+        {"clan/join_contest", {Auth::kPlayer, true, &Impl::R<JoinContest>}},
+        {"store/join_challenges", {Auth::kPlayer, true, &Impl::R<JoinChallenges>}},
+        {"store/game_start", {Auth::kPlayer, true, &Impl::R<GameStart>}},
+        {"store/insert_contest_score", {Auth::kPlayer, true, &Impl::ContestScore}},
+        {"clan/insert_contest_score", {Auth::kPlayer, true, &Impl::R<InsertContestScore>}},
+        {"store/insert_challenges_score", {Auth::kPlayer, true, &Impl::R<InsertChallengesScore>}},
+        {"store/get_more_lives_ad", {Auth::kPlayer, true, &Impl::R<GetMoreLivesAd>}},
+        {"store/get_contest_leaderboard", {Auth::kPlayer, true, &Impl::R<GetContestLeaderboard>}},
+        {"clan/get_clan_leaderboard", {Auth::kPlayer, true, &Impl::R<GetClanLeaderboard>}},
+        {"clan/get_clanPlayers_leaderboard", {Auth::kPlayer, true, &Impl::R<GetClanPlayersLeaderboard>}},
+        {"store/get_added_scores", {Auth::kTokenOnly, true, &Impl::R<GetAddedScores>}},
+        {"store/get_my_contests", {Auth::kPlayer, true, &Impl::R<GetMyContests>}},
+        {"store/get_my_contests_comp", {Auth::kPlayer, true, &Impl::R<GetMyContestsComp>}},
+        {"store/new_contest_read", {Auth::kPlayer, true, &Impl::R<NewContestRead>}},
     };
     AddEndpoints(JoinEndpoints());
     if (state.contests.empty()) SeedJoinContests(state);
@@ -179,6 +195,22 @@ struct Sandbox::Impl {
 
   void AddEndpoints(const std::vector<EndpointDef>& defs) {
     for (const EndpointDef& d : defs) endpoints[d.key] = {d.auth, d.checkVersion, nullptr, d.handler};
+  }
+
+  // ---- contests and results (sandbox/Results.cpp) ---------------------------
+
+  Results results = Results::Seed(NowSeconds());
+
+  int64_t NowSeconds() const {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + state.day_offset * 86400;
+  }
+
+  template <json (*Handler)(ResultsCall&)>
+  json R(Call& call) {
+    ResultsCall rc{[&call](const std::string& key) { return call.form.Get(key); }, *call.me, state, results,
+                   NowSeconds(), rng};
+    return Handler(rc);
   }
 
   void Log(const std::string& line) {
@@ -593,7 +625,24 @@ struct Sandbox::Impl {
 
   json JoinBot(Call& c) {
     auto num = [&](const char* k) { return static_cast<int>(ParseWholeNumber(c.form.Get(k)).value_or(0)); };
-    return battles.Join(c.me->id, num("type_id"), num("game_id"), num("bot_id"), RandomSalt());
+    const std::string salt = RandomSalt();
+    json answer = battles.Join(c.me->id, num("type_id"), num("game_id"), num("bot_id"), salt);
+    // The battle's score post is checked with this salt.
+    if (answer.value("status", "") == "success")
+      results.salts[{c.me->id, static_cast<int>(ParseWholeNumber(answer.value("contest_id", "")).value_or(0))}] = salt;
+    return answer;
+  }
+  // A bot battle's score ends the battle; any other goes to its contest.
+  json ContestScore(Call& c) {
+    const int contest = static_cast<int>(ParseWholeNumber(c.form.Get("contest_id")).value_or(0));
+    if (!battles.Find(c.me->id, contest)) return R<InsertContestScore>(c);
+    ResultsCall rc{[&c](const std::string& key) { return c.form.Get(key); }, *c.me, state, results, NowSeconds(), rng};
+    const auto score = ParseWholeNumber(c.form.Get("score"));
+    if (!score || !CheckScoreHash(rc, contest, *score)) return Fail("hacked", "Your score could not be verified.");
+    const int bot = static_cast<int>(ParseWholeNumber(c.form.Get("bot_id")).value_or(0));
+    if (!battles.RecordScore(c.me->id, contest, bot, static_cast<int>(*score)))
+      return Fail("failed", "This battle cannot take a score.");
+    return {{"status", "success"}, {"error", ""}, {"leaderboard", json::array()}};
   }
   json LiveLeaderboard(Call& c) {
     return battles.LiveLeaderboard(c.me->id,

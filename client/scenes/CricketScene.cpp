@@ -8,6 +8,7 @@
 #include "client/games/cricket/RunZones.h"
 #include "client/games/cricket/SceneScripts.h"
 #include "client/results/GameOver.h"
+#include "client/scenes/GameOverPanels.h"
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/Scenes.h"
 #include "client/social/ScoreUpdaterBot.h"
@@ -467,7 +468,6 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
                          Style::primary(), TextAnchor::MiddleRight);
 
   // The end screen outside battles.
-  // TODO(game-over panels): the session component's game-over panels are built here once their builder lands.
   GameObject* endScreen = MakeRect("GameOverScreen", ui, UiRect::Stretch())->gameObject();
   Label("txt_submitting", endScreen, UiRect::TopLeft(0, 600, 1280, 48), "Sending your score...", Style::smallSize,
         Style::textSecondary());
@@ -478,8 +478,9 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
 
   // --- the session component, the ad managers and the controller
   GameObject* session = GameObject::New("GameOverManager");
-  MakeAdManagers(session);
+  AdManagers ads = MakeAdManagers(session);
   auto* gameOver = session->AddComponent<GameOver>();
+  BuildGameOverPanels(ui, gameOver, ads, true);
 
   GameObject* gameObj = GameObject::New("Game");
   gameObj->AddComponent<AudioSource>();

@@ -12,7 +12,9 @@
 #include "client/core/GameManager.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
+#include "client/results/GetLeaderboard.h"
 #include "client/scenes/BackStackPanel.h"
+#include "client/scenes/ResultPanels.h"
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SignInPanels.h"
@@ -105,7 +107,15 @@ void BuildLoginScene(const AppConfig& config) {
       if (handler) handler->LogOut();
     });
   }
-  GameObject* myContests = Screen("myContest_panel", lobby, "My Contests", tabs, true);
+  ResultPanelsDeps resultDeps;
+  resultDeps.canvas = root;
+  resultDeps.lobby = lobby;
+  resultDeps.tabHandler = tabs;
+  resultDeps.errorHandler = eh;
+  resultDeps.contest = contest;
+  resultDeps.ads = ads;
+  ResultPanels results = BuildResultPanels(resultDeps);
+  GameObject* myContests = results.myContestPanel;
   // The tab that challenges and clan invitations open; it leaves the top of
   // the BackStack to the screen that opened it.
   GameObject* team = Screen("team_panel", lobby, "Team", tabs, true, false);
@@ -114,11 +124,11 @@ void BuildLoginScene(const AppConfig& config) {
   tabs->tabs = {home, myContests, team, wallet, profile};
 
   GameObject* contestLobby = Screen("availableContest_panel", lobby, "Contests", tabs, true);
-  GameObject* leaderboard = Screen("leaderboard_panel", lobby, "Leaderboard", tabs, false);
+  GameObject* leaderboard = results.leaderboardPanel;
   GameObject* challenges = Screen("panel_challanges", lobby, "Challenges", tabs, true, false);
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
   GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
-  for (GameObject* g : {leaderboard, battleResult, botResult})
+  for (GameObject* g : {battleResult, botResult})
     MakeText("txt_contestId", g, UiRect::TopLeft(kW - Style::margin - 200, 24, 200, 64), "",
              Style::smallSize, Style::textSecondary(), TextAnchor::MiddleRight);
   tabs->panel_leaderboard = leaderboard;
@@ -240,7 +250,8 @@ void BuildLoginScene(const AppConfig& config) {
   accountDeps.redeemCodePanel = walletPanels.redeemCodePanel;
   accountDeps.depositPanel = walletPanels.depositPanel;
   accountDeps.storeBuild = true;  // the app ships as the store build (GameManager turns it on at its wake)
-  BuildAccountPanels(accountDeps);
+  AccountPanels accountPanels = BuildAccountPanels(accountDeps);
+  if (results.leaderboard) results.leaderboard->profile_panel = accountPanels.otherProfilePopup;
 
   // The sign-in popups stand in the BackStack while shown, and Back closes them.
   for (GameObject* popup : {signIn.errorPopup, signIn.bonusCashPopUp, signIn.dailyRewardPanel}) {

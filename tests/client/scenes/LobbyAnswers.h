@@ -36,6 +36,11 @@ inline void AnswerLobbyDefaults(platform::ScriptedServer& server) {
   server.AnswerJson("daily_rewards", kDailyRewardsAnswer);
   server.AnswerJson("get_profile", kProfileAnswer);
   server.AnswerJson("send_player_money", kPlayerMoneyAnswer);
+  // The result screens: nothing to list.
+  server.AnswerJson("get_contest_leaderboard", R"({"status":"empty"})");
+  server.AnswerJson("get_clan_leaderboard", R"({"status":"empty"})");
+  server.AnswerJson("get_my_contests", R"({"status":"empty"})");
+  server.AnswerJson("get_my_contests_comp", R"({"status":"empty"})");
 }
 
 }  // namespace arena::test

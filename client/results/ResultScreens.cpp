@@ -1,0 +1,92 @@
+#include "client/results/ResultScreens.h"
+
+#include "client/core/Formats.h"
+#include "client/core/GameManager.h"
+#include "client/wallet/WalletCommon.h"
+#include "platform/http/Web.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/json/JSON.h"
+#include "platform/text/Fmt.h"
+#include "platform/time/DateTime.h"
+
+namespace arena::results {
+
+platform::DateTime ReadDate(const platform::JSONNode& n) {
+  return platform::DateTime::Parse(n.ValueView()).value_or(platform::DateTime());
+}
+
+std::string PictureText(const platform::JSONNode& n) { return n.IsNull() || n.IsMissing() ? "null" : n.Value(); }
+
+platform::Form ContestForm(int contestId) {
+  GameManager* gm = GameManager::instance;
+  platform::Form form;
+  form.AddField("player_id", gm ? gm->PLAYER_ID : 0);
+  form.AddField("contest_id", contestId);
+  form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
+  form.AddField("version_no", gm ? gm->VERSION_NO : 0);
+  return form;
+}
+
+std::string MainAddress(const std::string& endpoint) {
+  return GameManager::instance ? GameManager::instance->main_host + endpoint : std::string();
+}
+
+std::string ClanAddress(const std::string& endpoint) {
+  return GameManager::instance ? GameManager::instance->clan_host + endpoint : std::string();
+}
+
+bool ErrorShowsPopup(const std::string& body) {
+  static constexpr const char* kShown[] = {"failed", "pending",     "no_login",       "not_active",       "no_money",
+                                           "full",   "no_lives",    "old_version",    "maintain_break",   "guest_not_allowed"};
+  platform::JSONNode root = platform::JSON::Parse(body);
+  const std::string status = root["status"].Value();
+  for (const char* s : kShown)
+    if (status == s) return true;
+  return false;
+}
+
+void ShowWinnings(engine::GameObject* row, const std::string& money, const std::string& coins, bool wholeMoney) {
+  if (!row) return;
+  const double m = wholeMoney ? static_cast<double>(platform::ParseWholeNumber(money).value_or(0))
+                              : platform::ParseNumber(money).value_or(0);
+  const int64_t c = platform::ParseWholeNumber(coins).value_or(0);
+  const bool both = wholeMoney ? (m >= 1 && c >= 1) : (m > 0 && c > 0);
+  const bool cash = wholeMoney ? m >= 1 : m > 0;
+  wallet::SetActive(row->FindChild("winning_type1"), !both);
+  wallet::SetActive(row->FindChild("winning_type2"), both);
+  if (both) {
+    wallet::SetChildText(row, "winning_type2/winning_amount", std::string(MoneyGlyph::kCash) + money);
+    wallet::SetChildText(row, "winning_type2/winning_coins", std::string(MoneyGlyph::kCoins) + coins);
+  } else if (cash) {
+    wallet::SetChildText(row, "winning_type1/winning_amount", std::string(MoneyGlyph::kCash) + money);
+  } else {
+    wallet::SetChildText(row, "winning_type1/winning_amount",
+                         c < 1 ? std::string("0") : std::string(MoneyGlyph::kCoins) + coins);
+  }
+}
+
+engine::Task DownloadPicture(engine::Ref<engine::Image> image, std::string address) {
+  platform::WebResult r = co_await platform::Web().Get(address);
+  if (!r.ok()) co_return;
+  platform::DecodeResult decoded = co_await platform::DecodeImageAsync(std::move(r.text), "profile_pic");
+  if (decoded && image) image->sprite = engine::Sprite::Create(decoded.texture);
+}
+
+std::string PictureAddress(const std::string& profilePic, const std::string& fbPic) {
+  if (profilePic != "null" && !profilePic.empty())
+    return (GameManager::instance ? GameManager::instance->upload_imageUrl : std::string()) + profilePic;
+  if (fbPic != "null" && !fbPic.empty()) return fbPic;
+  return {};
+}
+
+void ShowIcons(engine::GameObject* icons, int n) {
+  if (!icons) return;
+  for (int i = 0; i < icons->transform().childCount(); ++i) icons->transform().GetChild(i)->gameObject()->SetActive(i < n);
+}
+
+std::string Underline(const std::string& text) {
+  const size_t n = platform::Utf8Length(text);
+  return std::string(n + n / 2, '_');
+}
+
+}  // namespace arena::results

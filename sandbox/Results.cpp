@@ -1,0 +1,501 @@
+#include "sandbox/Results.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace arena::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+json Fail(const std::string& status, const std::string& error) { return {{"status", status}, {"error", error}}; }
+
+std::string Str(int64_t v) { return std::to_string(v); }
+
+std::string Amount(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+int64_t Whole(const std::string& text, bool* ok = nullptr) {
+  auto v = ParseWholeNumber(text);
+  if (ok) *ok = v.has_value();
+  return v.value_or(0);
+}
+
+std::string RandomSalt(std::mt19937_64& rng) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s;
+  for (int i = 0; i < 12; ++i) s += kChars[rng() % (sizeof kChars - 1)];
+  return s;
+}
+
+json OrNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
+
+// The standing of one contest: player ids (or team ids) by score, best first.
+struct Standing {
+  int id = 0;
+  int64_t score = 0;
+};
+
+std::vector<Standing> Ranked(const ResultContest& k, const State& state, bool byTeam) {
+  std::map<int, int64_t> scores;
+  for (const auto& [player, e] : k.entries) {
+    if (!e.joined || e.scores.empty()) continue;
+    const int64_t s = k.is_add ? e.total : e.high;
+    if (byTeam) {
+      auto it = state.players.find(player);
+      const int clan = it == state.players.end() ? 0 : it->second.clan_id;
+      if (clan) scores[clan] += s;
+    } else {
+      scores[player] = s;
+    }
+  }
+  std::vector<Standing> out;
+  for (const auto& [id, s] : scores) out.push_back({id, s});
+  std::stable_sort(out.begin(), out.end(), [](const Standing& a, const Standing& b) { return a.score > b.score; });
+  return out;
+}
+
+// The prize of a rank once the contest has ended: half, a third and a sixth
+// of the pools to the first three winners.
+void Prize(const ResultContest& k, int rank, bool ended, double* money, int64_t* coins) {
+  static constexpr double kShare[] = {0.5, 1.0 / 3, 1.0 / 6};
+  *money = 0;
+  *coins = 0;
+  if (!ended || k.is_cancel || rank < 1 || rank > std::min(k.winners, 3)) return;
+  *money = static_cast<double>(static_cast<int64_t>(k.total_winnings * kShare[rank - 1] * 100)) / 100;
+  *coins = static_cast<int64_t>(k.coin_winnings * kShare[rank - 1]);
+}
+
+json Head(const ResultContest& k, int64_t now) {
+  return {{"current_time", ServerTime(now)}, {"start_time", ServerTime(k.start)}, {"duration", Str(k.duration)}};
+}
+
+ResultContest* FindContest(ResultsCall& c, const std::string& key = "contest_id") {
+  auto it = c.results.contests.find(static_cast<int>(Whole(c.field(key))));
+  return it == c.results.contests.end() ? nullptr : &it->second;
+}
+
+json LeaderboardRows(const ResultContest& k, const State& state, int64_t now) {
+  json rows = json::array();
+  const bool ended = now >= k.End();
+  int rank = 0;
+  for (const Standing& s : Ranked(k, state, false)) {
+    ++rank;
+    auto it = state.players.find(s.id);
+    if (it == state.players.end()) continue;
+    double money;
+    int64_t coins;
+    Prize(k, rank, ended, &money, &coins);
+    rows.push_back({{"player_id", Str(s.id)},
+                    {"name", it->second.name},
+                    {"highscore", Str(s.score)},
+                    {"rank", Str(rank)},
+                    {"money", Amount(money)},
+                    {"coins", Str(coins)},
+                    {"index", nullptr},
+                    {"cosmetics_prize", "0"},
+                    {"fb_pic_url", OrNull(it->second.fb_pic_url)},
+                    {"profile_pic", OrNull(it->second.profile_pic)}});
+  }
+  return rows;
+}
+
+json TeamRows(const ResultContest& k, const State& state, int64_t now) {
+  json rows = json::array();
+  const bool ended = now >= k.End();
+  int rank = 0;
+  for (const Standing& s : Ranked(k, state, true)) {
+    ++rank;
+    auto it = state.clans.find(s.id);
+    double money;
+    int64_t coins;
+    Prize(k, rank, ended, &money, &coins);
+    rows.push_back({{"clan_id", Str(s.id)},
+                    {"name", it == state.clans.end() ? "Team " + Str(s.id) : it->second.name},
+                    {"highscore", Str(s.score)},
+                    {"rank", Str(rank)},
+                    {"money", Str(static_cast<int64_t>(money))},
+                    {"coins", Str(coins)},
+                    {"clan_logo", Str(s.id)}});
+  }
+  return rows;
+}
+
+int LivesLeft(const ResultContest& k, const ResultEntry& e) { return k.max_lives <= 0 ? -1 : e.lives; }
+
+}  // namespace
+
+std::string ServerTime(int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+std::string Md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+Results Results::Seed(int64_t now) {
+  Results r;
+  auto add = [&](ResultContest k) { r.contests[k.id] = std::move(k); };
+  ResultContest running;
+  running.id = 101;
+  running.name = "Flappy Mega League";
+  running.game_id = 1;
+  running.game_name = "Flappy";
+  running.total_winnings = 500;
+  running.start = now - 3600;
+  running.duration = 24;
+  add(running);
+  ResultContest instant = running;
+  instant.id = 102;
+  instant.name = "Snake Instant";
+  instant.game_id = 2;
+  instant.game_name = "Snake";
+  instant.is_instant = 1;
+  instant.max_lives = 1;
+  instant.total_winnings = 0;
+  instant.coin_winnings = 300;
+  add(instant);
+  ResultContest adding = running;
+  adding.id = 103;
+  adding.name = "Helix Marathon";
+  adding.game_id = 6;
+  adding.game_name = "Helix";
+  adding.is_add = 1;
+  adding.max_lives = 0;
+  add(adding);
+  ResultContest team = running;
+  team.id = 201;
+  team.name = "Team Cup";
+  team.team = true;
+  team.total_winnings = 1000;
+  add(team);
+  // Ended contests player 1 played, for the completed list.
+  for (int i = 0; i < 7; ++i) {
+    ResultContest done = running;
+    done.id = 301 + i;
+    done.name = "Weekend League " + std::to_string(i + 1);
+    done.start = now - int64_t(48 + i * 24) * 3600;
+    done.duration = 24;
+    done.is_cancel = i == 2 ? 1 : 0;
+    ResultEntry mine;
+    mine.joined = true;
+    mine.scores = {int64_t(40 - i)};
+    mine.high = mine.total = 40 - i;
+    done.entries[1] = mine;
+    ResultEntry other = mine;
+    other.scores = {35};
+    other.high = other.total = 35;
+    done.entries[2] = other;
+    add(done);
+  }
+  ResultChallenge ch;
+  ch.id = 1;
+  ch.description = "Score 10 three times";
+  r.challenges[ch.id] = ch;
+  return r;
+}
+
+bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score) {
+  auto salt = c.results.salts.find({c.me.id, contestId});
+  if (salt == c.results.salts.end()) return false;
+  const std::string expected = Md5Hex(Str(c.me.id) + Str(contestId) + Str(score) + salt->second);
+  c.results.salts.erase(salt);
+  return c.field("hash") == expected;
+}
+
+json JoinContest(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  if (!k) return Fail("failed", "This contest does not exist.");
+  if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
+  ResultEntry& e = k->entries[c.me.id];
+  if (!e.joined) {
+    int joined = 0;
+    for (const auto& [id, other] : k->entries) joined += other.joined ? 1 : 0;
+    if (joined >= k->max_players) return Fail("full", "This contest is full.");
+    e.joined = true;
+    e.lives = k->max_lives;
+  }
+  if (k->max_lives > 0) {
+    if (e.lives <= 0) return Fail("no_lives", "You have no lives left in this contest.");
+    --e.lives;
+  }
+  const std::string salt = RandomSalt(c.rng);
+  c.results.salts[{c.me.id, k->id}] = salt;
+  c.results.lastContest[c.me.id] = k->id;
+  return {{"status", "success"}, {"salt", salt},        {"multi", "1"},        {"timer", "60"},
+          {"ad_count", "3"},     {"unity_priority", "1"}, {"fb_priority", "2"}, {"admob_priority", "3"},
+          {"ad_timer", "120"},   {"extra_chance", "1"},   {"game_world", "1"},  {"lives", Str(LivesLeft(*k, e))},
+          {"contest_id", Str(k->id)}};
+}
+
+json JoinChallenges(ResultsCall& c) {
+  auto it = c.results.challenges.find(static_cast<int>(Whole(c.field("challenges_id"))));
+  if (it == c.results.challenges.end()) return Fail("failed", "This challenge does not exist.");
+  auto& [done, tries] = it->second.progress[c.me.id];
+  if (tries >= it->second.max_times || done >= it->second.max_times) return Fail("not_active", "This challenge is over.");
+  const std::string salt = RandomSalt(c.rng);
+  c.results.challengeSalts[{c.me.id, it->first}] = salt;
+  return {{"status", "success"}, {"salt", salt}, {"multi", "1"}, {"timer", "60"}, {"ad_count", "3"}};
+}
+
+json GameStart(ResultsCall&) { return {{"status", "success"}}; }
+
+json InsertContestScore(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  bool ok = true;
+  const int64_t score = Whole(c.field("score"), &ok);
+  if (!k || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
+  if (!CheckScoreHash(c, k->id, score)) return Fail("hacked", "Your score could not be verified.");
+  if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
+  ResultEntry& e = k->entries[c.me.id];
+  e.scores.push_back(score);
+  e.total += score;
+  e.high = std::max(e.high, score);
+  json answer = Head(*k, c.now);
+  answer["status"] = "success";
+  answer["error"] = "";
+  answer["lives"] = Str(LivesLeft(*k, e));
+  answer["is_instant"] = Str(k->is_instant);
+  answer["is_add"] = Str(k->is_add);
+  answer["added_score"] = Str(e.total);
+  answer["max_lives"] = Str(k->max_lives);
+  answer["leaderboard"] = k->team ? TeamRows(*k, c.state, c.now) : LeaderboardRows(*k, c.state, c.now);
+  return answer;
+}
+
+json InsertChallengesScore(ResultsCall& c) {
+  auto it = c.results.challenges.find(static_cast<int>(Whole(c.field("challenges_id"))));
+  bool ok = true;
+  const int64_t score = Whole(c.field("score"), &ok);
+  if (it == c.results.challenges.end() || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
+  ResultChallenge& ch = it->second;
+  auto salt = c.results.challengeSalts.find({c.me.id, ch.id});
+  const int contest = c.results.lastContest.count(c.me.id) ? c.results.lastContest[c.me.id] : 0;
+  if (salt == c.results.challengeSalts.end() ||
+      c.field("hash") != Md5Hex(Str(c.me.id) + Str(contest) + Str(score) + salt->second))
+    return Fail("hacked", "Your score could not be verified.");
+  c.results.challengeSalts.erase(salt);
+  auto& [done, tries] = ch.progress[c.me.id];
+  ++tries;
+  if (score >= ch.target) ++done;
+  const char* status = done >= ch.max_times ? "completed" : tries - done >= ch.max_lives ? "failed" : "ongoing";
+  return {{"status", "success"},
+          {"error", ""},
+          {"challenge_status", status},
+          {"lives", Str(std::max(0, ch.max_lives - (tries - done)))},
+          {"times", Str(done)},
+          {"winnings", Amount(ch.winnings)},
+          {"winnings_type", ch.winnings_type},
+          {"description", ch.description},
+          {"max_times", Str(ch.max_times)},
+          {"max_lives", Str(ch.max_lives)}};
+}
+
+json GetMoreLivesAd(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  if (!k) return Fail("failed", "This contest does not exist.");
+  if (c.now >= k->End()) return Fail("not_active", "This contest is over.");
+  ResultEntry& e = k->entries[c.me.id];
+  if (k->max_lives > 0) e.lives = std::min(e.lives + 1, k->max_lives);
+  return {{"status", "success"}, {"lives", Str(LivesLeft(*k, e))}};
+}
+
+json GetContestLeaderboard(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  if (!k) return Fail("empty", "No such contest.");
+  auto own = k->entries.find(c.me.id);
+  json answer = Head(*k, c.now);
+  answer.update({{"status", "success"},
+                 {"leaderboard_ad", "1"},
+                 {"error", ""},
+                 {"lives", Str(own == k->entries.end() ? k->max_lives : LivesLeft(*k, own->second))},
+                 {"total_winnings", Amount(k->total_winnings)},
+                 {"coin_winnings", Str(k->coin_winnings)},
+                 {"league_name", k->name},
+                 {"max_lives", Str(k->max_lives)},
+                 {"is_instant", Str(k->is_instant)},
+                 {"is_add", Str(k->is_add)},
+                 {"max_players", Str(k->max_players)},
+                 {"winners", Str(k->winners)},
+                 {"entry_fee", Str(k->entry_fee)},
+                 {"fee_type", k->fee_type},
+                 {"game_id", Str(k->game_id)},
+                 {"type_id", Str(k->type_id)},
+                 {"is_cancel", Str(k->is_cancel)},
+                 {"row", LeaderboardRows(*k, c.state, c.now)}});
+  return answer;
+}
+
+json GetClanLeaderboard(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  if (!k || !k->team) return Fail("empty", "No such team contest.");
+  auto own = k->entries.find(c.me.id);
+  bool teamJoined = false;
+  for (const auto& [player, e] : k->entries) {
+    auto p = c.state.players.find(player);
+    teamJoined |= e.joined && p != c.state.players.end() && c.me.clan_id && p->second.clan_id == c.me.clan_id;
+  }
+  int clans = 0;
+  for (const auto& kv : c.state.clans) (void)kv, ++clans;
+  json answer = Head(*k, c.now);
+  answer.update({{"status", "success"},
+                 {"error", ""},
+                 {"lives", Str(own == k->entries.end() ? k->max_lives : LivesLeft(*k, own->second))},
+                 {"total_winnings", Amount(k->total_winnings)},
+                 {"league_name", k->name},
+                 {"max_lives", Str(k->max_lives)},
+                 {"max_clan", Str(std::max(clans, 10))},
+                 {"winners", Str(k->winners)},
+                 {"entry_fee", Str(k->entry_fee)},
+                 {"game_id", Str(k->game_id)},
+                 {"type_id", Str(k->type_id)},
+                 {"is_cancel", Str(k->is_cancel)},
+                 {"is_player_joined", teamJoined ? "1" : "0"},
+                 {"row", TeamRows(*k, c.state, c.now)}});
+  return answer;
+}
+
+json GetClanPlayersLeaderboard(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  const int clan = static_cast<int>(Whole(c.field("clan_id")));
+  if (!k || !k->team) return Fail("empty", "No such team contest.");
+  const int64_t money = Whole(c.field("clan_money"));
+  std::vector<Standing> members;
+  int64_t sum = 0;
+  for (const auto& [player, e] : k->entries) {
+    auto p = c.state.players.find(player);
+    if (!e.joined || p == c.state.players.end() || p->second.clan_id != clan) continue;
+    members.push_back({player, k->is_add ? e.total : e.high});
+    sum += members.back().score;
+  }
+  std::stable_sort(members.begin(), members.end(), [](const Standing& a, const Standing& b) { return a.score > b.score; });
+  json rows = json::array();
+  int rank = 0;
+  const bool ended = c.now >= k->End();
+  for (const Standing& m : members) {
+    const Player& p = c.state.players.at(m.id);
+    // A member's share is known once the contest ends.
+    const int64_t share = !ended ? -1 : sum > 0 ? money * m.score / sum : 0;
+    rows.push_back({{"player_id", Str(m.id)},
+                    {"name", p.name},
+                    {"highscore", Str(m.score)},
+                    {"rank", Str(++rank)},
+                    {"money", Str(share)},
+                    {"fb_pic_url", OrNull(p.fb_pic_url)},
+                    {"profile_pic", OrNull(p.profile_pic)}});
+  }
+  return {{"status", "success"}, {"error", ""}, {"is_active", ended ? "0" : "1"}, {"row", rows}};
+}
+
+json GetAddedScores(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  if (!k) return Fail("empty", "No such contest.");
+  auto e = k->entries.find(static_cast<int>(Whole(c.field("player_id"))));
+  json scores = json::array();
+  if (e != k->entries.end())
+    for (int64_t s : e->second.scores) scores.push_back({{"score", Str(s)}});
+  return {{"status", "success"}, {"error", ""}, {"scores", scores}};
+}
+
+namespace {
+
+json MyContestRow(const ResultContest& k, const State& state, int me, int64_t now) {
+  const ResultEntry& e = k.entries.at(me);
+  int joined = 0, rank = 0, pos = 0;
+  for (const auto& [id, other] : k.entries) joined += other.joined ? 1 : 0;
+  for (const Standing& s : Ranked(k, state, false)) {
+    ++pos;
+    if (s.id == me) rank = pos;
+  }
+  double money;
+  int64_t coins;
+  Prize(k, rank, now >= k.End(), &money, &coins);
+  const bool ended = now >= k.End();
+  return {{"id", Str(k.id)},
+          {"no_player", Str(joined)},
+          {"type_id", Str(k.type_id)},
+          {"max_players", Str(k.max_players)},
+          {"entry_fee", Str(k.entry_fee)},
+          {"fee_type", k.fee_type},
+          {"max_lives", Str(k.max_lives)},
+          {"lives", Str(LivesLeft(k, e))},
+          {"rank", Str(rank)},
+          {"my_winnings", Amount(money)},
+          {"my_coin_winnings", Str(coins)},
+          {"min_players", Str(k.min_players)},
+          {"is_cancel", Str(k.is_cancel)},
+          {"duration", Str(k.duration)},
+          {"total_winnings", Amount(k.total_winnings)},
+          {"coin_winnings", Str(k.coin_winnings)},
+          {"name", k.name},
+          {"game_name", k.game_name},
+          {"game_id", Str(k.game_id)},
+          {"start_time", ServerTime(k.start)},
+          {"is_active", ended ? "0" : "1"},
+          {"is_result", ended ? "1" : "0"}};
+}
+
+}  // namespace
+
+json GetMyContests(ResultsCall& c) {
+  json rows = json::array();
+  for (const auto& [id, k] : c.results.contests) {
+    auto e = k.entries.find(c.me.id);
+    if (e == k.entries.end() || !e->second.joined || c.now >= k.End()) continue;
+    rows.push_back(MyContestRow(k, c.state, c.me.id, c.now));
+  }
+  if (rows.empty()) return Fail("empty", "You have not joined a contest yet.");
+  return {{"status", "success"}, {"error", ""}, {"current_time", ServerTime(c.now)}, {"row", rows}};
+}
+
+json GetMyContestsComp(ResultsCall& c) {
+  constexpr int kPage = 5;
+  std::vector<const ResultContest*> ended;
+  for (const auto& [id, k] : c.results.contests) {
+    auto e = k.entries.find(c.me.id);
+    if (e != k.entries.end() && e->second.joined && c.now >= k.End()) ended.push_back(&k);
+  }
+  // Newest first.
+  std::stable_sort(ended.begin(), ended.end(), [](auto* a, auto* b) { return a->End() > b->End(); });
+  const int64_t index = std::max<int64_t>(0, Whole(c.field("index")));
+  json rows = json::array();
+  for (int64_t i = index; i < static_cast<int64_t>(ended.size()) && i < index + kPage; ++i)
+    rows.push_back(MyContestRow(*ended[i], c.state, c.me.id, c.now));
+  if (rows.empty()) return Fail("empty", "No more contests.");
+  return {{"status", "success"},
+          {"error", ""},
+          {"current_time", ServerTime(c.now)},
+          {"index", Str(index + kPage)},
+          {"row", rows}};
+}
+
+json NewContestRead(ResultsCall& c) {
+  std::vector<int>& seen = c.results.seenEnded[c.me.id];
+  for (const auto& [id, k] : c.results.contests)
+    if (k.entries.count(c.me.id) && c.now >= k.End() && std::find(seen.begin(), seen.end(), id) == seen.end())
+      seen.push_back(id);
+  return {{"status", "success"}};
+}
+
+}  // namespace arena::sandbox

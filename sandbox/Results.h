@@ -1,0 +1,111 @@
+#pragma once
+// The sandbox's contests and their results: joins with the session salt,
+// score posts checked against it, high scores and ranks per contest (and per
+// team in team contests), contests that end by time, leaderboards, the
+// scores of accumulating contests, the player's own contests page by page,
+// and challenge scores. Called under the sandbox's lock.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox/State.h"
+
+namespace arena::sandbox {
+
+struct ResultEntry {
+  int64_t high = 0;
+  int64_t total = 0;
+  std::vector<int64_t> scores;
+  int lives = 0;  // left; ignored when the contest has no limit
+  bool joined = false;
+};
+
+struct ResultContest {
+  int id = 0;
+  std::string name;
+  int game_id = 1;
+  std::string game_name;
+  int type_id = 1;
+  int entry_fee = 0;
+  std::string fee_type = "c";
+  int max_players = 100;
+  int min_players = 0;
+  int winners = 3;
+  double total_winnings = 0;
+  int coin_winnings = 0;
+  int max_lives = 3;  // 0: unlimited
+  int is_instant = 0;
+  int is_add = 0;
+  int64_t start = 0;  // unix seconds
+  int duration = 24;  // hours
+  int is_cancel = 0;
+  bool team = false;
+  std::map<int, ResultEntry> entries;  // by player id
+  int64_t End() const { return start + int64_t(duration) * 3600; }
+};
+
+struct ResultChallenge {
+  int id = 0;
+  int max_times = 3;
+  int max_lives = 3;
+  int target = 10;  // a score of at least this counts as one success
+  double winnings = 5;
+  std::string winnings_type = "wm";
+  std::string description;
+  std::map<int, std::pair<int, int>> progress;  // player -> (successes, tries)
+};
+
+struct Results {
+  std::map<int, ResultContest> contests;
+  std::map<int, ResultChallenge> challenges;
+  std::map<std::pair<int, int>, std::string> salts;  // (player, contest) -> salt of its last join
+  std::map<std::pair<int, int>, std::string> challengeSalts;  // (player, challenge)
+  std::map<int, int> lastContest;   // player -> contest of its last join (0 none)
+  std::map<int, std::vector<int>> seenEnded;  // player -> ended contests already seen
+
+  // A few contests of the seed players around `now`: running, ended, instant,
+  // accumulating and a team contest.
+  static Results Seed(int64_t now);
+};
+
+// What one request gives a handler.
+struct ResultsCall {
+  std::function<std::string(const std::string&)> field;
+  Player& me;
+  State& state;
+  Results& results;
+  int64_t now;  // unix seconds
+  std::mt19937_64& rng;
+};
+
+// Whether the post's "hash" is the MD5 of the player id, the contest id, the
+// score and the salt of the player's last join of that contest; the salt is
+// used up either way, so a score is taken once per join.
+bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score);
+
+nlohmann::json JoinContest(ResultsCall& c);
+nlohmann::json JoinChallenges(ResultsCall& c);
+nlohmann::json GameStart(ResultsCall& c);
+nlohmann::json InsertContestScore(ResultsCall& c);
+nlohmann::json InsertChallengesScore(ResultsCall& c);
+nlohmann::json GetMoreLivesAd(ResultsCall& c);
+nlohmann::json GetContestLeaderboard(ResultsCall& c);
+nlohmann::json GetClanLeaderboard(ResultsCall& c);
+nlohmann::json GetClanPlayersLeaderboard(ResultsCall& c);
+nlohmann::json GetAddedScores(ResultsCall& c);
+nlohmann::json GetMyContests(ResultsCall& c);
+nlohmann::json GetMyContestsComp(ResultsCall& c);
+nlohmann::json NewContestRead(ResultsCall& c);
+
+// "YYYY-MM-DD HH:MM:SS" of unix seconds (UTC).
+std::string ServerTime(int64_t unixSeconds);
+// Lower-case hex MD5.
+std::string Md5Hex(const std::string& text);
+
+}  // namespace arena::sandbox

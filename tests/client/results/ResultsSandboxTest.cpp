@@ -1,0 +1,121 @@
+// A placeholder game scene against the sandbox over the real transport: the
+// join's salt makes the score hash the server checks, the result panel shows
+// the server's ranks, a wrong salt is answered "hacked", and a replay re-joins.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "client/core/GameManager.h"
+#include "client/scenes/GameOverPanels.h"
+#include "client/scenes/Scenes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "platform/http/Form.h"
+#include "tests/client/SandboxFixture.h"
+
+namespace arena::test {
+namespace {
+
+constexpr const char* kToken = "results sandbox/+token";
+
+class ResultsSandboxTest : public SandboxClientTest {
+ protected:
+  void SetUp() override {
+    StartSandboxEngine(1, kToken, "results_sandbox");
+    if (HasFatalFailure()) return;
+    AppConfig cfg;
+    cfg.serverBaseUrl = sandbox_.BaseUrl();
+    engine_->RegisterScene("FlappyScene", [cfg](engine::Scene&) { BuildPlaceholderGameScene(cfg, 1); });
+    engine_->RegisterScene("LoginScene", [cfg](engine::Scene&) { BuildLoginScene(cfg); });
+    LoadSignedIn("FlappyScene", 1, kToken);
+    gm = GameManager::instance;
+    gm->SELECTED_GAME_ID = 1;
+  }
+  // The lobby's join, as the join controller sends it.
+  std::string Join(int contest) {
+    httplib::Client http("127.0.0.1", sandbox_.port());
+    platform::Form form;
+    form.AddField("player_id", 1);
+    form.AddField("contest_id", contest);
+    form.AddField("login_token", kToken);
+    form.AddField("version_no", gm->VERSION_NO);
+    auto r = http.Post("/admin/store/join_contest", form.Encode().body, "application/x-www-form-urlencoded");
+    if (!r) return {};
+    auto answer = nlohmann::json::parse(r->body);
+    EXPECT_EQ(answer.value("status", ""), "success") << r->body;
+    gm->CURRENT_CONTEST_ID = contest;
+    gm->SALT = answer.value("salt", "");
+    gm->MULTIPLIER = 1;
+    return gm->SALT;
+  }
+  void Press(const std::string& path) {
+    engine::GameObject* g = engine::GameObject::Find(path);
+    ASSERT_NE(g, nullptr) << path;
+    ASSERT_TRUE(g->GetComponent<engine::Button>()->Press()) << path;
+    engine_->Step(1.0 / 60);
+  }
+  bool Shown(const std::string& path) {
+    engine::GameObject* g = engine::GameObject::Find(path);
+    return g && g->activeInHierarchy();
+  }
+  std::string TextOf(const std::string& path) {
+    engine::GameObject* g = engine::GameObject::Find(path);
+    auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text : "<none>";
+  }
+
+  GameManager* gm = nullptr;
+};
+
+TEST_F(ResultsSandboxTest, ScoreWithTheJoinsSaltIsRankedAndReplayed) {
+  Join(101);
+  for (int i = 0; i < 4; ++i) Press("Canvas/Game/BtnScore");
+  Press("Canvas/Game/BtnEnd");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/RankList/ScrollView/Viewport/Content/Row0"); }));
+  EXPECT_EQ(TextOf("Content/Row0/txt_name"), "Asha");
+  EXPECT_EQ(TextOf("Content/Row0/txt_rank"), "#1");
+  EXPECT_EQ(TextOf("Content/Row0/txt_score"), "4");
+  EXPECT_FALSE(Shown("Content/Row1"));
+  EXPECT_FALSE(Shown("Canvas/loading_screen"));
+
+  const std::string firstSalt = gm->SALT;
+  Press("Canvas/gameOver_panel/Panel/Btn_replay");
+  ASSERT_TRUE(Until([&] { return gm->SALT != firstSalt && !Shown("Canvas/gameOver_panel"); }));
+
+  // The second game scores more; the player leaves for the contest's leaderboard.
+  for (int i = 0; i < 6; ++i) Press("Canvas/Game/BtnScore");
+  Press("Canvas/Game/BtnEnd");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/BtnLeaderboard") && !Shown("Canvas/loading_screen"); }));
+  EXPECT_EQ(TextOf("Content/Row0/txt_score"), "6");
+  Press("Canvas/gameOver_panel/Panel/BtnLeaderboard");
+  ASSERT_TRUE(Until([&] { return engine::SceneManager::ActiveSceneName() == "LoginScene"; }));
+  // As a saved session opens the lobby.
+  engine::GameObject* lobby = nullptr;
+  engine_->ForEachRoot([&](engine::GameObject* root) {
+    if (root->name() == "Canvas") lobby = root->FindChild("TabHandler");
+    return lobby == nullptr;
+  });
+  ASSERT_NE(lobby, nullptr);
+  lobby->SetActive(true);
+  ASSERT_TRUE(Until([&] {
+    return Shown("Canvas/TabHandler/leaderboard_panel") &&
+           TextOf("leaderboard_panel/LeagueInformation/txt_leagueName") == "Flappy Mega League";
+  }));
+  EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/name"), "Asha");
+  EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/high_score"), "6");
+}
+
+TEST_F(ResultsSandboxTest, AScoreHashedWithAnotherSaltIsRefused) {
+  Join(101);
+  gm->SALT = "not-the-salt";
+  Press("Canvas/Game/BtnScore");
+  Press("Canvas/Game/BtnEnd");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/popUp_error"); }));
+  EXPECT_EQ(TextOf("Canvas/popUp_error/Panel/text"), "Your score could not be verified.");
+  EXPECT_EQ(TextOf("Canvas/popUp_error/Panel/txt_head"), "Oops!");
+  EXPECT_FALSE(Shown("Canvas/gameOver_panel/Panel/Btn_replay"));
+}
+
+}  // namespace
+}  // namespace arena::test
