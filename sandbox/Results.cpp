@@ -10,6 +10,8 @@ namespace arena::sandbox {
 
 using nlohmann::json;
 
+ResultContest* Ensure(ResultsCall& c, int contestId);
+
 namespace {
 
 json Fail(const std::string& status, const std::string& error) { return {{"status", status}, {"error", error}}; }
@@ -78,8 +80,7 @@ json Head(const ResultContest& k, int64_t now) {
 }
 
 ResultContest* FindContest(ResultsCall& c, const std::string& key = "contest_id") {
-  auto it = c.results.contests.find(static_cast<int>(Whole(c.field(key))));
-  return it == c.results.contests.end() ? nullptr : &it->second;
+  return Ensure(c, static_cast<int>(Whole(c.field(key))));
 }
 
 json LeaderboardRows(const ResultContest& k, const State& state, int64_t now) {
@@ -154,47 +155,49 @@ std::string Md5Hex(const std::string& text) {
   return out;
 }
 
-Results Results::Seed(int64_t now) {
+Results Results::Seed(State& state, int64_t now) {
   Results r;
-  auto add = [&](ResultContest k) { r.contests[k.id] = std::move(k); };
-  ResultContest running;
-  running.id = 101;
-  running.name = "Flappy Mega League";
-  running.game_id = 1;
-  running.game_name = "Flappy";
-  running.total_winnings = 500;
-  running.start = now - 3600;
-  running.duration = 24;
-  add(running);
-  ResultContest instant = running;
-  instant.id = 102;
-  instant.name = "Snake Instant";
-  instant.game_id = 2;
-  instant.game_name = "Snake";
-  instant.is_instant = 1;
-  instant.max_lives = 1;
-  instant.total_winnings = 0;
-  instant.coin_winnings = 300;
-  add(instant);
-  ResultContest adding = running;
-  adding.id = 103;
-  adding.name = "Helix Marathon";
-  adding.game_id = 6;
-  adding.game_name = "Helix";
-  adding.is_add = 1;
-  adding.max_lives = 0;
-  add(adding);
-  ResultContest team = running;
-  team.id = 201;
-  team.name = "Team Cup";
+  // Contests the lobby's join does not seed: an instant one, one whose scores
+  // add up and a team contest; the join learns them as contest types of
+  // their own, the results keep how they count.
+  auto joinable = [&](int id, int typeId, int gameId, const std::string& name, int maxLives) -> ResultContest& {
+    ContestType t;
+    t.id = typeId;
+    t.game_id = gameId;
+    t.name = name;
+    t.max_lives = maxLives;
+    t.max_players = 100;
+    t.prizes = {PrizeRow{1, 1, 50000, false}};
+    if (!state.contest_types.count(typeId)) state.contest_types[typeId] = t;
+    if (!state.contests.count(id)) {
+      ContestRun run;
+      run.id = id;
+      run.type_id = typeId;
+      state.contests[id] = run;
+    }
+    ResultContest& k = r.contests[id];
+    k.id = id;
+    k.name = name;
+    k.game_id = gameId;
+    k.type_id = typeId;
+    k.max_lives = maxLives;
+    k.total_winnings = 500;
+    k.start = now - 3600;
+    return k;
+  };
+  joinable(121, 21, 2, "Snake Instant", 1).is_instant = 1;
+  joinable(122, 22, 6, "Helix Marathon", 0).is_add = 1;
+  ResultContest& team = joinable(201, 23, 1, "Team Cup", 3);
   team.team = true;
   team.total_winnings = 1000;
-  add(team);
-  // Ended contests player 1 played, for the completed list.
+  // Ended contests players 1 and 2 played, for the completed list.
   for (int i = 0; i < 7; ++i) {
-    ResultContest done = running;
+    ResultContest done;
     done.id = 301 + i;
     done.name = "Weekend League " + std::to_string(i + 1);
+    done.game_id = 1;
+    done.game_name = "Flappy";
+    done.total_winnings = 500;
     done.start = now - int64_t(48 + i * 24) * 3600;
     done.duration = 24;
     done.is_cancel = i == 2 ? 1 : 0;
@@ -207,7 +210,7 @@ Results Results::Seed(int64_t now) {
     other.scores = {35};
     other.high = other.total = 35;
     done.entries[2] = other;
-    add(done);
+    r.contests[done.id] = done;
   }
   ResultChallenge ch;
   ch.id = 1;
@@ -217,36 +220,44 @@ Results Results::Seed(int64_t now) {
 }
 
 bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score) {
-  auto salt = c.results.salts.find({c.me.id, contestId});
-  if (salt == c.results.salts.end()) return false;
-  const std::string expected = Md5Hex(Str(c.me.id) + Str(contestId) + Str(score) + salt->second);
-  c.results.salts.erase(salt);
+  auto run = c.state.contests.find(contestId);
+  if (run == c.state.contests.end()) return false;
+  auto entry = run->second.entries.find(c.me.id);
+  if (entry == run->second.entries.end() || entry->second.salt.empty()) return false;
+  const std::string expected = Md5Hex(Str(c.me.id) + Str(contestId) + Str(score) + entry->second.salt);
+  entry->second.salt.clear();  // a salt is good for one score
   return c.field("hash") == expected;
 }
 
-json JoinContest(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
-  if (!k) return Fail("failed", "This contest does not exist.");
-  if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
-  ResultEntry& e = k->entries[c.me.id];
-  if (!e.joined) {
-    int joined = 0;
-    for (const auto& [id, other] : k->entries) joined += other.joined ? 1 : 0;
-    if (joined >= k->max_players) return Fail("full", "This contest is full.");
-    e.joined = true;
-    e.lives = k->max_lives;
+// The result record of a contest the lobby's join knows: its name, game and
+// rules from its type; one that has ended started two days ago.
+ResultContest* Ensure(ResultsCall& c, int contestId) {
+  auto known = c.results.contests.find(contestId);
+  if (known != c.results.contests.end()) return &known->second;
+  auto run = c.state.contests.find(contestId);
+  if (run == c.state.contests.end()) return nullptr;
+  auto type = c.state.contest_types.find(run->second.type_id);
+  ResultContest k;
+  k.id = contestId;
+  if (type != c.state.contest_types.end()) {
+    const ContestType& t = type->second;
+    k.name = t.name;
+    k.game_id = t.game_id;
+    k.type_id = t.id;
+    k.entry_fee = static_cast<int>(t.entry_fee);
+    k.fee_type = t.fee_type;
+    k.max_players = t.max_players;
+    k.max_lives = t.max_lives;
+    k.total_winnings = 0;
+    for (const PrizeRow& p : t.prizes) {
+      const int ranks = p.upper - p.lower + 1;
+      if (p.coins) k.coin_winnings += static_cast<int>(p.money * ranks);
+      else k.total_winnings += static_cast<double>(p.money * ranks) / 100;
+    }
   }
-  if (k->max_lives > 0) {
-    if (e.lives <= 0) return Fail("no_lives", "You have no lives left in this contest.");
-    --e.lives;
-  }
-  const std::string salt = RandomSalt(c.rng);
-  c.results.salts[{c.me.id, k->id}] = salt;
-  c.results.lastContest[c.me.id] = k->id;
-  return {{"status", "success"}, {"salt", salt},        {"multi", "1"},        {"timer", "60"},
-          {"ad_count", "3"},     {"unity_priority", "1"}, {"fb_priority", "2"}, {"admob_priority", "3"},
-          {"ad_timer", "120"},   {"extra_chance", "1"},   {"game_world", "1"},  {"lives", Str(LivesLeft(*k, e))},
-          {"contest_id", Str(k->id)}};
+  k.start = run->second.active ? c.now - 3600 : c.now - 48 * 3600;
+  k.duration = 24;
+  return &(c.results.contests[contestId] = std::move(k));
 }
 
 json JoinChallenges(ResultsCall& c) {
@@ -269,6 +280,9 @@ json InsertContestScore(ResultsCall& c) {
   if (!CheckScoreHash(c, k->id, score)) return Fail("hacked", "Your score could not be verified.");
   if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
   ResultEntry& e = k->entries[c.me.id];
+  e.joined = true;
+  if (auto run = c.state.contests.find(k->id); run != c.state.contests.end())
+    if (auto j = run->second.entries.find(c.me.id); j != run->second.entries.end()) e.lives = j->second.lives;
   e.scores.push_back(score);
   e.total += score;
   e.high = std::max(e.high, score);
@@ -291,10 +305,16 @@ json InsertChallengesScore(ResultsCall& c) {
   if (it == c.results.challenges.end() || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
   ResultChallenge& ch = it->second;
   auto salt = c.results.challengeSalts.find({c.me.id, ch.id});
-  const int contest = c.results.lastContest.count(c.me.id) ? c.results.lastContest[c.me.id] : 0;
-  if (salt == c.results.challengeSalts.end() ||
-      c.field("hash") != Md5Hex(Str(c.me.id) + Str(contest) + Str(score) + salt->second))
-    return Fail("hacked", "Your score could not be verified.");
+  // The client hashes over the last contest it joined in the run, 0 when none.
+  bool matches = false;
+  if (salt != c.results.challengeSalts.end()) {
+    std::vector<int> contests = {0};
+    for (const auto& [id, run] : c.state.contests)
+      if (run.entries.count(c.me.id)) contests.push_back(id);
+    for (int contest : contests)
+      matches |= c.field("hash") == Md5Hex(Str(c.me.id) + Str(contest) + Str(score) + salt->second);
+  }
+  if (!matches) return Fail("hacked", "Your score could not be verified.");
   c.results.challengeSalts.erase(salt);
   auto& [done, tries] = ch.progress[c.me.id];
   ++tries;

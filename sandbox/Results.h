@@ -64,14 +64,13 @@ struct ResultChallenge {
 struct Results {
   std::map<int, ResultContest> contests;
   std::map<int, ResultChallenge> challenges;
-  std::map<std::pair<int, int>, std::string> salts;  // (player, contest) -> salt of its last join
   std::map<std::pair<int, int>, std::string> challengeSalts;  // (player, challenge)
-  std::map<int, int> lastContest;   // player -> contest of its last join (0 none)
   std::map<int, std::vector<int>> seenEnded;  // player -> ended contests already seen
 
-  // A few contests of the seed players around `now`: running, ended, instant,
-  // accumulating and a team contest.
-  static Results Seed(int64_t now);
+  // The contests the join does not seed (instant, accumulating, team; added
+  // to `state` so they can be joined) and ended ones of the seed players.
+  // Contests the join knows get their result record at their first score.
+  static Results Seed(State& state, int64_t now);
 };
 
 // What one request gives a handler.
@@ -85,11 +84,14 @@ struct ResultsCall {
 };
 
 // Whether the post's "hash" is the MD5 of the player id, the contest id, the
-// score and the salt of the player's last join of that contest; the salt is
-// used up either way, so a score is taken once per join.
+// score and the salt the lobby's join issued for that contest (State's
+// entries); the salt is used up either way, so a score is taken once per join.
 bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score);
 
-nlohmann::json JoinContest(ResultsCall& c);
+// The result record of a contest, made from the join's contest and its type
+// at its first use; null for a contest nobody knows.
+ResultContest* Ensure(ResultsCall& c, int contestId);
+
 nlohmann::json JoinChallenges(ResultsCall& c);
 nlohmann::json GameStart(ResultsCall& c);
 nlohmann::json InsertContestScore(ResultsCall& c);

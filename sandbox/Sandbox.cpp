@@ -173,8 +173,6 @@ struct Sandbox::Impl {
         {"store/send_player_money", {Auth::kPlayer, true, &Impl::SendPlayerMoney}},
         {"store/join_bot", {Auth::kPlayer, true, &Impl::JoinBot}},
         {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
-        {"store/join_contest", {Auth::kPlayer, true, &Impl::R<JoinContest>}},
-        {"clan/join_contest", {Auth::kPlayer, true, &Impl::R<JoinContest>}},
         {"store/join_challenges", {Auth::kPlayer, true, &Impl::R<JoinChallenges>}},
         {"store/game_start", {Auth::kPlayer, true, &Impl::R<GameStart>}},
         {"store/insert_contest_score", {Auth::kPlayer, true, &Impl::ContestScore}},
@@ -191,6 +189,7 @@ struct Sandbox::Impl {
     };
     AddEndpoints(JoinEndpoints());
     if (state.contests.empty()) SeedJoinContests(state);
+    results = Results::Seed(state, NowSeconds());
   }
 
   void AddEndpoints(const std::vector<EndpointDef>& defs) {
@@ -199,7 +198,7 @@ struct Sandbox::Impl {
 
   // ---- contests and results (sandbox/Results.cpp) ---------------------------
 
-  Results results = Results::Seed(NowSeconds());
+  Results results;  // seeded beside the join's contests, in the constructor
 
   int64_t NowSeconds() const {
     using namespace std::chrono;
@@ -625,12 +624,7 @@ struct Sandbox::Impl {
 
   json JoinBot(Call& c) {
     auto num = [&](const char* k) { return static_cast<int>(ParseWholeNumber(c.form.Get(k)).value_or(0)); };
-    const std::string salt = RandomSalt();
-    json answer = battles.Join(c.me->id, num("type_id"), num("game_id"), num("bot_id"), salt);
-    // The battle's score post is checked with this salt.
-    if (answer.value("status", "") == "success")
-      results.salts[{c.me->id, static_cast<int>(ParseWholeNumber(answer.value("contest_id", "")).value_or(0))}] = salt;
-    return answer;
+    return battles.Join(c.me->id, num("type_id"), num("game_id"), num("bot_id"), RandomSalt());
   }
   // A bot battle's score ends the battle; any other goes to its contest.
   json ContestScore(Call& c) {

@@ -12,6 +12,7 @@
 #include "client/core/PictureTable.h"
 #include "client/core/SessionAnalytics.h"
 #include "client/games/cricket/Game.h"
+#include "client/lobby/Contest.h"
 #include "client/results/ResultScreens.h"
 #include "client/social/ScoreUpdaterBot.h"
 #include "client/wallet/WalletCommon.h"
@@ -558,12 +559,7 @@ void GameOver::GoTo() {
   }
 }
 
-std::string GameOver::ReplaySceneOf(int gameId) {
-  static constexpr const char* kScenes[] = {"FlappyScene", "Snake", "CandyCrusher", "TrafficRacer",
-                                            "Cricket",     "Helix", "JumpJump",     "SubwaySurfer"};
-  if (gameId < 1 || gameId > 8) return {};
-  return kScenes[gameId - 1];
-}
+std::string GameOver::ReplaySceneOf(int gameId) { return SceneOfGame(gameId, false, false); }
 
 void GameOver::ReplayAnswer(const std::string& body, bool challenge) {
   GameManager* gm = GM();

@@ -1,7 +1,6 @@
 #include "client/scenes/AppSetup.h"
 
 #include "client/scenes/CricketScene.h"
-#include "client/scenes/GameOverPanels.h"
 
 namespace arena {
 
@@ -9,12 +8,10 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   engine.RegisterScene(kStartupSceneName, [config](engine::Scene&) { BuildStartupScene(config); });
   engine.RegisterScene(kLoginSceneName, [config](engine::Scene&) { BuildLoginScene(config); });
   RegisterCricketScenes(engine, config);
-  // Games without a scene of their own yet play as a placeholder scene.
-  for (int id = 1; id <= 8; ++id) {
-    const std::string name = GameSceneName(id);
-    if (!engine.HasScene(name))
-      engine.RegisterScene(name, [config, id](engine::Scene&) { BuildPlaceholderGameScene(config, id); });
-  }
+  // Games that are not built yet get a stand-in scene under their name.
+  for (const GameSceneInfo& game : GameSceneTable())
+    if (!engine.HasScene(game.scene))
+      engine.RegisterScene(game.scene, [config, game](engine::Scene&) { BuildGameScene(game, config); });
 }
 
 }  // namespace arena

@@ -7,10 +7,7 @@
 //
 //   GameOver* go = gameOverObject->AddComponent<GameOver>();
 //   BuildGameOverPanels(canvas->gameObject(), go, MakeAdManagers(root));
-//
-// BuildPlaceholderGameScene makes a whole game scene around them for a game
-// that has no scene of its own yet: tapping "BtnScore" scores a point,
-// "BtnEnd" ends the game.
+
 #include <string>
 
 #include "client/core/AppConfig.h"
@@ -32,13 +29,5 @@ struct GameOverPanels {
 // grants at the session component and its lives panel.
 GameOverPanels BuildGameOverPanels(engine::GameObject* canvas, GameOver* gameOver, const AdManagers& ads,
                                    bool landscape = false);
-
-// A game scene whose play is one button: StartTimer when it loads, one
-// scoring event per tap of "BtnScore", SubmitScore on "BtnEnd".
-void BuildPlaceholderGameScene(const AppConfig& config, int gameId);
-
-// A game id's scene name ("CricketMultiplayerBot" and the others are the
-// cricket game's own).
-std::string GameSceneName(int gameId);
 
 }  // namespace arena

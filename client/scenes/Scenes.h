@@ -24,8 +24,9 @@ struct GameSceneInfo {
   std::string title;
 };
 const std::vector<GameSceneInfo>& GameSceneTable();
-// A stand-in game scene: the game's name, an "End round" button back to
-// "LoginScene", the "GameOverManager" with its GameOver and the ad managers.
+// A stand-in game scene: the game's name, a play of one button ("BtnScore"
+// scores a point, "BtnEnd" ends the round), the "GameOverManager" with its
+// GameOver and game-over panels, and the ad managers.
 void BuildGameScene(const GameSceneInfo& game, const AppConfig& config);
 
 // The session object as both scenes hold it; a root object named "GameManager".

@@ -26,7 +26,7 @@ class ResultsSandboxTest : public SandboxClientTest {
     if (HasFatalFailure()) return;
     AppConfig cfg;
     cfg.serverBaseUrl = sandbox_.BaseUrl();
-    engine_->RegisterScene("FlappyScene", [cfg](engine::Scene&) { BuildPlaceholderGameScene(cfg, 1); });
+    engine_->RegisterScene("FlappyScene", [cfg](engine::Scene&) { BuildGameScene({"FlappyScene", "Flappy"}, cfg); });
     engine_->RegisterScene("LoginScene", [cfg](engine::Scene&) { BuildLoginScene(cfg); });
     LoadSignedIn("FlappyScene", 1, kToken);
     gm = GameManager::instance;
@@ -100,7 +100,7 @@ TEST_F(ResultsSandboxTest, ScoreWithTheJoinsSaltIsRankedAndReplayed) {
   lobby->SetActive(true);
   ASSERT_TRUE(Until([&] {
     return Shown("Canvas/TabHandler/leaderboard_panel") &&
-           TextOf("leaderboard_panel/LeagueInformation/txt_leagueName") == "Flappy Mega League";
+           TextOf("leaderboard_panel/LeagueInformation/txt_leagueName") == "Cricket Mega League";
   }));
   EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/name"), "Asha");
   EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/high_score"), "6");
