@@ -42,7 +42,7 @@ void ShowAdPanel(platform::AdNetwork& network) {
   GameObject* root = canvas->gameObject();
   // Opaque: nothing of the screen under it shows through, as with a real ad.
   MakePanel("Background", root, UiRect::Stretch(), Color::Hex("#05080D"));
-  GameObject* card = MakePanel("Card", root, UiRect::Centered(Style::popupWidth, 480), Style::panel())->gameObject();
+  GameObject* card = MakePanel("Card", root, UiRect::Centered(Style::popupWidth, 424), Style::panel())->gameObject();
   MakeText("Title", card, UiRect::TopLeft(Style::margin, 48, Style::popupWidth - 2 * Style::margin, 64), "Advertisement",
            Style::titleSize, Style::text(), TextAnchor::MiddleCenter);
   MakeText("Unit", card, UiRect::TopLeft(Style::margin, 128, Style::popupWidth - 2 * Style::margin, 40),
