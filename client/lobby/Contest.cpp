@@ -1,13 +1,12 @@
 #include "client/lobby/Contest.h"
 
-#include "client/core/PictureDownload.h"
-
 #include "client/ads/FacebookAdsManager.h"
 #include "client/ads/MintegralAdsManager.h"
 #include "client/ads/VideoAdsButton.h"
 #include "client/core/ErrorHandler.h"
 #include "client/core/Formats.h"
 #include "client/core/GameManager.h"
+#include "client/core/PictureDownload.h"
 #include "client/core/PictureTable.h"
 #include "client/core/SessionAnalytics.h"
 #include "client/lobby/AnswerNumbers.h"
@@ -17,7 +16,6 @@
 #include "client/wallet/WalletCommon.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
-#include "platform/image/Image.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Fmt.h"
 #include "platform/vendors/Facebook.h"
@@ -241,8 +239,31 @@ void Contest::JoinTheFightMode(const std::string& contestType) {
   OpenConfirmPage(false, "1", "txt_contestTypeId", contestType);
 }
 
+bool Contest::MayJoin() {
+  if (joinInFlight_) return false;
+  if (!joinGuard.NeedsCheck()) return true;
+  // The last join's answer was lost: read the balance before another goes out.
+  if (errorHandler)
+    errorHandler->HandleError(std::string(R"({"status":"failed","error":")") + MoneyRequestGuard::kCheckingText + "\"}");
+  StartTask(CheckBalance());
+  return false;
+}
+
+engine::Task Contest::CheckBalance() {
+  MoneyRequestGuard::Ticket check = joinGuard.BeginCheck();
+  if (!check) co_return;
+  engine::Text* money = nullptr;
+  engine::Text* coins = nullptr;
+  if (panel_confirmEnterContest)
+    if (auto* page = panel_confirmEnterContest->GetComponent<arena::ConfirmEnterContest>()) {
+      money = page->txt_ownMoney.get();
+      coins = page->txt_ownCoins.get();
+    }
+  co_await RequestUserMoney(TextRef(money), TextRef(coins), std::move(check));
+}
+
 void Contest::StartDirectJoin(const std::string& contestId, int flow) {
-  if (!GameManager::instance || joinInFlight_) return;
+  if (!GameManager::instance || !MayJoin()) return;
   SetEntryKind(false, false);  // the team flag stays as the last entry left it
   ShowGameLoader();
   StartTask(RequestEnterContest(ParseId(contestId), flow));
@@ -258,7 +279,7 @@ void Contest::EnterTheContest(const std::string&) {
   std::optional<int64_t> mode = platform::ParseWholeNumber(ConfirmText("txt_isLive"));
   if (!mode) return;
   if (*mode == 2) {
-    if (!joinInFlight_) StartTask(RequestEnterContestBot(ParseId(ConfirmText("txt_contestTypeId"))));
+    if (MayJoin()) StartTask(RequestEnterContestBot(ParseId(ConfirmText("txt_contestTypeId"))));
   } else if (*mode == 1) {
     SetConfirmButtonClickable(false);
     StartTask(RequestCanJoin(ParseId(ConfirmText("txt_contestTypeId"))));
@@ -268,7 +289,7 @@ void Contest::EnterTheContest(const std::string&) {
 }
 
 void Contest::EnterNormalContest() {
-  if (joinInFlight_) return;
+  if (!MayJoin()) return;
   ShowGameLoader();
   StartTask(RequestEnterContest(ParseId(ConfirmText("txt_contestId")), 2));
 }
@@ -307,44 +328,30 @@ void Contest::HideGameLoader() {
   if (panel_gameLoader) panel_gameLoader->SetActive(false);
 }
 
-engine::Task Contest::RefreshBeforeJoin(bool* ok) {
-  engine::Text* money = nullptr;
-  engine::Text* coins = nullptr;
-  if (panel_confirmEnterContest)
-    if (auto* page = panel_confirmEnterContest->GetComponent<arena::ConfirmEnterContest>()) {
-      money = page->txt_ownMoney.get();
-      coins = page->txt_ownCoins.get();
-    }
-  co_await RequestUserMoney(TextRef(money), TextRef(coins));
-  *ok = !refreshBeforeJoin_;
-}
-
 engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   GameManager* gm = GameManager::instance;
   if (!gm || joinInFlight_) co_return;
+  MoneyRequestGuard::Ticket ticket = joinGuard.TryBegin();
+  if (!ticket) {
+    HideGameLoader();
+    co_return;
+  }
   joinInFlight_ = true;
   EndTutorial(*gm);
-  if (refreshBeforeJoin_) {
-    bool ok = false;
-    co_await RefreshBeforeJoin(&ok);
-    if (!ok) {
-      HideGameLoader();
-      joinInFlight_ = false;
-      co_return;
-    }
-  }
   form = ContestForm(*gm, contestId);
   const std::string url = (gm->isTeamGame ? gm->clan_host : gm->main_host) + joinContest_url;
   // Join answers carry the session salt: neither they nor the form are logged.
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
   if (!r.ok()) {
     // The join may have been charged without the answer arriving.
-    refreshBeforeJoin_ = true;
+    ticket.Lost();
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
     joinInFlight_ = false;
+    StartTask(CheckBalance());
     co_return;
   }
+  ticket.Answered();
   JSONNode root = platform::JSON::Parse(r.text);
   const std::string status = root["status"].Value();
   if (status == "no_lives") {
@@ -406,6 +413,8 @@ void Contest::Launch(const std::string& scene) {
 engine::Task Contest::RequestEnterContestBot(int contestType) {
   GameManager* gm = GameManager::instance;
   if (!gm || joinInFlight_) co_return;
+  MoneyRequestGuard::Ticket ticket = joinGuard.TryBegin();
+  if (!ticket) co_return;
   joinInFlight_ = true;
   battleLaunchPending_ = true;
   EndTutorial(*gm);
@@ -414,22 +423,16 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
     joinInFlight_ = false;
     battleLaunchPending_ = false;
   };
-  if (refreshBeforeJoin_) {
-    bool ok = false;
-    co_await RefreshBeforeJoin(&ok);
-    if (!ok) {
-      fail();
-      co_return;
-    }
-  }
   form = BattleForm(*gm, contestType);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
   if (!r.ok()) {
-    refreshBeforeJoin_ = true;
+    ticket.Lost();
     if (errorHandler) errorHandler->ShowError(r.error);
     fail();
+    StartTask(CheckBalance());
     co_return;
   }
+  ticket.Answered();
   JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") {
     if (errorHandler) errorHandler->HandleError(r.text);
@@ -502,9 +505,17 @@ void Contest::OpenLooby(int contestType) {
   ShowAt(panel_lobbyBot.get(), "BtnCancel", false);
 }
 
+namespace {
+engine::Task DownloadInto(engine::Ref<engine::RawImage> image, std::string address) {
+  co_await DownloadPicture(image, std::move(address));
+  // The empty slot is drawn dim; a picture shows in its own colours.
+  if (image && image->texture) image->color = engine::Color::white();
+}
+}  // namespace
+
 void Contest::GetImage(engine::RawImage* image, const std::string& address) {
   if (!image || address.empty()) return;
-  StartTask(DownloadPicture(engine::Ref<engine::RawImage>(image), address));
+  StartTask(DownloadInto(engine::Ref<engine::RawImage>(image), address));
 }
 
 void Contest::CheckCanLogin(const std::string&) { SetConfirmButtonClickable(false); }
@@ -552,7 +563,7 @@ void Contest::WriteBalances(const std::string& cash, const std::string& coins, e
   }
 }
 
-engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins) {
+engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins, MoneyRequestGuard::Ticket check) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + getUserMoney_url, wallet::SessionForm());
@@ -560,21 +571,10 @@ engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
   }
-  // The server answered: whatever a lost join did is now in the balance.
-  refreshBeforeJoin_ = false;
   JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") co_return;
   bool ok = true;
-  std::string figure;
-  if (gm->IS_STORE_BUILD) {
-    figure = Fmt::Float(root["wm"].AsFloat(&ok));
-  } else {
-    bool a = true, b = true, c = true, d = true;
-    const int64_t sum = int64_t(root["own_money"].AsInt(&a)) + root["rewarded_money"].AsInt(&b) +
-                        root["deposited_money"].AsInt(&c) + root["wm"].AsInt(&d);
-    ok = a && b && c && d;
-    figure = Fmt::Int(sum);
-  }
+  const std::string figure = wallet::CashFigure(root, gm->IS_STORE_BUILD, &ok);
   bool coinsOk = true;
   const int coinCount = root["coins"].AsInt(&coinsOk);
   if (!ok || !coinsOk) {
@@ -583,6 +583,8 @@ engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins) {
     co_return;
   }
   gm->PLAYER_COIN = coinCount;
+  // The balance is read: whatever a lost join did is in it now.
+  if (check) check.Answered();
   WriteBalances(MoneyGlyph::kCash + figure, MoneyGlyph::kCoins + Fmt::Int(coinCount), money.get(), coins.get());
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/MoneyRequestGuard.h"
 #include "engine/Engine.h"
 #include "engine/Task.h"
 #include "engine/media/Texture2D.h"
@@ -100,7 +101,8 @@ class Contest : public engine::Component {
   // The balance refresh: writes the cash and coin figures into the two texts
   // (and into every text of all_txtOwnMoney / all_txtOwnCoin).
   void GetUserMoney(engine::Text* money, engine::Text* coins);
-  engine::Task RequestUserMoney(TextRef money, TextRef coins);
+  // With `check`, the balance check a lost join asked for: answered once the balance is read.
+  engine::Task RequestUserMoney(TextRef money, TextRef coins, MoneyRequestGuard::Ticket check = {});
 
   // The lives panel.
   void OpenLivesPanel(int contestId, const platform::JSONNode& answer);
@@ -134,14 +136,15 @@ class Contest : public engine::Component {
   void FillLobby(engine::GameObject* lobby, int contestType);
   void ShowLivesAdded(int newLives);
   void WriteBalances(const std::string& cash, const std::string& coins, engine::Text* money, engine::Text* coinText);
-  // Before a fee-charging join after one whose answer was lost: a balance
-  // refresh, so the player sees whether the lost one was charged. False when
-  // that refresh could not be made (the join is not sent).
-  engine::Task RefreshBeforeJoin(bool* ok);
+  // False when no join may go out now: one is under way, or the last one's
+  // answer was lost and the balance has not been read since (a check starts).
+  bool MayJoin();
+  engine::Task CheckBalance();
 
   bool joinInFlight_ = false;
   bool battleLaunchPending_ = false;
-  bool refreshBeforeJoin_ = false;
+  // Joins charge fees: after a lost answer none goes out until the balance is read.
+  MoneyRequestGuard joinGuard;
 };
 
 }  // namespace arena

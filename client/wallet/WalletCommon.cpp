@@ -48,11 +48,18 @@ std::string Prize(const std::string& type, int amount) {
   return std::string(type == "rupees" ? kCashGlyph : kCoinGlyph) + platform::Fmt::Int(amount);
 }
 
-std::string CashFigure(const platform::JSONNode& root, bool storeBuild) {
-  if (storeBuild) return platform::Fmt::Float(root["wm"].AsFloat());
-  const int64_t sum = int64_t(root["own_money"].AsInt()) + root["rewarded_money"].AsInt() +
-                      root["deposited_money"].AsInt() + root["wm"].AsInt();
-  return platform::Fmt::Int(sum);
+std::string CashFigure(const platform::JSONNode& root, bool storeBuild, bool* ok) {
+  bool a = true, b = true, c = true, d = true;
+  std::string figure;
+  if (storeBuild) {
+    figure = platform::Fmt::Float(root["wm"].AsFloat(&a));
+  } else {
+    const int64_t sum = int64_t(root["own_money"].AsInt(&a)) + root["rewarded_money"].AsInt(&b) +
+                        root["deposited_money"].AsInt(&c) + root["wm"].AsInt(&d);
+    figure = platform::Fmt::Int(sum);
+  }
+  if (ok) *ok = a && b && c && d;
+  return figure;
 }
 
 }  // namespace arena::wallet

@@ -51,8 +51,9 @@ bool IsWholeNumberLexeme(std::string_view text);
 int ReadWhole(const platform::JSONNode& node, bool& allOk);
 
 // The cash figure of a "send_player_money" answer: the in-app wallet alone in
-// the store build, else the sum of the four balances.
-std::string CashFigure(const platform::JSONNode& root, bool storeBuild);
+// the store build, else the sum of the four balances. `ok`, when given, is
+// cleared when one of them does not read as a number.
+std::string CashFigure(const platform::JSONNode& root, bool storeBuild, bool* ok = nullptr);
 
 // A reward figure after its mark: the cash mark for "rupees", else the coin mark.
 std::string Prize(const std::string& type, int amount);

@@ -138,33 +138,38 @@ TEST_F(ContestJoinTest, ASecondTapWhileAJoinIsUnderWayPostsNothing) {
   EXPECT_EQ(Scene(), "Cricket");
 }
 
-TEST_F(ContestJoinTest, AfterALostJoinAnswerTheBalanceIsRefreshedBeforeTheNextJoin) {
+TEST_F(ContestJoinTest, AfterALostJoinAnswerNoJoinGoesOutUntilTheBalanceIsRead) {
   OpenConfirm();
   const size_t refreshes = PostsTo("send_player_money").size();
   server().Answer("join_contest", platform::ScriptedAnswer::Network());
+  // The balance check that follows the lost answer fails too.
+  server().Answer("send_player_money", platform::ScriptedAnswer::Network());
   Tap(P("BottomPanel/BtnConfirm"));
-  Frames(2);
+  Frames(3);
   EXPECT_TRUE(IsActive("Canvas/error_connectionPopup"));
   EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  EXPECT_EQ(PostsTo("send_player_money").size(), refreshes + 1);
   eh()->error_connectionPopup->SetActive(false);
 
-  // The refresh itself fails: no join goes out.
-  server().Answer("send_player_money", platform::ScriptedAnswer::Network());
+  // Confirm now only reads the balance, and says why.
+  server().AnswerJson("send_player_money", test::kPlayerMoneyAnswer);
   server().AnswerJson("join_contest", JoinSuccess());
   contest()->EnterTheContest("");
+  contest()->PlayTheContest("12");
+  contest()->RewardAdResponse();
   Frames(3);
   EXPECT_EQ(PostsTo("join_contest").size(), 1u);
-  EXPECT_EQ(PostsTo("send_player_money").size(), refreshes + 1);
-  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
-  eh()->error_connectionPopup->SetActive(false);
-
-  // Once the server tells the balance, the join goes out after it.
-  server().AnswerJson("send_player_money", test::kPlayerMoneyAnswer);
-  contest()->EnterTheContest("");
-  Frames(3);
-  ASSERT_EQ(PostsTo("join_contest").size(), 2u);
-  EXPECT_LT(PostsTo("send_player_money").back()->sentAt, PostsTo("join_contest").back()->sentAt);
   EXPECT_EQ(PostsTo("send_player_money").size(), refreshes + 2);
+  EXPECT_EQ(ErrorText(),
+            "The connection dropped before the server answered. We are checking your balance to see whether your "
+            "request went through. Please wait before you try again.");
+  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  eh()->error_popUp->SetActive(false);
+
+  // With the balance read, the next confirm joins.
+  contest()->EnterTheContest("");
+  Frames(2);
+  ASSERT_EQ(PostsTo("join_contest").size(), 2u);
   RunFor(3.1);
   EXPECT_EQ(Scene(), "Cricket");
 }
