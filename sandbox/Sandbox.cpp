@@ -911,6 +911,9 @@ int Sandbox::Start(int port) {
     maxUpload = impl_->state.settings.max_upload_bytes;
   }
   server->set_payload_max_length(2 * maxUpload + 64 * 1024);  // two photos and the fields
+  // Answers go out at once, as a production server's do: without it a small
+  // answer waits on the client's delayed acknowledgement (tens of ms).
+  server->set_tcp_nodelay(true);
   impl_->Routes(*server);
   int bound = -1;
   if (port == 0) {
