@@ -55,7 +55,7 @@ platform::ScriptedAnswer Down() {
   return a;
 }
 
-const std::string kBad = AuthenticationManager::kBadAnswerText;
+const std::string kBad = "Something went wrong while signing in. Please try again.";
 
 Expect SignsIn() {
   Expect e;
@@ -196,7 +196,7 @@ TEST_F(SignInBadInputTest, CodesThatAreNotWholeNumbersAreNotSent) {
     auth()->inputField_otp->SetText(typed);
     auth()->Register();
     Frames(2);
-    EXPECT_EQ(Text("Canvas/OtpPanel/Panel/txt_error"), AuthenticationManager::kCodeInvalidText) << typed;
+    EXPECT_EQ(Text("Canvas/OtpPanel/Panel/txt_error"), "Please enter the OTP you received.") << typed;
     EXPECT_FALSE(Shown("Canvas/LoadingPanelSignIn")) << typed;
   }
   EXPECT_EQ(server().CountTo("login_with_otp"), 0);

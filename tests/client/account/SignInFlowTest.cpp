@@ -272,8 +272,8 @@ TEST_F(SignInTest, RatingLinksOpenTheirStorePages) {
   a->GiveRating();
   a->GiveRating2();
   a->GiveRating3();
-  EXPECT_EQ(vendors().device->opened, (std::vector<std::string>{"market://details?id=" + a->productName,
-                                                                "market://details?id=" + a->packageIdentifier,
+  EXPECT_EQ(vendors().device->opened, (std::vector<std::string>{"market://details?id=QuorvaneArena",
+                                                                "market://details?id=com.quorvane.arena",
                                                                 "market://details?id=com.quorvane.qv_store"}));
 }
 

@@ -54,8 +54,8 @@ TEST_F(ErrorHandlerTest, EveryStatusWordShowsItsPopup) {
     bool hidesLoader;
     std::string event;      // "amount" of the "Error Popups" event; empty: no event
   };
-  const std::string signedOut = ErrorHandler::kSignedOutText;
-  const std::string notActive = ErrorHandler::kNotActiveText;
+  const std::string signedOut = "You were signed out because your account was logged in on another device.";
+  const std::string notActive = "The contest you are trying to join is no longer active.";
   const std::vector<Case> cases = {
       {R"({"status":"failed","error":"Entry closed"})", "error_popUp", "Panel/Text", "Entry closed", false,
        "Entry closed"},
@@ -149,7 +149,7 @@ TEST_F(ErrorHandlerTest, ShowErrorAlwaysShowsTheFixedText) {
     eh()->error_connectionPopup->SetActive(false);
     eh()->ShowError(transport);
     EXPECT_TRUE(eh()->error_connectionPopup->activeSelf());
-    EXPECT_EQ(Text("Canvas/error_connectionPopup/txt_connectionError"), ErrorHandler::kConnectionErrorText);
+    EXPECT_EQ(Text("Canvas/error_connectionPopup/txt_connectionError"), "Oyeeeee! Looks like something went wrong. We are trying to fix it, please try again!");
   }
 }
 

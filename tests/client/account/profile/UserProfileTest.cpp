@@ -232,7 +232,7 @@ TEST_F(ProfileTest, RenameChecksTheLengthAndShowsTheAnswer) {
     EXPECT_EQ(server().CountTo("change_name"), n.sent ? 1 : 0);
     if (!n.sent) {
       EXPECT_TRUE(Shown(panel + "/Panel/txt_feedback"));
-      EXPECT_EQ(Text(panel + "/Panel/txt_feedback"), UserProfile::kNameLengthText);
+      EXPECT_EQ(Text(panel + "/Panel/txt_feedback"), "Your name must be 3 to 15 characters long.");
     }
     if (n.sent) {
       EXPECT_EQ(FieldsOf(LastPost("change_name")),
@@ -261,8 +261,8 @@ TEST_F(ProfileTest, RenameAnswers) {
       {"refused", platform::ScriptedAnswer::Json(R"({"status":"failed","error":"Name already taken"})"), true,
        "Name already taken", "Asha", false},
       {"refused without words", platform::ScriptedAnswer::Json(R"({"status":"no_login"})"), true,
-       UserProfile::kNameRefusedText, "Asha", false},
-      {"malformed", platform::ScriptedAnswer::Json("<html>"), true, UserProfile::kNameRefusedText, "Asha", false},
+       "Could not change your name. Please try again.", "Asha", false},
+      {"malformed", platform::ScriptedAnswer::Json("<html>"), true, "Could not change your name. Please try again.", "Asha", false},
       {"server error", platform::ScriptedAnswer::Status(500, "boom"), false, "", "Asha", true},
       {"transport failure", platform::ScriptedAnswer::Network(), false, "", "Asha", true},
   };
