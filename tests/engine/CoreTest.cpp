@@ -161,8 +161,12 @@ TEST_F(EngineTest, WeakHandlesReadNullAfterDestroy) {
 
 struct Counter : Component {
   int delays = 0;
+  int* total = nullptr;  // outlives the component, for counts after it is gone
   void Awake() override {
-    RegisterMethod("Delay", [this] { ++delays; });
+    RegisterMethod("Delay", [this] {
+      ++delays;
+      if (total) ++*total;
+    });
   }
 };
 
@@ -187,8 +191,13 @@ TEST_F(EngineTest, DelayedCallsByName) {
   Frame(50);
   EXPECT_EQ(c->delays, 3);
   Time::SetTimeScale(1);
+  int total = 0;
+  c->total = &total;
+  Frame(5);
+  EXPECT_EQ(total, 1);  // the repeating call still runs...
   Destroy(c->gameObject());
   Frame(50);
+  EXPECT_EQ(total, 1);  // ...and ends with its object
 }
 
 struct TaskOwner : Component {
