@@ -57,6 +57,7 @@ BENCHMARK(BM_PollFiftyIdleTransfers)->Unit(benchmark::kMicrosecond);
 // answer arrived, with frames 2 ms apart: far longer than a loopback round
 // trip, so every frame past the first of a request is the frame loop's cost.
 void BM_FramesPerRequest(benchmark::State& state) {
+  engine::Debug::SetSink([](std::string_view) {});  // one log line per answer otherwise
   httplib::Server srv;
   srv.Post("/api/x", [](const httplib::Request&, httplib::Response& r) {
     r.set_content(R"({"status":"success"})", "application/json");
@@ -92,6 +93,7 @@ void BM_FramesPerRequest(benchmark::State& state) {
   state.counters["frames_per_request"] = requests ? static_cast<double>(frames) / requests : 0;
   srv.stop();
   serving.join();
+  engine::Debug::SetSink(nullptr);
 }
 BENCHMARK(BM_FramesPerRequest)->Unit(benchmark::kMillisecond)->Iterations(20);
 
