@@ -703,12 +703,14 @@ void GameOver::RewardedLives(int lives) {
 // --- the extra chance and the partner banner
 
 void GameOver::ContinueGame() {
+  extraChanceAnswered_ = true;
   SetActive(panel_watchAdForExtraLive, false);
   if (game) game->ContinueGame();
 }
 
 void GameOver::SkipAd() {
   adSkipped = true;
+  extraChanceAnswered_ = true;
   SetActive(panel_watchAdForExtraLive, false);
   if (game) game->ShowGameOverPanel(false, false);
 }

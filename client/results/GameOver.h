@@ -168,6 +168,7 @@ class GameOver : public engine::Component {
   void ChooseLivesRewardButton();
 
   PostState postState_ = PostState::None;
+  bool extraChanceAnswered_ = false;  // skipped, or the video granted it
   // The popup text "game_start" left for a later "not_active" answer: the
   // contest-over popup shows its own text instead.
   static constexpr const char* kContestOverText = "This contest is over. Please try playing another contest.";

@@ -62,7 +62,9 @@ void GameOver::ShowAdWhenReady() {
 
 void GameOver::ShowWatchAdToContinue() {
   engine::GameObject* offer = panel_watchAdForExtraLive.get();
-  if (!offer) return;
+  // The cricket game offers twice, a second apart: once the player has
+  // skipped or been granted the chance, the second offer must not come back.
+  if (!offer || extraChanceAnswered_) return;
   offer->SetActive(true);
   engine::GameObject* buttons = offer->FindChild("Panel");
   engine::GameObject* video = buttons ? buttons->FindChild("BtnVideoRewardVideo") : nullptr;

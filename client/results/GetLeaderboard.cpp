@@ -36,8 +36,13 @@ constexpr const char* kSomethingWrong = "Something went wrong";
 
 int64_t WholeText(const std::string& t) { return platform::ParseWholeNumber(t).value_or(0); }
 
+// The player's own row: a light tint, so its texts turn dark to stay readable.
 void Tint(GameObject* row) {
-  if (auto* img = row ? row->GetComponent<engine::Image>() : nullptr) img->color = engine::Color::Hex(kOwnRowColour);
+  auto* img = row ? row->GetComponent<engine::Image>() : nullptr;
+  if (!img) return;
+  img->color = engine::Color::Hex(kOwnRowColour);
+  for (engine::Text* t : row->GetComponentsInChildren<engine::Text>(true))
+    if (t->text.find("<color") == std::string::npos) t->color = engine::Color::Hex("#0E1A2B");
 }
 
 }  // namespace

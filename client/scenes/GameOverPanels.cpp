@@ -170,15 +170,16 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
     GameObject* ends = MakePanel("LeagueEndsIn", body, L.ends)->gameObject();
     Label(ends, "text1", UiRect::TopLeft(16, 0, 160, 64), "Ends in", Style::smallSize, TextAnchor::MiddleLeft,
           Style::textSecondary());
-    Label(ends, "text2", UiRect::TopLeft(152, 0, 160, 64), "", Style::bodySize, TextAnchor::MiddleRight);
+    Label(ends, "text2", UiRect::TopLeft(L.ends.sizeDelta.x - 176, 0, 160, 64), "", Style::bodySize,
+          TextAnchor::MiddleRight);
     GameObject* lives = MakePanel("LivesRemaining", body, L.lives)->gameObject();
     Label(lives, "text1", UiRect::TopLeft(16, 0, 120, 64), "Lives", Style::smallSize, TextAnchor::MiddleLeft,
           Style::textSecondary());
-    Label(lives, "txt_livesRemaining", UiRect::TopLeft(136, 0, 176, 64), "", Style::bodySize,
+    Label(lives, "txt_livesRemaining", UiRect::TopLeft(L.lives.sizeDelta.x - 192, 0, 176, 64), "", Style::bodySize,
           TextAnchor::MiddleRight)
         ->gameObject()
         ->SetActive(false);
-    Hearts(lives, UiRect::TopLeft(156, 0, 156, 64));
+    Hearts(lives, UiRect::TopLeft(L.lives.sizeDelta.x - 172, 0, 156, 64));
   }
   {
     GameObject* rankList = MakeRect("RankList", body, L.rankList)

@@ -107,6 +107,14 @@ void BuildLoginScene(const AppConfig& config) {
       if (handler) handler->LogOut();
     });
   }
+  // The tab that challenges and clan invitations open; it leaves the top of
+  // the BackStack to the screen that opened it.
+  GameObject* team = Screen("team_panel", lobby, "Team", tabs, true, false);
+  GameObject* wallet = Screen("wallet_panel", lobby, "Wallet", tabs, true);
+  GameObject* profile = Screen("profile_panel", lobby, "Profile", tabs, true);
+
+  GameObject* contestLobby = Screen("availableContest_panel", lobby, "Contests", tabs, true);
+  // The leaderboard opens over the contest lobby; my contests is the second tab.
   ResultPanelsDeps resultDeps;
   resultDeps.canvas = root;
   resultDeps.lobby = lobby;
@@ -116,14 +124,8 @@ void BuildLoginScene(const AppConfig& config) {
   resultDeps.ads = ads;
   ResultPanels results = BuildResultPanels(resultDeps);
   GameObject* myContests = results.myContestPanel;
-  // The tab that challenges and clan invitations open; it leaves the top of
-  // the BackStack to the screen that opened it.
-  GameObject* team = Screen("team_panel", lobby, "Team", tabs, true, false);
-  GameObject* wallet = Screen("wallet_panel", lobby, "Wallet", tabs, true);
-  GameObject* profile = Screen("profile_panel", lobby, "Profile", tabs, true);
+  myContests->transform().SetSiblingIndex(home->transform().GetSiblingIndex() + 1);
   tabs->tabs = {home, myContests, team, wallet, profile};
-
-  GameObject* contestLobby = Screen("availableContest_panel", lobby, "Contests", tabs, true);
   GameObject* leaderboard = results.leaderboardPanel;
   GameObject* challenges = Screen("panel_challanges", lobby, "Challenges", tabs, true, false);
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);

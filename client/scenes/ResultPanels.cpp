@@ -76,13 +76,14 @@ GameObject* BoardRow(const std::string& name, GameObject* parent, Color c, GetLe
   Avatar(row);
   Text* player = Small(row, "player_id", UiRect::TopLeft(0, 0, 0, 0));
   player->gameObject()->SetActive(false);
-  Label(row, "name", UiRect::TopLeft(184, 16, 240, 48), "", Style::bodySize, TextAnchor::MiddleLeft);
-  Small(row, "name_underline", UiRect::TopLeft(184, 44, 240, 24), "", TextAnchor::MiddleLeft)->gameObject()->SetActive(false);
-  Text* scoreText = Small(row, "high_score", UiRect::TopLeft(184, 64, 240, 40));
+  Label(row, "name", UiRect::TopLeft(184, 0, 200, kBoardRowH), "", Style::bodySize, TextAnchor::MiddleLeft);
+  Small(row, "name_underline", UiRect::TopLeft(184, 72, 200, 24), "", TextAnchor::MiddleLeft)->gameObject()->SetActive(false);
+  Text* scoreText = Label(row, "high_score", UiRect::TopLeft(384, 0, 120, kBoardRowH), "", Style::bodySize,
+                          TextAnchor::MiddleCenter);
   scoreText->raycastTarget = true;
   Button* score = scoreText->gameObject()->AddComponent<Button>();
   score->targetGraphic = scoreText;
-  Small(row, "high_scoreUnderline", UiRect::TopLeft(184, 88, 240, 20), "", TextAnchor::MiddleLeft);
+  Small(row, "high_scoreUnderline", UiRect::TopLeft(384, 72, 120, 24), "", TextAnchor::MiddleCenter);
   Winnings(row, 506, kBoardRowH);
   Ref<GetLeaderboard> b(board);
   Ref<Text> id(player);
@@ -182,7 +183,7 @@ void BuildLeaderboard(const ResultPanelsDeps& deps, ResultPanels& out) {
   GameObject* heads = MakeRect("TableHeaders", panel, UiRect::TopLeft(24, 316, 672, 40))->gameObject();
   Small(heads, "rank", UiRect::TopLeft(16, 0, 100, 40), "RANK");
   Small(heads, "player", UiRect::TopLeft(184, 0, 120, 40), "PLAYER");
-  Small(heads, "points", UiRect::TopLeft(304, 0, 200, 40), "HIGH SCORE");
+  Small(heads, "points", UiRect::TopLeft(364, 0, 160, 40), "HIGH SCORE", TextAnchor::MiddleCenter);
   Small(heads, "winnings", UiRect::TopLeft(506, 0, 150, 40), "WINNINGS", TextAnchor::MiddleRight);
 
   ScrollRect* list = MakeScrollList("ScrollView", panel, UiRect::TopLeft(24, 364, kRowW, 620), 8);

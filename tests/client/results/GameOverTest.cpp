@@ -418,5 +418,15 @@ TEST_F(GameOverTest, ChallengeResult) {
   gm->IS_CHALLENGE = false;
 }
 
+TEST_F(GameOverTest, ASkippedExtraChanceIsNotOfferedAgain) {
+  Play();
+  go->ShowWatchAdToContinue();
+  ASSERT_TRUE(IsActive("Canvas/panel_watchAdForExtraLive"));
+  Tap("panel_watchAdForExtraLive/Panel/BtnSkip");
+  EXPECT_TRUE(go->adSkipped);
+  go->ShowWatchAdToContinue();  // the game's second offer, a second later
+  EXPECT_FALSE(IsActive("Canvas/panel_watchAdForExtraLive"));
+}
+
 }  // namespace
 }  // namespace arena::test
