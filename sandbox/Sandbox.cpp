@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sandbox/Endpoints.h"
+#include "sandbox/Lobby.h"
 
 #ifndef ARENA_SANDBOX_DATA_DIR
 #define ARENA_SANDBOX_DATA_DIR "sandbox/data"
@@ -138,6 +139,7 @@ struct Sandbox::Impl {
   std::string stateFile;   // empty = memory only
   bool stateRead = false;  // the file is read at the first Start only
   std::string savedText;   // what the file holds now, to skip writes that change nothing
+  LobbyState lobby = LobbyState::Seed();  // games, contests and cosmetics (sandbox/Lobby.h)
 
   std::mutex logMu;
   std::function<void(const std::string&)> logSink;
@@ -186,9 +188,16 @@ struct Sandbox::Impl {
         {"store/get_my_contests", {Auth::kPlayer, true, &Impl::R<GetMyContests>}},
         {"store/get_my_contests_comp", {Auth::kPlayer, true, &Impl::R<GetMyContestsComp>}},
         {"store/new_contest_read", {Auth::kPlayer, true, &Impl::R<NewContestRead>}},
+        {"store/send_games", {Auth::kNone, true, &Impl::SendGamesEp}},
+        {"store/notify_contest_end", {Auth::kPlayer, true, &Impl::NotifyContestEndEp}},
+        {"store/get_active_contests", {Auth::kNone, true, &Impl::ActiveContestsEp}},
+        {"clan/get_active_contests", {Auth::kNone, true, &Impl::ClanContestsEp}},
+        {"store/buy_cosmetics", {Auth::kPlayer, true, &Impl::BuyCosmeticsEp}},
+        {"store/select_cosmetics", {Auth::kPlayer, true, &Impl::SelectCosmeticsEp}},
     };
     AddEndpoints(JoinEndpoints());
     if (state.contests.empty()) SeedJoinContests(state);
+    LinkJoinContests(lobby, state);
     results = Results::Seed(state, NowSeconds());
   }
 
@@ -649,6 +658,29 @@ struct Sandbox::Impl {
     return s;
   }
 
+  // ---- lobby (sandbox/Lobby.cpp) ------------------------------------------
+
+  int FormInt(const Call& c, const char* key) {
+    auto v = ParseWholeNumber(c.form.Get(key));
+    return v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int>(*v) : 0;
+  }
+  static int64_t NowUnix() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+  json SendGamesEp(Call&) { return SendGames(lobby, WithBase("{base}")); }
+  json NotifyContestEndEp(Call& c) { return NotifyContestEnd(lobby, *c.me); }
+  json ActiveContestsEp(Call& c) {
+    return ActiveContests(lobby, state, FormInt(c, "player_id"), FormInt(c, "game_id"), NowUnix());
+  }
+  json ClanContestsEp(Call& c) {
+    return ClanContests(lobby, state.Find(FormInt(c, "player_id")), FormInt(c, "game_id"), NowUnix());
+  }
+  json BuyCosmeticsEp(Call& c) { return BuyCosmetics(lobby, *c.me, FormInt(c, "cosmetics_id")); }
+  json SelectCosmeticsEp(Call& c) {
+    return SelectCosmetics(lobby, *c.me, FormInt(c, "cosmetics_id"), FormInt(c, "game_id"));
+  }
+
   json SendPlayerMoney(Call& c) {
     const Balances& b = c.me->money;
     return {{"status", "success"},
@@ -869,6 +901,7 @@ struct Sandbox::Impl {
       std::lock_guard<std::mutex> lock(mu);
       auto it = state.uploads.find(req.matches[1].str());
       if (it != state.uploads.end()) bytes = it->second;
+      else if (auto b = lobby.banners.find(req.matches[1].str()); b != lobby.banners.end()) bytes = b->second;
     }
     if (bytes.empty()) {
       res.status = 404;

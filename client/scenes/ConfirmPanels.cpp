@@ -301,34 +301,5 @@ void BuildJoinPopups(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   }
 }
 
-void AddEntryStandIns(GameObject* home, GameObject* contestLobby, Contest* contest) {
-  if (!home || !contestLobby || !contest) return;
-  Ref<GameObject> lobby(contestLobby);
-  Action("BtnGame5", home, UiRect::TopLeft(24, 136, Style::rowWidth, Style::rowHeight), "Cricket", [lobby] {
-    GameManager* gm = GameManager::instance;
-    if (!gm || !lobby) return;
-    gm->SELECTED_GAME_ID = 5;
-    gm->SELECTED_GAME_NAME = "Cricket";
-    // The sandbox's cricket league as the contest list would record it.
-    auto d = std::make_shared<AvailableContestData>();
-    d->current_time = platform::Clock::Now();
-    d->contest_id = {101};
-    d->type_id = {1};
-    d->joined_players = {0};
-    d->max_players = {100};
-    d->end_time = {d->current_time.AddHours(6)};
-    gm->available_contestData = d;
-    lobby->SetActive(true);
-  }, ButtonColors::Secondary());
-  Ref<Contest> c(contest);
-  Action("BtnJoin101", contestLobby, UiRect::TopLeft(24, 136, Style::rowWidth, Style::rowHeight),
-         "Cricket Mega League", [c] {
-           if (c) c->JoinTheContest("101");
-         }, ButtonColors::Secondary());
-  Action("BtnBotBattle50", contestLobby, UiRect::TopLeft(24, 296, Style::rowWidth, Style::rowHeight),
-         "Cricket Bot Battle", [c] {
-           if (c) c->JoinTheBotFightMode("50");
-         }, ButtonColors::Secondary());
-}
 
 }  // namespace arena

@@ -42,10 +42,4 @@ ConfirmPanels BuildConfirmPanels(const ConfirmPanelsDeps& deps);
 // The lives panel and the game loader, also the error handler's.
 void BuildJoinPopups(const ConfirmPanelsDeps& deps, ConfirmPanels& panels);
 
-// Until the home screen lists games and the contest lobby lists contests: a
-// game button "BtnGame5" on `home` that opens `contestLobby`, and on it a
-// contest row "BtnJoin101" and a bot battle "BtnBotBattle50", so the road from
-// the lobby into a game can be walked.
-void AddEntryStandIns(engine::GameObject* home, engine::GameObject* contestLobby, Contest* contest);
-
 }  // namespace arena

@@ -6,6 +6,7 @@
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/BattlePanels.h"
 #include "client/scenes/ConfirmPanels.h"
+#include "client/scenes/LobbyPanels.h"
 #include "client/scenes/WalletPanels.h"
 #include "client/social/NetworkManagerBot.h"
 #include "client/wallet/InviteFriend.h"
@@ -98,22 +99,22 @@ void BuildLoginScene(const AppConfig& config) {
   eh->tabHandler = tabs;
   eh->tabHandler_panel = lobby;
 
-  GameObject* home = Screen("availableGames_panel", lobby, "Home", tabs, false);
-  home->GetComponent<BackStackPanel>()->closeOnBack = false;
-  {
-    Button* signOut = scenekit::HeaderButton(home, "BtnSignOut", "Sign out", 200);
-    Ref<ErrorHandler> handler(eh);
-    signOut->onClick.AddListener([handler] {
-      if (handler) handler->LogOut();
-    });
-  }
+  LobbyPanelsDeps lobbyDeps;
+  lobbyDeps.lobby = lobby;
+  lobbyDeps.errorHandler = eh;
+  lobbyDeps.tabHandler = tabs;
+  lobbyDeps.contest = contest;
+  lobbyDeps.ads = ads;
+  LobbyPanels lobbyPanels = BuildLobbyPanels(lobbyDeps);
+  GameObject* home = lobbyPanels.home;
   // The tab that challenges and clan invitations open; it leaves the top of
   // the BackStack to the screen that opened it.
   GameObject* team = Screen("team_panel", lobby, "Team", tabs, true, false);
   GameObject* wallet = Screen("wallet_panel", lobby, "Wallet", tabs, true);
   GameObject* profile = Screen("profile_panel", lobby, "Profile", tabs, true);
 
-  GameObject* contestLobby = Screen("availableContest_panel", lobby, "Contests", tabs, true);
+  GameObject* contestLobby = lobbyPanels.contestLobby;
+  contestLobby->transform().SetAsLastSibling();  // over the tab panels
   // The leaderboard opens over the contest lobby; my contests is the second tab.
   ResultPanelsDeps resultDeps;
   resultDeps.canvas = root;
@@ -176,7 +177,6 @@ void BuildLoginScene(const AppConfig& config) {
   entryDeps.contestLobby = contestLobby;
   entryDeps.leaderboard = leaderboard;
   ConfirmPanels entry = BuildConfirmPanels(entryDeps);
-  AddEntryStandIns(home, contestLobby, contest);
 
   // The invite pop-up (its screen's Back returns to the home tab).
   GameObject* invitePopup = nullptr;
@@ -200,6 +200,7 @@ void BuildLoginScene(const AppConfig& config) {
   eh->loading_gameScreen = LoadingOverlay("loading_gameScreen", root);
   eh->loading_screen = LoadingOverlay("loading_screen", root);
   eh->loading_screenLeague = LoadingOverlay("loading_screenLeague", root);
+  FinishLobbyPanels(lobbyPanels, eh->loading_screen.get(), eh->loading_screenLeague.get(), tabs->btns[1].get());
 
   // --- wallet screens (deposit, withdrawal, daily rewards and wheel, referral, rating)
   WalletPanelsDeps walletDeps;

@@ -2,6 +2,7 @@
 #include "client/account/PushNotificationHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/HariOm.h"
+#include "client/scenes/LobbyArt.h"
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "engine/ui/UiFactory.h"
@@ -25,11 +26,11 @@ GameObject* MakeGameManagerObject(const AppConfig& config) {
       t.push_back(scenekit::Flat(prefix + std::to_string(i), colour));
     return t;
   };
-  gm->gameIcons = table("game_icon_", 8, Style::primary());
-  gm->gameBanners = table("game_banner_", 8, Style::secondary());
-  gm->league_icons = table("league_icon_", 4, Style::cash());
-  gm->cosmetics = table("cosmetic_", 6, Style::coins());
-  gm->cosmetics_small = table("cosmetic_small_", 6, Style::coins());
+  gm->gameIcons = lobbyart::GameEmblems();
+  gm->gameBanners = lobbyart::GameBanners();
+  gm->league_icons = lobbyart::LeagueIcons();
+  gm->cosmetics = lobbyart::Cosmetics(6, 128);
+  gm->cosmetics_small = lobbyart::Cosmetics(6, 48);
   gm->avatars = table("clan_logo_", 12, Style::panelPressed());
 
   // The push token and the notification channels are set up once per run:

@@ -1,6 +1,28 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace engine {
+
+namespace {
+struct CanvasRegistry : EngineService {
+  std::vector<Ref<Canvas>> canvases;
+};
+}  // namespace
+
+std::vector<Ref<Canvas>>& LiveCanvases() {
+  Engine* e = Engine::Current();
+  auto* r = e->GetService<CanvasRegistry>();
+  if (!r) r = e->AddService(std::make_unique<CanvasRegistry>());
+  std::erase_if(r->canvases, [](const Ref<Canvas>& c) { return !c; });
+  return r->canvases;
+}
+
+void Canvas::Awake() {
+  EnsureRect(gameObject());
+  LiveCanvases().push_back(this);
+}
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* p = gameObject()->parent(); p; p = p->parent())

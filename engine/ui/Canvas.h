@@ -26,8 +26,12 @@ class Canvas : public Component {
   Vector2 referenceResolution{720, 1280};
 
   bool isRootCanvas() const;
-  void Awake() override { EnsureRect(gameObject()); }
+  void Awake() override;
 };
+
+// Every canvas of the live engine that has woken, so the draw list finds the
+// canvases without walking the whole UI; destroyed ones drop out.
+std::vector<Ref<Canvas>>& LiveCanvases();
 
 class CanvasGroup : public Component {
  public:

@@ -30,16 +30,64 @@ void Place(RectTransform* c, float x, float yDown, float w, float h) {
 }
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::ActiveChildren() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::ActiveChildren() const {
+  kids_.clear();
   for (auto& ch : transform().children())
     if (ch->activeSelf())
-      if (auto* rt = ch->GetComponent<RectTransform>()) out.push_back(rt);
-  return out;
+      if (auto* rt = ch->GetComponent<RectTransform>()) kids_.push_back(rt);
+  return kids_;
+}
+
+namespace {
+void Settings(const LayoutGroup& g, float out[9]) {
+  Rect r = EnsureRect(g.gameObject())->worldRect();
+  const float v[9] = {r.width, r.height, g.padding.left, g.padding.right, g.padding.top, g.padding.bottom, g.spacing,
+                      float(int(g.childAlignment)), float(int(g.childControlWidth) * 2 + int(g.childControlHeight))};
+  std::copy(v, v + 9, out);
+}
+}  // namespace
+
+// Compares by the children's ids, so no stale rectangle is ever read: a child
+// that is gone or new changes the list before its rectangle is looked at.
+bool LayoutGroup::SameAsLaidOut() const {
+  float now[9];
+  Settings(*this, now);
+  if (!std::equal(now, now + 9, seenSettings_)) return false;
+  const auto& kids = transform().children();
+  if (kids.size() != seen_.size()) return false;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    const Seen& s = seen_[i];
+    GameObject* ch = kids[i].get();
+    if (ch->GetInstanceID().Key() != s.id || ch->activeSelf() != s.active) return false;
+    if (!s.active || !s.rect) continue;
+    const RectTransform* rt = s.rect;
+    if (rt->sizeDelta != s.size || rt->anchorMin != s.anchorMin || rt->anchorMax != s.anchorMax ||
+        rt->pivot != s.pivot)
+      return false;
+  }
+  return true;
+}
+
+void LayoutGroup::Remember() {
+  Settings(*this, seenSettings_);
+  seen_.clear();
+  for (auto& ch : transform().children()) {
+    RectTransform* rt = ch->activeSelf() ? ch->GetComponent<RectTransform>() : nullptr;
+    seen_.push_back({ch->GetInstanceID().Key(), rt, ch->activeSelf(), rt ? rt->sizeDelta : Vector2{},
+                     rt ? rt->anchorMin : Vector2{}, rt ? rt->anchorMax : Vector2{}, rt ? rt->pivot : Vector2{}});
+  }
+}
+
+void LayoutGroup::RebuildIfChanged() {
+  if (laidOut_ && SameAsLaidOut()) return;
+  if (auto* f = GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
+  Rebuild();
+  Remember();
+  laidOut_ = true;
 }
 
 Vector2 VerticalLayoutGroup::PreferredSize() const {
-  auto kids = ActiveChildren();
+  const auto& kids = ActiveChildren();
   float w = 0, h = 0;
   for (auto* c : kids) {
     Rect r = c->worldRect();
@@ -51,11 +99,11 @@ Vector2 VerticalLayoutGroup::PreferredSize() const {
 }
 
 void VerticalLayoutGroup::Rebuild() {
-  auto kids = ActiveChildren();
   Rect r = EnsureRect(gameObject())->worldRect();
   float innerW = r.width - padding.left - padding.right;
   float innerH = r.height - padding.top - padding.bottom;
   float total = PreferredSize().y - padding.top - padding.bottom;
+  const auto& kids = ActiveChildren();
   float y = padding.top + std::max(0.f, innerH - total) * AlignY(childAlignment);
   for (auto* c : kids) {
     Rect cr = c->worldRect();
@@ -67,7 +115,7 @@ void VerticalLayoutGroup::Rebuild() {
 }
 
 Vector2 HorizontalLayoutGroup::PreferredSize() const {
-  auto kids = ActiveChildren();
+  const auto& kids = ActiveChildren();
   float w = 0, h = 0;
   for (auto* c : kids) {
     Rect r = c->worldRect();
@@ -79,11 +127,11 @@ Vector2 HorizontalLayoutGroup::PreferredSize() const {
 }
 
 void HorizontalLayoutGroup::Rebuild() {
-  auto kids = ActiveChildren();
   Rect r = EnsureRect(gameObject())->worldRect();
   float innerW = r.width - padding.left - padding.right;
   float innerH = r.height - padding.top - padding.bottom;
   float total = PreferredSize().x - padding.left - padding.right;
+  const auto& kids = ActiveChildren();
   float x = padding.left + std::max(0.f, innerW - total) * AlignX(childAlignment);
   for (auto* c : kids) {
     Rect cr = c->worldRect();
@@ -94,10 +142,7 @@ void HorizontalLayoutGroup::Rebuild() {
   }
 }
 
-void LayoutGroup::LateUpdate() {
-  if (auto* f = GetComponent<ContentSizeFitter>()) f->Apply();
-  Rebuild();
-}
+void LayoutGroup::LateUpdate() { RebuildIfChanged(); }
 
 void ContentSizeFitter::Apply() {
   auto* group = GetComponent<LayoutGroup>();
@@ -159,10 +204,7 @@ void UI::UpdateLayouts() {
   }
   // A group that stretches its children changes their own layouts: twice then.
   for (int pass = 0; pass < (stretches ? 2 : 1); ++pass) {
-    for (auto& [depth, g] : order) {
-      if (auto* f = g->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
-      g->Rebuild();
-    }
+    for (auto& [depth, g] : order) g->RebuildIfChanged();
   }
 }
 

@@ -8,8 +8,11 @@ namespace {
 // Brings the content's size and rows up to date before measuring it.
 void RefreshContent(RectTransform* c) {
   if (!c) return;
-  if (auto* f = c->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
-  if (auto* g = c->GetComponent<LayoutGroup>(); g && g->enabled()) g->Rebuild();
+  if (auto* g = c->GetComponent<LayoutGroup>(); g && g->enabled()) {
+    g->RebuildIfChanged();  // the fitter too; nothing when the rows are as they were
+  } else if (auto* f = c->GetComponent<ContentSizeFitter>(); f && f->enabled()) {
+    f->Apply();
+  }
 }
 }  // namespace
 

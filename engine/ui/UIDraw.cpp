@@ -109,18 +109,78 @@ struct Root {
   int order;
 };
 
-// Canvases that sort on their own, in hierarchy order.
-void FindRoots(GameObject* g, bool underCanvas, std::vector<Root>& out) {
-  if (!g->activeInHierarchy()) return;
-  if (auto* c = PartsOf(g).canvas) {
-    if (!c->enabled()) return;  // nothing below a switched-off canvas shows
-    if (!underCanvas || c->overrideSorting) out.push_back({g, c->sortingOrder});
-    underCanvas = true;
-  }
-  for (auto& ch : g->transform().children()) FindRoots(ch.get(), underCanvas, out);
+// Where an object stands in hierarchy order: its scene root's place, then
+// its sibling index at each level down.
+struct OrderKey {
+  int n = 0;
+  int idx[32] = {};
+};
+
+OrderKey KeyOf(const GameObject* g, Engine& eng) {
+  OrderKey k;
+  int path[32];
+  int depth = 0;
+  const GameObject* top = g;
+  for (; top->parent(); top = top->parent())
+    if (depth < 32) path[depth++] = top->transform().GetSiblingIndex();
+  // One captured pointer, so the callback fits std::function's own storage.
+  struct Search {
+    const GameObject* top;
+    int index = 0, seen = 0;
+  } s{top};
+  eng.ForEachRoot([p = &s](GameObject* r) {
+    if (r == p->top) {
+      p->index = p->seen;
+      return false;
+    }
+    ++p->seen;
+    return true;
+  });
+  k.idx[k.n++] = s.index;
+  for (int d = depth - 1; d >= 0 && k.n < 32; --d) k.idx[k.n++] = path[d];
+  return k;
 }
 
-template <class Fn>
+bool Before(const OrderKey& a, const OrderKey& b) {
+  for (int i = 0; i < a.n && i < b.n; ++i)
+    if (a.idx[i] != b.idx[i]) return a.idx[i] < b.idx[i];
+  return a.n < b.n;
+}
+
+// Canvases that sort on their own, in hierarchy order: each live canvas on an
+// active object with no switched-off canvas above it, and either no canvas
+// above it or its own sorting.
+void FindRoots(Engine& eng, std::vector<Root>& out, std::vector<OrderKey>& keys) {
+  for (const Ref<Canvas>& ref : LiveCanvases()) {
+    Canvas* c = ref.get();
+    GameObject* g = c->gameObject();
+    if (!c->enabled() || !g->activeInHierarchy()) continue;
+    bool underCanvas = false, switchedOff = false;
+    for (GameObject* p = g->parent(); p; p = p->parent())
+      if (auto* pc = p->GetComponent<Canvas>()) {
+        underCanvas = true;
+        switchedOff = switchedOff || !pc->enabled();
+      }
+    if (switchedOff || (underCanvas && !c->overrideSorting)) continue;
+    out.push_back({g, c->sortingOrder});
+    keys.push_back(KeyOf(g, eng));
+  }
+  // Hierarchy order. Insertion sort: there are a handful of canvases.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && Before(keys[j], keys[j - 1]); --j) {
+      std::swap(out[j], out[j - 1]);
+      std::swap(keys[j], keys[j - 1]);
+    }
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.xMax() >= b.xMin() && a.xMin() <= b.xMax() && a.yMax() >= b.yMin() && a.yMin() <= b.yMax();
+}
+
+// With `cull`, an object under a clip whose rectangle lies wholly outside the
+// clip is skipped with its whole subtree: a long scroll list costs only the
+// rows in view.
+template <bool cull, class Fn>
 void Walk(GameObject* g, Ctx ctx, bool isRoot, Fn& fn) {
   if (!g->activeInHierarchy()) return;
   Parts parts = PartsOf(g);
@@ -137,6 +197,13 @@ void Walk(GameObject* g, Ctx ctx, bool isRoot, Fn& fn) {
       Affine own;
       if (LocalTurn(g, ctx.rect, parts.rect->pivot, own)) ctx.turn = ctx.turn.Then(own);
     }
+    if constexpr (cull) {
+      // The clip is in canvas space; a turned rectangle is tested by the box around it.
+      if (ctx.clipped && parts.rect) {
+        const Rect shown = ctx.turn.identity ? ctx.rect : BoundsOf(ctx.turn, ctx.rect);
+        if (!Overlaps(shown, ctx.clip)) return;
+      }
+    }
   }
   fn(g, ctx);
   ++ctx.depth;
@@ -147,21 +214,21 @@ void Walk(GameObject* g, Ctx ctx, bool isRoot, Fn& fn) {
     ctx.clipped = true;
   }
   auto& kids = g->transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) Walk(kids[i].get(), ctx, false, fn);
+  for (size_t i = 0; i < kids.size(); ++i) Walk<cull>(kids[i].get(), ctx, false, fn);
 }
 
-// Visits every object under an enabled canvas in draw order.
-template <class Fn>
+// Visits every object under an enabled canvas in draw order (with `cull`,
+// only those not clipped away entirely).
+template <bool cull = false, class Fn>
 void VisitUI(Fn fn) {
   auto* eng = Engine::Current();
   if (!eng) return;
   UI::UpdateLayouts();
   thread_local std::vector<Root> roots;
+  thread_local std::vector<OrderKey> keys;
   roots.clear();
-  eng->ForEachRoot([&](GameObject* g) {
-    FindRoots(g, false, roots);
-    return true;
-  });
+  keys.clear();
+  FindRoots(*eng, roots, keys);
   // Stable by sorting order. Insertion sort: there are a handful of roots, and
   // std::stable_sort would take a temporary buffer from the heap every frame.
   for (size_t i = 1; i < roots.size(); ++i)
@@ -178,7 +245,7 @@ void VisitUI(Fn fn) {
         ctx.clipped = true;
       }
     }
-    Walk(r.g, ctx, true, fn);
+    Walk<cull>(r.g, ctx, true, fn);
   }
 }
 
@@ -203,7 +270,7 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
   // Commands are assigned over the previous frame's, so their strings keep
   // their capacity and a steady screen allocates nothing.
   size_t n = 0;
-  VisitUI([&](GameObject* g, const Ctx& ctx) {
+  VisitUI<true>([&](GameObject* g, const Ctx& ctx) {
     Selectable* sel = nullptr;
     bool selChecked = false;
     for (auto& comp : g->components()) {
@@ -283,7 +350,7 @@ std::vector<DrawCommand> CollectUIDraw() {
 
 std::vector<GameObject*> UIRaycastAll(Vector2 p) {
   std::vector<GameObject*> hits;
-  VisitUI([&](GameObject* g, const Ctx& ctx) {
+  VisitUI<true>([&](GameObject* g, const Ctx& ctx) {
     if (!ctx.group.blocksRaycasts) return;
     if (ctx.clipped && !ctx.clip.Contains(p)) return;
     for (auto& comp : g->components()) {

@@ -109,7 +109,11 @@ TEST_F(SignInTest, SavedSessionOpensTheLobbyAfterAFifthOfASecondWithTheDailyRewa
   EXPECT_TRUE(Shown("Canvas/TabHandler"));
   EXPECT_FALSE(Shown("Canvas/BlankScreen"));
   EXPECT_TRUE(Shown("Canvas/DailyRewardPanel"));
-  EXPECT_EQ(server().requests().size(), 0u) << "the saved session is not checked at start";
+  // The saved session is not checked at start: the only posts are the home tab's own.
+  for (const auto& r : server().requests())
+    EXPECT_TRUE(r.endpoint == "send_games" || r.endpoint == "notify_contest_end" ||
+                r.endpoint == "set_firebase_token" || r.endpoint == "send_player_money")
+        << r.endpoint;
 
   // Back from a game in the same run: the lobby again, the daily reward not.
   Load(kLoginSceneName);
@@ -259,7 +263,7 @@ TEST_F(SignInTest, AnalyticsEventsOnlyWhileSwitchedOnAndWithoutSecrets) {
       EXPECT_TRUE(sent.empty());
       continue;
     }
-    EXPECT_EQ(sent, (std::vector<std::string>{"Get OTP", "Submit OTP", "UserInfo", "Login"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"Get OTP", "Submit OTP", "UserInfo", "Home Screen Opened", "Login"}));
     const platform::AnalyticsEvent* info = analytics().Last("UserInfo");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->params, (platform::EventParams{{"user_id", "42"}}));

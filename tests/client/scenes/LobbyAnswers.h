@@ -32,7 +32,29 @@ inline const std::string kProfileAnswer =
 inline const std::string kPlayerMoneyAnswer =
     R"({"status":"success","wm":"12.50","own_money":"3","rewarded_money":"5","deposited_money":"7","coins":"250"})";
 
+// The home tab's game list (three games, no banner keys) and its badges (none).
+inline const std::string kGamesAnswer =
+    R"({"status":"success","error":"","row":[{"id":"5","name":"Cricket","description":"Hit sixes","prize_pot":"2500"},)"
+    R"({"id":"2","name":"Snake","description":"Break blocks","prize_pot":"800"},)"
+    R"({"id":"6","name":"Helix","description":"Drop down","prize_pot":"300"}]})";
+inline const std::string kNotifyAnswer =
+    R"({"status":"success","share_amount":"0.05","notification_count":"0","invites_count":"0","coin_msg":""})";
+// A contest lobby with nothing in it (main and clan address alike).
+inline const std::string kNoContestsAnswer =
+    R"({"status":"success","error":"","current_time":"2024-05-01 10:00:00","tabs":[],"row":[],"cosmetics":[],)"
+    R"("live_contests":[]})";
+
+// What the home tab and the contest lobby ask for when shown.
+inline void AnswerHomeDefaults(platform::ScriptedServer& server) {
+  server.AnswerJson("send_games", kGamesAnswer);
+  server.AnswerJson("notify_contest_end", kNotifyAnswer);
+  server.AnswerJson("set_firebase_token", R"({"status":"success"})");
+  server.AnswerJson("get_active_contests", kNoContestsAnswer);
+  server.AnswerJson("send_player_money", kPlayerMoneyAnswer);
+}
+
 inline void AnswerLobbyDefaults(platform::ScriptedServer& server) {
+  AnswerHomeDefaults(server);
   server.AnswerJson("daily_rewards", kDailyRewardsAnswer);
   server.AnswerJson("get_profile", kProfileAnswer);
   server.AnswerJson("send_player_money", kPlayerMoneyAnswer);

@@ -22,6 +22,7 @@
 #include "client/scenes/WalletPanels.h"
 #include "engine/ui/UI.h"
 #include "platform/image/Image.h"
+#include "tests/client/scenes/LobbyAnswers.h"
 #include "tests/support/SceneTest.h"
 
 namespace arena::account_test {
@@ -88,6 +89,7 @@ class AccountTest : public arena::test::SceneTest {
 
   void SetUp() override {
     SceneTest::SetUp();
+    test::AnswerHomeDefaults(server());
     Load(kScene);
     gm()->PLAYER_ID = 42;
     gm()->LOGIN_TOKEN = kToken;

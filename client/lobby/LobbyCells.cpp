@@ -1,0 +1,82 @@
+#include "client/lobby/LobbyCells.h"
+
+#include "client/core/Formats.h"
+#include "client/lobby/ContestRecords.h"
+#include "client/lobby/LobbyCommon.h"
+#include "platform/text/Fmt.h"
+
+namespace arena::lobby {
+
+using platform::Fmt;
+
+bool IsCoins(const std::string& feeType) { return feeType == FEE_COINS; }
+
+void FeeCells(engine::GameObject* row, int fee, const std::string& feeType, const char* buttonCashPrefix) {
+  engine::Text* button = LabelOf(row->FindChild("BtnJoin"));
+  engine::Text* cell = TextAt(row, "EntryFee/txt_entryFee");
+  if (fee != 0) {
+    const bool coins = IsCoins(feeType);
+    if (button) button->text = (coins ? MoneyGlyph::kCoins : buttonCashPrefix) + Fmt::Int(fee);
+    if (cell) cell->text = (coins ? MoneyGlyph::kCoins : MoneyGlyph::kCash) + Fmt::Int(fee);
+    SetActive(row, "img_free", false);
+  } else {
+    if (button) button->text = "FREE";
+    if (cell) cell->text = "FREE";
+    SetActive(row, "img_free", true);
+  }
+}
+
+void PrizeCells(engine::GameObject* row, float total, int coins) {
+  std::string icon, price;
+  if (total > 0 && coins > 0) {
+    icon = MoneyGlyph::kCashIcon;
+    price = Fmt::Float(total) + " " + MoneyGlyph::kCoins + Fmt::Int(coins);
+  } else if (total > 0) {
+    icon = MoneyGlyph::kCashIcon;
+    price = Fmt::Float(total);
+  } else {
+    icon = MoneyGlyph::kCoinsIcon;
+    price = Fmt::Int(coins);
+  }
+  SetText(row, "TotalPrize/currency_icon", icon);
+  SetText(row, "TotalPrize/txt_price", price);
+}
+
+void LivesCell(engine::GameObject* row, int lives, bool unlimited) {
+  LivesBadge b = LivesBadge::For(lives, unlimited);
+  engine::GameObject* hearts = row->FindChild("LivesRemaining/Lives");
+  engine::Text* text = TextAt(row, "LivesRemaining/txt_lives");
+  if (b.kind == LivesBadge::Kind::Hearts) {
+    if (text) text->text.clear();
+    if (hearts) {
+      auto& kids = hearts->transform().children();
+      for (size_t k = 0; k < kids.size(); ++k) SetActive(kids[k].get(), static_cast<int>(k) < b.hearts);
+    }
+  } else if (text) {
+    text->text = b.text;
+  }
+}
+
+void ConfirmCell(engine::GameObject* row, const char* textPath, std::initializer_list<const char*> painted,
+                 int joined, int minimum, const std::string& unit) {
+  const bool waiting = joined < minimum && minimum != 0;
+  const engine::Color colour = engine::Color::Hex(waiting ? "#E00A0A" : "#3876C8");
+  if (engine::Text* t = TextAt(row, textPath)) {
+    t->text = waiting ? "Will be confirmed when minimum " + Fmt::Int(minimum) + " " + unit + " join" : "Confirmed";
+    t->color = colour;
+  }
+  for (const char* p : painted)
+    if (engine::GameObject* g = row->FindChild(p))
+      if (auto* graphic = g->GetComponent<engine::Graphic>()) graphic->color = colour;
+}
+
+void TimeLeftCell(engine::GameObject* row, platform::DateTime end, platform::DateTime now) {
+  SetText(row, "TimeRemaining/txt_timeLeft", TimeLeftText(end - now));
+}
+
+void FillBar(engine::GameObject* row, const char* path, int joined, int max) {
+  if (engine::Image* bar = ImageAt(row, path))
+    bar->SetFillAmount(max > 0 ? static_cast<float>(joined) / static_cast<float>(max) : 0.f);
+}
+
+}  // namespace arena::lobby
