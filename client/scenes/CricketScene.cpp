@@ -452,7 +452,10 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   Label("Text", tutorial, UiRect::Stretch(16), "Hold and drag to swing the bat", Style::bodySize)->raycastTarget =
       false;
 
-  GameObject* result = MakePanel("GameOverPanel", ui, UiRect::Centered(624, 360), Style::panel())->gameObject();
+  // Built in its hidden place above the screen: the first frame, drawn before
+  // any Start, must not show it.
+  GameObject* result =
+      MakePanel("GameOverPanel", ui, UiRect::Centered(624, 360, 0, 1000), Style::panel())->gameObject();
   Label("txt_title", result, UiRect::TopLeft(0, 24, 624, 60), "INNINGS OVER", Style::titleSize, Style::primary());
   Label("lbl_runs", result, UiRect::TopLeft(24, 110, 280, 48), "Runs", Style::bodySize, Style::textSecondary(),
         TextAnchor::MiddleLeft);

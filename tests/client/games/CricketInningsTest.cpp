@@ -2,6 +2,7 @@
 
 #include "client/games/cricket/RunZones.h"
 #include "engine/media/Audio.h"
+#include "engine/ui/UIDraw.h"
 #include "tests/client/games/CricketFixture.h"
 
 namespace arena::test {
@@ -39,6 +40,44 @@ TEST_F(CricketTest, SeededInningsReachEveryZone) {
   for (int runs : {0, 1, 2, 4, 6}) EXPECT_GT(zone[runs], 0) << runs;
   EXPECT_EQ(zone.size(), 5u);  // nothing but 0, 1, 2, 4 and 6 is ever scored
   EXPECT_GT(ballsOver, 0);
+}
+
+// Entered the way a join enters it: from the portrait lobby, with the join's
+// session values. The result panel shows from the frame the innings ends,
+// never before, and the innings ends in one score post.
+TEST_F(CricketTest, EnteredFromTheLobbyThePlayerBatsTheWholeInnings) {
+  server().AnswerJson("insert_contest_score", R"({"status":"success","error":"","leaderboard":[]})");
+  Load("LoginScene");
+  ASSERT_LT(engine::Screen::width(), engine::Screen::height());
+  platform::PlayerPrefs::SetInt("InGameTimer", 12);
+  gm()->SELECTED_GAME_ID = 5;
+  gm()->MULTIPLIER = 3;
+  gm()->IS_EXTRA_CHANCE = false;
+  gm()->SALT = "5f2c";
+  gm()->CURRENT_CONTEST_ID = 101;
+  engine::Random::InitState(5);
+  engine().LoadScene("Cricket");
+  auto resultShows = [] {
+    const engine::Rect screen(0, 0, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height()));
+    for (const engine::DrawCommand& c : engine::CollectUIDraw())
+      if (c.text == "INNINGS OVER" && c.rect.Overlaps(screen)) return true;
+    return false;
+  };
+  BatDriver driver(5);
+  int frames = 0;
+  for (; frames < 60 * 200 && (!game() || !game()->innings_ended()); ++frames) {
+    driver.Tick();
+    Frames(1);
+    ASSERT_EQ(resultShows(), game() && game()->innings_ended()) << "frame " << frames;
+  }
+  ASSERT_TRUE(game()->innings_ended());
+  EXPECT_GT(engine::Screen::width(), engine::Screen::height());
+  EXPECT_GT(machine()->No_ball, 1);
+  EXPECT_EQ(machine()->ball_limit, 12);
+  RunFor(3);
+  ASSERT_EQ(server().CountTo("insert_contest_score"), 1);
+  EXPECT_EQ(server().RequestsTo("insert_contest_score")[0]->Field("score"), std::to_string(game()->gamedata.runs));
 }
 
 TEST_F(CricketTest, BallsNobodyHitsAreBowledByTheStumps) {
