@@ -25,11 +25,11 @@ int BotBattles::BotTotal(const std::vector<int>& scores) {
   return total;
 }
 
-json BotBattles::Join(int playerId, int typeId, int gameId, int botId, const std::string& salt) {
+json BotBattles::Join(int playerId, int typeId, int gameId, int botId, const std::string& salt, int contestId) {
   BotBattle b;
   b.player_id = playerId;
   b.type_id = typeId;
-  b.contest_id = ++nextContest_;
+  b.contest_id = contestId > 0 ? contestId : ++nextContest_;
   std::uniform_int_distribution<int> pick(0, 5);
   b.bot_id = botId > 0 ? botId : 100 + pick(rng_);
   b.bot_name = kBotNames[(b.bot_id - 100 + 6) % 6];

@@ -32,7 +32,9 @@ class BotBattles {
   double secondsPerBotBall = 3;
   int cashPrize = 10;
 
-  nlohmann::json Join(int playerId, int typeId, int gameId, int botId, const std::string& salt);
+  // A contest id of 0 takes the next of the battles' own; the app's join passes
+  // the contest it opened (its fee paid and its salt kept).
+  nlohmann::json Join(int playerId, int typeId, int gameId, int botId, const std::string& salt, int contestId = 0);
   nlohmann::json LiveLeaderboard(int playerId, int contestId, Clock::time_point now = Clock::now());
   // The player's final score of the battle; false when there is no such battle.
   bool RecordScore(int playerId, int contestId, int botId, int score);

@@ -173,7 +173,6 @@ struct Sandbox::Impl {
         {"store/add_ref_code", {Auth::kPlayer, true, &Impl::AddRefCode}},
         {"store/update_rating", {Auth::kPlayer, true, &Impl::UpdateRating}},
         {"store/send_player_money", {Auth::kPlayer, true, &Impl::SendPlayerMoney}},
-        {"store/join_bot", {Auth::kPlayer, true, &Impl::JoinBot}},
         {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
         {"store/join_challenges", {Auth::kPlayer, true, &Impl::R<JoinChallenges>}},
         {"store/game_start", {Auth::kPlayer, true, &Impl::R<GameStart>}},
@@ -196,6 +195,11 @@ struct Sandbox::Impl {
         {"store/select_cosmetics", {Auth::kPlayer, true, &Impl::SelectCosmeticsEp}},
     };
     AddEndpoints(JoinEndpoints());
+    // One "join_bot": the join's handler charges the fee and opens the contest
+    // with its salt; the battles add the bot that the live leaderboard and the
+    // score post then know.
+    joinBotOfJoin = endpoints.at("store/join_bot").external;
+    endpoints["store/join_bot"] = {Auth::kPlayer, true, &Impl::JoinBot};
     if (state.contests.empty()) SeedJoinContests(state);
     LinkJoinContests(lobby, state);
     results = Results::Seed(state, NowSeconds());
@@ -631,9 +635,18 @@ struct Sandbox::Impl {
   json WmWithdraw(Call& c) { return Withdraw(c, "wm_withdraw", &Balances::wm); }
   json SuperWithdraw(Call& c) { return Withdraw(c, "super_withdraw", &Balances::super_winnings); }
 
+  std::function<json(Call&)> joinBotOfJoin;
   json JoinBot(Call& c) {
-    auto num = [&](const char* k) { return static_cast<int>(ParseWholeNumber(c.form.Get(k)).value_or(0)); };
-    return battles.Join(c.me->id, num("type_id"), num("game_id"), num("bot_id"), RandomSalt());
+    json answer = joinBotOfJoin(c);
+    if (answer.value("status", "") != "success") return answer;
+    auto num = [](const std::string& v) { return static_cast<int>(ParseWholeNumber(v).value_or(0)); };
+    const int contest = num(answer.value("contest_id", ""));
+    // A rematch names its bot and meets the same one again.
+    json bot = battles.Join(c.me->id, num(c.form.Get("type_id")), num(c.form.Get("game_id")),
+                            num(c.form.Get("bot_id")), answer.value("salt", ""), contest);
+    for (const char* k : {"bot_scores_string", "bot_name", "bot_fb_pic_url", "bot_profile_pic", "bot_id"})
+      answer[k] = bot[k];
+    return answer;
   }
   // A bot battle's score ends the battle; any other goes to its contest.
   json ContestScore(Call& c) {
@@ -650,12 +663,6 @@ struct Sandbox::Impl {
   json LiveLeaderboard(Call& c) {
     return battles.LiveLeaderboard(c.me->id,
                                    static_cast<int>(ParseWholeNumber(c.form.Get("contest_id")).value_or(0)));
-  }
-  std::string RandomSalt() {
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string s;
-    for (int i = 0; i < 16; ++i) s += digits[rng() % 36];
-    return s;
   }
 
   // ---- lobby (sandbox/Lobby.cpp) ------------------------------------------

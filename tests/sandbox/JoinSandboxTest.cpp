@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sandbox/Results.h"
 #include "sandbox/Sandbox.h"
 
 using arena::sandbox::Balances;
@@ -176,6 +177,33 @@ TEST_F(JoinSandboxTest, ABotBattleChargesItsFeeAndSendsTheBotsInnings) {
   EXPECT_EQ(live["status"], "success");
   EXPECT_TRUE(live["contest_id"].is_string());
   EXPECT_EQ(Money().wm, 5000);
+}
+
+// The bot of the join is the one the battle's score post and live leaderboard know.
+TEST_F(JoinSandboxTest, ABotBattleFromItsJoinTakesTheScoreAndAnswersTheLeaderboard) {
+  Balances b;
+  b.wm = 5000;
+  SetMoney(b);
+  json a = Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}});
+  ASSERT_EQ(a["status"], "success") << a.dump();
+  const std::string contest = a["contest_id"], bot = a["bot_id"];
+  json live = Post("get_live_leaderboard", {{"contest_id", contest}});
+  ASSERT_EQ(live["status"], "success") << live.dump();
+  EXPECT_EQ(live["is_result"], "0");
+  EXPECT_EQ(live["row"][1]["player_id"], bot);
+
+  const std::string hash =
+      arena::sandbox::Md5Hex(std::to_string(kRavi) + contest + "17" + a["salt"].get<std::string>());
+  json posted = Post("insert_contest_score", {{"contest_id", contest}, {"score", "17"}, {"bot_id", bot}, {"hash", hash}});
+  EXPECT_EQ(posted["status"], "success") << posted.dump();
+  EXPECT_EQ(Post("get_live_leaderboard", {{"contest_id", contest}})["row"][0]["highscore"], "17");
+
+  // The rematch names its bot and meets it again, in a contest of its own.
+  json again = Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}, {"bot_id", bot}});
+  ASSERT_EQ(again["status"], "success");
+  EXPECT_EQ(again["bot_id"], bot);
+  EXPECT_EQ(again["bot_name"], a["bot_name"]);
+  EXPECT_NE(again["contest_id"], contest);
 }
 
 }  // namespace
