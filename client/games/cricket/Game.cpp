@@ -154,6 +154,8 @@ void Game::BotBattleTest() {
 void Game::ShowGameOverPanel(bool p1_wasDisconnected, bool) {
   if (panelShown_) return;
   panelShown_ = true;
+  // An offer answered within its first second is not shown again over the result.
+  CancelInvoke("Delay");
   ShowResultPanel();
   if (BotBattle()) {
     scoreUpdaterBot->p1_score = gamedata.runs;
@@ -199,6 +201,7 @@ void Game::Delay() {
 }
 
 void Game::ContinueGame() {
+  CancelInvoke("Delay");
   if (AM) AM->SetBool("WICKET", false);
   Invoke("ActivateStump", 2);
 }

@@ -225,6 +225,27 @@ TEST_F(CricketTest, ExtraChanceTakenAndRefused) {
   }
 }
 
+// The offer shows again a second after the wicket, but not once the player
+// has answered it: skipped, or the video watched.
+TEST_F(CricketTest, AnExtraChanceAnsweredInItsFirstSecondIsNotOfferedAgain) {
+  for (bool skip : {true, false}) {
+    TearDown();
+    SetUp();
+    Load("Cricket");
+    gm()->IS_EXTRA_CHANCE = true;
+    game()->gamedata.balls = machine()->No_ball = 2;
+    Game::AddScore(0);
+    RunFor(0.3);
+    ASSERT_TRUE(IsActive("Canvas/panel_watchAdForExtraLive")) << skip;
+    if (skip) ASSERT_TRUE(Tap("Canvas/panel_watchAdForExtraLive/Panel/BtnSkip"));
+    else game()->gameOver->ContinueGame();  // the rewarded video's end
+    EXPECT_FALSE(IsActive("Canvas/panel_watchAdForExtraLive")) << skip;
+    RunFor(1.5);
+    EXPECT_FALSE(IsActive("Canvas/panel_watchAdForExtraLive")) << skip;
+    EXPECT_EQ(game()->innings_ended(), skip);
+  }
+}
+
 TEST_F(CricketTest, ResultPanelSlidesInAndEndScreenShowsASecondLater) {
   Load("Cricket");
   auto* rt = Find("Canvas/GameOverPanel")->GetComponent<engine::RectTransform>();
