@@ -214,19 +214,22 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
     e->sound = AudioClip::Create("ball_bounce", 0.2f);
     z->gameObject()->GetComponent<BoxCollider2D>()->SetSharedMaterial({0.4f, 0.55f});
   }
-  SixAnim* four = BoundaryZone("ZoneFour", "four", 400, Vector2(6.2f, kGround + 1.3f), Vector2(0.4f, 2.6f),
-                               Color::Hex("#0E1A2B"), fourBanner);
-  SixAnim* sixWall = BoundaryZone("ZoneSix", "six", 600, Vector2(6.2f, 2.05f), Vector2(0.4f, 3.1f),
-                                  Color::Hex("#17263C"), sixBanner);
-  SixAnim* sixSky = BoundaryZone("ZoneSixSky", "six", 600, Vector2(1.6f, 3.5f), Vector2(9.6f, 0.2f),
-                                 Color::Hex("#17263C"), sixBanner);
+  // The walls at the screen's edges are clear until a ball flashes them: drawn,
+  // they would bar the field and cover the HUD.
+  const Color clear(0, 0, 0, 0);
+  SixAnim* four = BoundaryZone("ZoneFour", "four", 400, Vector2(6.2f, kGround + 1.3f), Vector2(0.4f, 2.6f), clear,
+                               fourBanner);
+  SixAnim* sixWall = BoundaryZone("ZoneSix", "six", 600, Vector2(6.2f, 2.05f), Vector2(0.4f, 3.1f), clear,
+                                  sixBanner);
+  SixAnim* sixSky = BoundaryZone("ZoneSixSky", "six", 600, Vector2(1.6f, 3.5f), Vector2(9.6f, 0.2f), clear,
+                                 sixBanner);
   sixWall->sibiling = sixSky->gameObject();
   sixWall->hasSibiling = true;
   sixSky->sibiling = sixWall->gameObject();
   sixSky->hasSibiling = true;
   (void)four;
-  RunZone("ZoneOut", "out", 0, Vector2(-6.2f, 0.4f), Vector2(0.4f, 6.4f), Color::Hex("#17263C"));
-  RunZone("ZoneOutSky", "out", 0, Vector2(-4.8f, 3.5f), Vector2(3.2f, 0.2f), Color::Hex("#17263C"));
+  RunZone("ZoneOut", "out", 0, Vector2(-6.2f, 0.4f), Vector2(0.4f, 6.4f), clear);
+  RunZone("ZoneOutSky", "out", 0, Vector2(-4.8f, 3.5f), Vector2(3.2f, 0.2f), clear);
 
   // --- stumps: tagged out, so a ball that beats the bat is bowled
   GameObject* stumps = GameObject::New("Stumps");
@@ -377,13 +380,14 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   ScoreVFX* vfx2 = FloatingScore("ScoreVFX_2", Color::Hex("#FFAE0D"));
   GameObject* wicketFx = GameObject::New("WicketVFX");
   // Beside the result panel, over the batsman, so both show.
-  wicketFx->transform().localPosition = Vector3(-4.75f, 1.7f, 0);
+  wicketFx->transform().localPosition = Vector3(-4.7f, 1.7f, 0);
   auto* vfx3 = wicketFx->AddComponent<ScoreVFX>();
   vfx3->scale = {0.8f, 1.4f};
   vfx3->lifeTime = 1.6f;
-  Block("Burst", wicketFx, Vector2(0, 0), Vector2(2.9f, 0.9f), Color::Hex("#FF5A5F"), 26);
+  // At its largest (scale 1.4) it still ends inside the screen and short of the panel.
+  Block("Burst", wicketFx, Vector2(0, 0), Vector2(2.2f, 0.9f), Color::Hex("#FF5A5F"), 26);
   WorldText("Text", wicketFx, Vector2(0, 0), "OUT!", 72, Color::white(), TextAnchor::MiddleCenter, 30);
-  Sparks(wicketFx, Vector2(-0.55f, -3.5f), Color::Hex("#FFB700"), 30);  // from the stumps
+  Sparks(wicketFx, Vector2(-0.6f, -3.5f), Color::Hex("#FFB700"), 30);  // from the stumps
   wicketFx->SetActive(false);
 
   // --- the HUD in the world: runs top-left, strike rate and best below
@@ -436,13 +440,12 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
     // A contest has no opponent: the bar shows the overs; the runs are the field's own text.
     p1Name->text = "OVERS";
     p1Name->rectTransform()->anchoredPosition.x -= 80;
-    p1Balls->rectTransform()->anchoredPosition.x -= 190;
-    p1Balls->fontSize = Style::bodySize;
-    p1Balls->rectTransform()->sizeDelta.x = 200;
+    p1Balls->fontSize = Style::bigSize;
+    UiRect::TopLeft(16, 40, 288, 64).ApplyTo(p1Balls->rectTransform());
     p1Runs->gameObject()->SetActive(false);
     img1->gameObject()->SetActive(false);
-    bar->GetComponent<RectTransform>()->sizeDelta.x = 300;
-    bar->GetComponent<RectTransform>()->anchoredPosition.x += 158;
+    // The HUD's top-right corner, level with the runs at the top-left.
+    UiRect::TopLeft(1280 - 24 - 320, 24, 320, 112).ApplyTo(bar->GetComponent<RectTransform>());
   }
   machine->Remaning_ball = p1Balls;
 
