@@ -200,6 +200,7 @@ struct Sandbox::Impl {
     // score post then know.
     joinBotOfJoin = endpoints.at("store/join_bot").external;
     endpoints["store/join_bot"] = {Auth::kPlayer, true, &Impl::JoinBot};
+    AddEndpoints(ClanEndpoints());
     if (state.contests.empty()) SeedJoinContests(state);
     LinkJoinContests(lobby, state);
     results = Results::Seed(state, NowSeconds());

@@ -275,7 +275,8 @@ State State::Load(const std::string& dataDir) {
   if (auto p = ReadJson(dir / "players.json", false)) {
     try {
       for (const json& c : p->value("clans", json::array())) {
-        Clan clan{c.at("id").get<int>(), c.value("name", "")};
+        Clan clan{c.at("id").get<int>(), c.value("name", ""), c.value("tag", ""), c.value("logo_id", 1),
+                  c.value("wins", 0), c.value("leader_id", 0)};
         s.clans[clan.id] = clan;
       }
       for (const json& r : p->value("players", json::array())) {

@@ -118,6 +118,38 @@ struct DepositOffer {
 struct Clan {
   int id = 0;
   std::string name;
+  std::string tag;  // the code players join with
+  int logo_id = 1;
+  int wins = 0;
+  int leader_id = 0;
+};
+
+// A team contest: teams of `players_per_clan` members play it; the sandbox
+// models the joins of the signed-in players' teams and fixed rivals.
+struct TeamContest {
+  int id = 0, game_id = 0, type_id = 0;
+  std::string name, game_name, fee_type;
+  int players_per_clan = 1, max_clan = 2, min_clan = 0, max_lives = 0, entry_fee = 0;
+  int total_winnings = 0, coin_winnings = 0, clan_winnings = 0;
+  int other_clans = 0, other_clan_players = 0;
+  bool is_result = false, is_active = true, is_cancel = false;
+  int start_hours_ago = 0, duration = 24;
+  std::map<int, int> lives;  // joined player -> lives left
+};
+
+struct ClanInvite {
+  int id = 0, clan_id = 0, inviter_id = 0, player_id = 0;
+  std::string state = "pending";  // pending, accepted, rejected
+};
+
+struct ClanBook {
+  bool seeded = false;
+  std::vector<TeamContest> contests;
+  std::vector<ClanInvite> invites;
+  std::vector<int> greeted;  // players who got the welcome invitation
+  int next_invite_id = 7001;
+  // Challenge progress by (player, challenge): games counted, lives used.
+  std::map<std::pair<int, int>, int> challenge_times, challenge_lives_used;
 };
 
 // One prize row of a contest type's chart: ranks lower..upper each win `money`
@@ -165,6 +197,7 @@ struct State {
   Settings settings;
   std::map<int, Player> players;
   std::map<int, Clan> clans;
+  ClanBook clan_book;
   std::vector<CalendarDay> calendar;
   std::vector<WheelSlot> wheel;
   std::vector<DepositOffer> offers;

@@ -19,6 +19,8 @@
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SignInPanels.h"
+#include "client/scenes/TeamPanels.h"
+#include "client/social/Challenges.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
 
@@ -107,9 +109,7 @@ void BuildLoginScene(const AppConfig& config) {
   lobbyDeps.ads = ads;
   LobbyPanels lobbyPanels = BuildLobbyPanels(lobbyDeps);
   GameObject* home = lobbyPanels.home;
-  // The tab that challenges and clan invitations open; it leaves the top of
-  // the BackStack to the screen that opened it.
-  GameObject* team = Screen("team_panel", lobby, "Team", tabs, true, false);
+  GameObject* team = MakeTabPanel("team_panel", lobby, "Team");
   GameObject* wallet = Screen("wallet_panel", lobby, "Wallet", tabs, true);
   GameObject* profile = Screen("profile_panel", lobby, "Profile", tabs, true);
 
@@ -128,7 +128,7 @@ void BuildLoginScene(const AppConfig& config) {
   myContests->transform().SetSiblingIndex(home->transform().GetSiblingIndex() + 1);
   tabs->tabs = {home, myContests, team, wallet, profile};
   GameObject* leaderboard = results.leaderboardPanel;
-  GameObject* challenges = Screen("panel_challanges", lobby, "Challenges", tabs, true, false);
+  GameObject* challenges = MakeTabPanel("panel_challanges", lobby, "Challenges");
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
   GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
   for (GameObject* g : {battleResult, botResult})
@@ -178,6 +178,18 @@ void BuildLoginScene(const AppConfig& config) {
   entryDeps.leaderboard = leaderboard;
   ConfirmPanels entry = BuildConfirmPanels(entryDeps);
 
+  // The Team and Challenges tabs and the clan invitations.
+  TeamPanelsDeps teamDeps;
+  teamDeps.canvas = root;
+  teamDeps.teamPanel = team;
+  teamDeps.challengesPanel = challenges;
+  teamDeps.lobby = lobby;
+  teamDeps.gameLoader = entry.gameLoader;
+  teamDeps.errorHandler = eh;
+  teamDeps.tabHandler = tabs;
+  teamDeps.contest = contest;
+  teamDeps.confirm = entry.confirm;
+
   // The invite pop-up (its screen's Back returns to the home tab).
   GameObject* invitePopup = nullptr;
   {
@@ -201,6 +213,14 @@ void BuildLoginScene(const AppConfig& config) {
   eh->loading_screen = LoadingOverlay("loading_screen", root);
   eh->loading_screenLeague = LoadingOverlay("loading_screenLeague", root);
   FinishLobbyPanels(lobbyPanels, eh->loading_screen.get(), eh->loading_screenLeague.get(), tabs->btns[1].get());
+  teamDeps.loadingScreen = eh->loading_screen.get();
+  BuildTeamPanels(teamDeps);
+  BuildChallengesPanel(teamDeps);
+  teamDeps.notificationPanel = home->FindChild("notification_panel");
+  BuildNotificationPanel(teamDeps);
+  AddChallengesEntry(home, challenges);
+  // The spinner covers the team popups that wait on it.
+  eh->loading_screen->transform().SetAsLastSibling();
 
   // --- wallet screens (deposit, withdrawal, daily rewards and wheel, referral, rating)
   WalletPanelsDeps walletDeps;
@@ -307,6 +327,7 @@ void BuildLoginScene(const AppConfig& config) {
   eh->panel_maintenance =
       LobbyMessage("panel_maintenance", root, tabs, "We are down for maintenance. Please come back soon.");
   BuildJoinPopups(entryDeps, entry);
+  challenges->GetComponent<Challenges>()->panel_gameLoader = entry.gameLoader;
   // The bot battle's result panel runs the opponent search on the bot lobby.
   contest->networkManBot = BuildBattleResultBot(botResult, entry.botLobby, entry.gameLoader, eh, ads.fb);
   {

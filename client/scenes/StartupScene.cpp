@@ -3,6 +3,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/HariOm.h"
 #include "client/scenes/LobbyArt.h"
+#include "client/social/ClanLogos.h"
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "engine/ui/UiFactory.h"
@@ -31,7 +32,7 @@ GameObject* MakeGameManagerObject(const AppConfig& config) {
   gm->league_icons = lobbyart::LeagueIcons();
   gm->cosmetics = lobbyart::Cosmetics(6, 128);
   gm->cosmetics_small = lobbyart::Cosmetics(6, 48);
-  gm->avatars = table("clan_logo_", 12, Style::panelPressed());
+  gm->avatars = MakeClanLogos(12);
 
   // The push token and the notification channels are set up once per run:
   // only the run's first session object carries them, and it is the copy

@@ -17,5 +17,6 @@ inline constexpr const char* copy = "\xEE\x85\x8D";  // U+E14D
 inline constexpr const char* star = "\xEE\xA0\xB8";  // U+E838
 inline constexpr const char* lock = "\xEE\xA2\x97";  // U+E897
 inline constexpr const char* settings = "\xEE\xA2\xB8";  // U+E8B8
+inline constexpr const char* heart = "\xEE\xA1\xBD";  // U+E87D
 
 }  // namespace engine::Icons

@@ -1,0 +1,579 @@
+#include "client/social/ClanHandler.h"
+
+#include "client/core/ErrorHandler.h"
+#include "client/core/Formats.h"
+#include "client/core/GameManager.h"
+#include "client/core/MainTabHandler.h"
+#include "client/core/PictureDownload.h"
+#include "client/core/PictureTable.h"
+#include "client/core/ScreenKit.h"
+#include "client/lobby/Contest.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RichText.h"
+#include "platform/device/Device.h"
+#include "platform/http/Web.h"
+#include "platform/json/JSON.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/Fmt.h"
+
+namespace arena {
+
+using engine::GameObject;
+using platform::Fmt;
+
+namespace {
+
+constexpr const char* kCodePrefix = "Team Code: ";
+
+// Names typed by other players are shown as typed, never as markup.
+std::string Plain(const std::string& s) { return engine::RichText::Escape(s); }
+
+void SetShown(GameObject* root, std::string_view path, bool on) {
+  GameObject* g = path.empty() ? root : (root ? root->FindChild(path) : nullptr);
+  if (g) screen::SetActive(g, on);
+}
+
+void Fill(GameObject* root, std::string_view path, float v) {
+  GameObject* g = root ? root->FindChild(path) : nullptr;
+  if (auto* img = g ? g->GetComponent<engine::Image>() : nullptr) img->SetFillAmount(v);
+}
+
+void SetSprite(GameObject* root, std::string_view path, engine::SpritePtr s) {
+  GameObject* g = path.empty() ? root : (root ? root->FindChild(path) : nullptr);
+  if (auto* img = g ? g->GetComponent<engine::Image>() : nullptr) img->sprite = std::move(s);
+}
+
+void Tint(GameObject* root, std::string_view path, engine::Color c) {
+  GameObject* g = root ? root->FindChild(path) : nullptr;
+  if (!g) return;
+  if (auto* t = g->GetComponent<engine::Text>()) t->color = c;
+  if (auto* i = g->GetComponent<engine::Image>()) i->color = c;
+}
+
+void ClearChildren(GameObject* g) {
+  if (!g) return;
+  for (auto& child : g->transform().children()) engine::Destroy(child.get());
+}
+
+// The code that the head's code line carries, without its prefix.
+std::string CodeOf(const engine::Text* code) {
+  if (!code) return {};
+  const std::string& t = code->text;
+  return t.size() > 11 ? t.substr(11) : std::string();
+}
+
+std::string FeeText(int fee, const std::string& type) {
+  if (fee == 0) return "FREE";
+  return std::string(type == "c" ? MoneyGlyph::kCoinsYellow : MoneyGlyph::kCash) + Fmt::Int(fee);
+}
+
+std::string PrizeText(int cash, int coins) {
+  if (cash >= 1 && coins >= 1)
+    return std::string(MoneyGlyph::kCash) + Fmt::Int(cash) + "   " + MoneyGlyph::kCoinsYellow + Fmt::Int(coins);
+  if (cash < 1) return std::string(MoneyGlyph::kCoinsYellow) + Fmt::Int(coins);
+  return std::string(MoneyGlyph::kCash) + Fmt::Int(cash);
+}
+
+// A team size of 0 is outside the format; it fills nothing rather than divide by it.
+float Share(int part, int whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.f; }
+
+platform::Form BaseForm() { return screen::SessionForm(); }
+
+}  // namespace
+
+void ClanHandler::Awake() { RegisterMethod("Delay", [this] { Delay(); }); }
+
+void ClanHandler::OnEnable() {
+  GameManager* gm = GameManager::instance;
+  shown_ = true;
+  if (gm && gm->IS_STORE_BUILD) {
+    screen::Show(upcomingPanel);
+    screen::Hide(panel_notInClan);
+    screen::Hide(panel_inClan);
+  }
+  if (gm) gm->fromTeamPage = true;
+  if (tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
+  screen::Show(loading_screen);
+  StartTask(RequestClanInfo());
+  if (contest) contest->GetUserMoney(txt_ownMoney.get(), txt_ownCoins.get());
+}
+
+void ClanHandler::OnDisable() {
+  shown_ = false;
+  if (GameManager* gm = GameManager::instance) gm->fromTeamPage = false;
+  screen::Hide(loading_screen);
+  if (tabHandler) tabHandler->currentVisibleObject.Remove(gameObject());
+  // Hiding the tab ends the share task before it could clear its guard.
+  isProcessing = false;
+}
+
+void ClanHandler::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackButton();
+}
+
+void ClanHandler::BackButton() {
+  if (!tabHandler) return;
+  GameObject* top = tabHandler->currentVisibleObject.TopAtBackPress();
+  if (!top) return;
+  if (top == gameObject()) {
+    MainTabHandler* tabs = tabHandler.get();
+    gameObject()->SetActive(false);
+    tabs->ChangeTab(1);
+    return;
+  }
+  if (top == clan_infoPanel.get()) CloseClanInfo();
+  else if (top == createClan_popUp.get()) CloseCreateClan();
+  else if (top == joinClan_popUp.get()) CloseJoinClan();
+  else if (top == avatar_popUp.get()) CloseAvatarSelection();
+  else if (top == leaveClan_panel.get()) CloseLeaveClanPopUp();
+  else if (top == changeClanName_panel.get()) CloseChangeClanName();
+  else if (top == nudgeTeamMates_panel.get()) CloseNudgePanel();
+}
+
+void ClanHandler::Open(const ObjRef& panel) {
+  if (!panel) return;
+  panel->SetActive(true);
+  if (tabHandler) tabHandler->currentVisibleObject.Add(panel.get());
+}
+
+void ClanHandler::Close(const ObjRef& panel) {
+  if (!panel) return;
+  panel->SetActive(false);
+  if (tabHandler) tabHandler->currentVisibleObject.Remove(panel.get());
+}
+
+void ClanHandler::GetClanInfo() { StartTask(RequestClanInfo()); }
+void ClanHandler::OpenClanInfo() { Open(clan_infoPanel); }
+void ClanHandler::CloseClanInfo() { Close(clan_infoPanel); }
+void ClanHandler::OpenCreateClan() { Open(createClan_popUp); }
+void ClanHandler::CloseCreateClan() { Close(createClan_popUp); }
+void ClanHandler::OpenJoinClan() { Open(joinClan_popUp); }
+void ClanHandler::CloseJoinClan() { Close(joinClan_popUp); }
+void ClanHandler::OpenAvatarPopUp() { Open(avatar_popUp); }
+void ClanHandler::CloseAvatarSelection() { Close(avatar_popUp); }
+void ClanHandler::OpenLeaveClan() { Open(leaveClan_panel); }
+void ClanHandler::CloseLeaveClanPopUp() { Close(leaveClan_panel); }
+void ClanHandler::OpenChangeClanNamePanel() { Open(changeClanName_panel); }
+void ClanHandler::CloseChangeClanName() { Close(changeClanName_panel); }
+void ClanHandler::CloseNudgePanel() { Close(nudgeTeamMates_panel); }
+
+void ClanHandler::CreateClan(engine::InputField* field) {
+  screen::Show(loading_screen);
+  StartTask(RequestCreateClan(field ? field->text() : std::string()));
+}
+void ClanHandler::JoinClan(engine::InputField* field) { StartTask(RequestJoinClan(field ? field->text() : std::string())); }
+void ClanHandler::LeaveClan() { StartTask(RequestLeaveClan()); }
+void ClanHandler::ChangeClanName(engine::InputField* field) {
+  StartTask(RequestChangeName(field ? field->text() : std::string()));
+}
+
+void ClanHandler::ConfirmAvatar() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  // Nothing chosen, or a number past the logo set: keep the picture and the popup.
+  engine::SpritePtr logo = PictureForLogo(gm->avatars, gm->CLAN_LOGO_ID);
+  if (gm->CLAN_LOGO_ID < 1 || !logo) return;
+  if (img_teamPhoto) img_teamPhoto->sprite = logo;
+  platform::PlayerPrefs::SetInt("clan_logo_id", gm->CLAN_LOGO_ID);
+  CloseAvatarSelection();
+}
+
+engine::Task ClanHandler::RequestClanInfo() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  platform::Form form = BaseForm();
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + getClanInfo_url, form);
+  engine::Debug::Log("clan_info: " + r.text);
+  screen::Hide(loading_screen);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  std::optional<ClanData> parsed = ClanData::Parse(r.text);
+  if (!parsed) co_return;  // unreadable: the panels and the record stay
+  clan_data = std::move(parsed);
+  const ClanData& d = *clan_data;
+  if (d.status != 1) {
+    screen::Show(panel_notInClan);
+    screen::Hide(panel_inClan);
+    co_return;
+  }
+  gm->CLAN_ID = d.clan_id;
+  platform::PlayerPrefs::SetInt("clan_id", d.clan_id);
+  gm->CLAN_LOGO_ID = d.clan_logoId;
+  platform::PlayerPrefs::SetInt("clan_logo_id", d.clan_logoId);
+  screen::Hide(panel_notInClan);
+  screen::Show(panel_inClan);
+  ShowHead(d);
+  DisplayActiveLeagueData(d);
+  DisplayCompletedLeagueData(d);
+  ShowMembers(d);
+}
+
+void ClanHandler::ShowHead(const ClanData& d) {
+  GameObject* head = panel_head.get();
+  GameManager* gm = GameManager::instance;
+  screen::SetChildText(head, "txt_clanName", Plain(d.clan_name));
+  screen::SetChildText(head, "txt_gamesWon", "Games Won: " + Fmt::Int(d.clan_wins));
+  // The code line stays plain text: its tail is what share and copy hand on.
+  if (engine::Text* code = screen::ChildText(head, "txt_code")) {
+    code->supportRichText = false;
+    code->text = kCodePrefix + d.clan_tag;
+  }
+  if (gm) SetSprite(head, "img_clanIcon/Image", PictureForLogo(gm->avatars, d.clan_logoId));
+}
+
+void ClanHandler::ShowMembers(const ClanData& d) {
+  GameObject* info = clan_infoPanel.get();
+  GameManager* gm = GameManager::instance;
+  screen::SetChildText(info, "panel/PanelTop/txt_clanName", Plain(d.clan_name));
+  if (gm) SetSprite(info, "panel/PanelTop/img_clanIcon/Image", PictureForLogo(gm->avatars, d.clan_logoId));
+  GameObject* list = scrollRect_playerList.get();
+  ClearChildren(list);
+  if (txt_clanMembers) txt_clanMembers->text = "Team Members (" + Fmt::Int(static_cast<int>(d.player_id.size())) + ")";
+  if (!list || !memberRowTemplate) return;
+  for (size_t i = 0; i < d.player_id.size(); ++i) {
+    GameObject* row = engine::Instantiate(memberRowTemplate.get(), &list->transform());
+    row->SetActive(true);
+    screen::SetChildText(row, "txt_index", Fmt::Int(static_cast<int>(i + 1)));
+    screen::SetChildText(row, "txt_name", Plain(d.player_name[i]));
+    SetShown(row, "txt_role", d.player_id[i] == d.leader_playerId);
+    LoadMemberPicture(row->FindChild("profile_pic/Image"), d, i);
+  }
+}
+
+void ClanHandler::LoadMemberPicture(GameObject* holder, const ClanData& d, size_t i) {
+  GameManager* gm = GameManager::instance;
+  auto* raw = holder ? holder->GetComponent<engine::RawImage>() : nullptr;
+  if (!raw || !gm) return;
+  auto has = [](const std::string& s) { return !s.empty() && s != "null"; };
+  if (has(d.upload_img_url[i])) StartTask(DownloadPicture(raw, gm->upload_imageUrl + d.upload_img_url[i]));
+  else if (has(d.fb_pic_url[i])) StartTask(DownloadPicture(raw, d.fb_pic_url[i]));
+}
+
+void ClanHandler::FillContestRow(GameObject* row, const TeamContestRow& g, size_t i) {
+  GameManager* gm = GameManager::instance;
+  const int size = g.players_per_clan[i];
+  screen::SetChildText(row, "txt_contestId", Fmt::Int(g.contest_id[i]));
+  screen::SetChildText(row, "txt_contestType", Fmt::Int(g.type_id[i]));
+  screen::SetChildText(row, "txt_contestName", Plain(g.contest_name[i]));
+  screen::SetChildText(row, "txt_gameName", Plain(g.game_name[i]));
+  if (gm) {
+    SetSprite(row, "img_contest", PictureForContestType(gm->league_icons, g.type_id[i]));
+    SetSprite(row, "img_gameIcon", PictureForGame(gm->gameIcons, g.game_id[i]));
+  }
+  screen::SetChildText(row, "EntryFee/txt_entryFee", FeeText(g.entry_fee[i], g.fee_type[i]));
+  screen::SetChildText(row, "TotalPrize/txt_prize", PrizeText(g.total_winnings[i], g.total_coinWinnings[i]));
+  screen::SetChildText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(g.max_clans[i] * size));
+  screen::SetChildText(row, "Teams/Team1/txt_playersJoined",
+                       Fmt::Int(g.joined_MyClanPlayers[i]) + "/" + Fmt::Int(size) + " JOINED");
+  screen::SetChildText(row, "Teams/Team2/txt_playersJoined",
+                       Fmt::Int(g.joined_OtherClanPlayers[i]) + "/" + Fmt::Int(size) + " JOINED");
+  Fill(row, "Teams/Team1/bar_front", Share(g.joined_MyClanPlayers[i], size));
+  Fill(row, "Teams/Team2/bar_front", Share(g.joined_OtherClanPlayers[i], size));
+}
+
+void ClanHandler::DisplayActiveLeagueData(const ClanData& data) {
+  GameObject* list = scrollRect_activeLeagues.get();
+  if (!list) return;
+  const TeamContestRow& g = data.active;
+  if (engine::Transform* up = list->transform().parent(); up && up->parent())
+    SetShown(up->parent()->gameObject(), "txt_noActiveContest", g.size() == 0);
+  ClearChildren(list);
+  if (!activeRowTemplate) return;
+  engine::Ref<ClanHandler> self(this);
+  for (size_t i = 0; i < g.size(); ++i) {
+    if (g.is_result[i] != 0) continue;
+    GameObject* row = engine::Instantiate(activeRowTemplate.get(), &list->transform());
+    row->SetActive(true);
+    FillContestRow(row, g, i);
+    const bool closeToMin = g.joined_clans[i] < g.min_clans[i] && g.min_clans[i] != 0;
+    const engine::Color note = engine::Color::Hex(closeToMin ? "#E00A0A" : "#3876C8");
+    screen::SetChildText(row, "txt_info1", closeToMin ? "Will be confirmed when minimum " +
+                                                            Fmt::Int(g.min_clans[i]) + " teams join"
+                                                      : "Confirmed");
+    Tint(row, "txt_info1", note);
+    Tint(row, "img_info1", note);
+    if (g.max_lives[i] == 0) {
+      SetShown(row, "LivesRemaining/txt_lives", true);
+      screen::SetChildText(row, "LivesRemaining/txt_lives", "Unlimited");
+    } else if (g.lives[i] == 0) {
+      SetShown(row, "LivesRemaining/txt_lives", true);
+      screen::SetChildText(row, "LivesRemaining/txt_lives", "None");
+    }
+    if (GameObject* hearts = row->FindChild("LivesRemaining/Lives")) {
+      int n = 0;
+      for (auto& h : hearts->transform().children()) {
+        if (n < g.lives[i] && g.max_lives[i] != 0) h->SetActive(true);
+        ++n;
+      }
+    }
+    const bool joined = g.isPlayerJoined[i];
+    if (g.is_active[i] != 0) {
+      screen::SetChildText(row, "TimeRemaining/txt_timeLeft", TimeLeftText(g.end_time[i] - g.current_time));
+      const bool shortTeam = g.joined_MyClanPlayers[i] < g.players_per_clan[i];
+      SetShown(row, "BtnPlay", joined);
+      SetShown(row, "BtnJoin", !joined && shortTeam);
+      SetShown(row, "BtnView", !joined && !shortTeam);
+      SetShown(row, "BtnInvite", joined && shortTeam);
+      SetShown(row, "txt_inviteTeamMates", joined && shortTeam);
+    } else {
+      SetShown(row, "BtnPlay", false);
+      SetShown(row, "txt_calculatingResult", true);
+      screen::SetChildText(row, "TimeRemaining/txt_timeLeft", "00h 00m");
+    }
+    const std::string id = Fmt::Int(g.contest_id[i]);
+    engine::Ref<Contest> c(contest.get());
+    auto bind = [row](const char* name, std::function<void()> fn) {
+      GameObject* b = row->FindChild(name);
+      if (auto* btn = b ? b->GetComponent<engine::Button>() : nullptr) {
+        btn->onClick.RemoveAllListeners();
+        btn->onClick.AddListener(std::move(fn));
+      }
+    };
+    bind("BtnPlay", [c, id] { if (c) c->JoinTeamContest(id); });
+    bind("BtnJoin", [c, id] { if (c) c->JoinTeamContest(id); });
+    bind("BtnView", [c, id] { if (c) c->ShowTeamLeaderboard(id); });
+    bind("BtnInvite", [self, id] { if (self) self->OpenNudgePanel(id); });
+  }
+}
+
+void ClanHandler::DisplayCompletedLeagueData(const ClanData& data) {
+  GameObject* list = scrollRect_completedLeagues.get();
+  ClearChildren(list);
+  if (!list || !completedRowTemplate) return;
+  const TeamContestRow& g = data.completed;
+  for (size_t i = 0; i < g.size(); ++i) {
+    GameObject* row = engine::Instantiate(completedRowTemplate.get(), &list->transform());
+    row->SetActive(true);
+    if (g.isPlayerJoined[i])
+      if (auto* img = row->GetComponent<engine::Image>()) img->color = engine::Color::Hex("#DAF7DB");
+    FillContestRow(row, g, i);
+    SetShown(row, "img_winner", g.clan_winnings[i] >= 1);
+    screen::SetChildText(row, "TimeRemaining/txt_timeLeft", g.start_time[i].ToString());
+    const bool cancelled = g.is_cancel[i] == 1;
+    SetShown(row, "BtnLeaderboard", !cancelled);
+    if (cancelled) {
+      SetShown(row, "img_info1", true);
+      SetShown(row, "txt_info1", true);
+    }
+    const std::string id = Fmt::Int(g.contest_id[i]);
+    engine::Ref<Contest> c(contest.get());
+    if (GameObject* b = row->FindChild("BtnLeaderboard"))
+      if (auto* btn = b->GetComponent<engine::Button>()) {
+        btn->onClick.RemoveAllListeners();
+        btn->onClick.AddListener([c, id] { if (c) c->ShowTeamLeaderboard(id); });
+      }
+  }
+}
+
+engine::Task ClanHandler::RequestCreateClan(std::string name) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  platform::Form form;
+  form.AddField("player_id", gm->PLAYER_ID);
+  form.AddField("login_token", gm->LOGIN_TOKEN);
+  form.AddField("clan_name", name);
+  form.AddField("clan_logo", gm->CLAN_LOGO_ID);
+  form.AddField("version_no", gm->VERSION_NO);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + createClan_url, form);
+  engine::Debug::Log("create_clan: " + r.text);
+  screen::Hide(loading_screen);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  const platform::JSONNode root = platform::JSON::Parse(r.text);
+  if (root["status"].Value() != "success") {
+    if (errorHandler) errorHandler->HandleError(r.text);
+    co_return;
+  }
+  bool ok = false;
+  const int id = root["clan_id"].AsInt(&ok);
+  if (!ok) co_return;
+  gm->CLAN_ID = id;
+  platform::PlayerPrefs::SetInt("clan_id", id);
+  CloseCreateClan();
+  StartTask(RequestClanInfo());
+}
+
+engine::Task ClanHandler::RequestJoinClan(std::string code) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  platform::Form form;
+  form.AddField("player_id", gm->PLAYER_ID);
+  form.AddField("login_token", gm->LOGIN_TOKEN);
+  form.AddField("clan_tag", code);
+  form.AddField("version_no", gm->VERSION_NO);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + joinClan_url, form);
+  engine::Debug::Log("join_clan: " + r.text);
+  screen::Hide(loading_screen);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  const platform::JSONNode root = platform::JSON::Parse(r.text);
+  if (root["status"].Value() != "success") {
+    if (errorHandler) errorHandler->HandleError(r.text);
+    co_return;
+  }
+  bool ok = false;
+  const int id = root["clan_id"].AsInt(&ok);
+  if (!ok) co_return;
+  gm->CLAN_ID = id;
+  platform::PlayerPrefs::SetInt("clan_id", id);
+  CloseJoinClan();
+  StartTask(RequestClanInfo());
+}
+
+engine::Task ClanHandler::RequestLeaveClan() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  platform::Form form = BaseForm();
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + leaveClan_url, form);
+  engine::Debug::Log("left_clan: " + r.text);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
+    if (errorHandler) errorHandler->HandleError(r.text);
+    co_return;
+  }
+  CloseLeaveClanPopUp();
+  CloseClanInfo();
+  screen::Hide(panel_inClan);
+  screen::Show(panel_notInClan);
+}
+
+engine::Task ClanHandler::RequestChangeName(std::string name) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  platform::Form form = BaseForm();
+  form.AddField("clan_name", name);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + changeName_url, form);
+  engine::Debug::Log("clan_change_name: " + r.text);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    CloseChangeClanName();
+    co_return;
+  }
+  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
+    if (errorHandler) errorHandler->HandleError(r.text);
+  }
+}
+
+// --- sharing, nudges and league invites
+
+void ClanHandler::ShareBtnPress(engine::Text* code) {
+  if (isProcessing) return;
+  StartTask(ShareRefCode(CodeOf(code)));
+}
+
+engine::Task ClanHandler::ShareRefCode(std::string code) {
+  isProcessing = true;
+  co_await engine::WaitForSecondsRealtime(0.3);
+  if (platform::Device::runsOnAndroid()) {
+    platform::Device::Share(productUrl + kShareMiddle + code, kChooserTitle);
+    co_await engine::WaitForSecondsRealtime(1);
+  }
+  co_await engine::WaitUntil([this] { return isFocus; });
+  isProcessing = false;
+}
+
+void ClanHandler::BtnCopyToClipBoard(engine::Text* code) {
+  platform::Device::SetClipboard(CodeOf(code));
+  screen::Show(copiedToClipBoardMsg);
+  Invoke("Delay", 2);
+}
+
+void ClanHandler::Delay() { screen::Hide(copiedToClipBoardMsg); }
+
+void ClanHandler::SetNudgeNames(int contestId) {
+  const TeamContestRow& g = clan_data->active;
+  for (size_t i = 0; i < g.size(); ++i)
+    if (g.contest_id[i] == contestId) {
+      nudge_gameName = g.game_name[i];
+      nudge_contestName = g.contest_name[i];
+    }
+}
+
+void ClanHandler::StoreDataForNudge(const std::string& contestIdText) {
+  std::optional<int> id = screen::StrictWholeNumber(contestIdText);
+  if (!clan_data || clan_data->status != 1 || !id) {
+    engine::Debug::Log("nudge: no team record to take the contest from");
+    return;
+  }
+  SetNudgeNames(*id);
+}
+
+void ClanHandler::OpenNudgePanel(const std::string& contestIdText) {
+  std::optional<int> id = screen::StrictWholeNumber(contestIdText);
+  if (!clan_data || clan_data->status != 1 || !id) {
+    engine::Debug::Log("nudge: no team record to list the team mates from");
+    return;
+  }
+  GameObject* list = nudge_scrolRect.get();
+  ClearChildren(list);
+  SetNudgeNames(*id);
+  const ClanData& d = *clan_data;
+  if (list && nudgeRowTemplate) {
+    engine::Ref<ClanHandler> self(this);
+    for (size_t i = 0; i < d.player_id.size(); ++i) {
+      GameObject* row = engine::Instantiate(nudgeRowTemplate.get(), &list->transform());
+      row->SetActive(true);
+      screen::SetChildText(row, "txt_index", Fmt::Int(static_cast<int>(i + 1)));
+      LoadMemberPicture(row->FindChild("img_avatar/img"), d, i);
+      const std::string pid = Fmt::Int(d.player_id[i]);
+      screen::SetChildText(row, "txt_playerId", pid);
+      screen::SetChildText(row, "txt_playerName", Plain(d.player_name[i]));
+      for (const char* name : {"BtnInvite", "BtnNudge"}) {
+        GameObject* b = row->FindChild(name);
+        auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+        if (!btn) continue;
+        btn->onClick.RemoveAllListeners();
+        const bool invite = name[3] == 'I';
+        btn->onClick.AddListener([self, pid, invite] {
+          if (!self) return;
+          if (invite) self->InvitePlayer(pid);
+          else self->NudgePlayer(pid);
+        });
+      }
+    }
+  }
+  Open(nudgeTeamMates_panel);
+}
+
+void ClanHandler::InvitePlayer(const std::string& playerIdText) {
+  std::optional<int> id = screen::StrictWholeNumber(playerIdText);
+  if (!id || !nudge_contestName || !nudge_gameName) {
+    engine::Debug::Log("league_invite: no contest chosen yet; nothing sent");
+    return;
+  }
+  StartTask(RequestNudgePlayer(*id, invitePlayer_url));
+}
+
+void ClanHandler::NudgePlayer(const std::string& playerIdText) {
+  std::optional<int> id = screen::StrictWholeNumber(playerIdText);
+  if (!id || !nudge_contestName || !nudge_gameName) {
+    engine::Debug::Log("nudge: no contest chosen yet; nothing sent");
+    return;
+  }
+  StartTask(RequestNudgePlayer(*id, nudgePlayer_url));
+}
+
+engine::Task ClanHandler::RequestNudgePlayer(int otherPlayerId, std::string endpoint) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  platform::Form form;
+  form.AddField("player_id", gm->PLAYER_ID);
+  form.AddField("otherPlayer_id", otherPlayerId);
+  form.AddField("contest_name", nudge_contestName.value_or(""));
+  form.AddField("game_name", nudge_gameName.value_or(""));
+  form.AddField("login_token", gm->LOGIN_TOKEN);
+  form.AddField("version_no", gm->VERSION_NO);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + endpoint, form);
+  (void)platform::JSON::Parse(r.text);  // the answer is not acted on
+}
+
+}  // namespace arena

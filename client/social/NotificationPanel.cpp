@@ -1,0 +1,166 @@
+#include "client/social/NotificationPanel.h"
+
+#include "client/core/ErrorHandler.h"
+#include "client/core/GameManager.h"
+#include "client/core/MainTabHandler.h"
+#include "client/core/ScreenKit.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UI.h"
+#include "platform/http/Web.h"
+#include "platform/json/JSON.h"
+#include "platform/text/Fmt.h"
+
+namespace arena {
+
+using engine::GameObject;
+
+namespace {
+std::optional<int> IdOf(GameObject* idText) {
+  engine::Text* t = screen::ChildText(idText, "");
+  return t ? screen::StrictWholeNumber(t->text) : std::nullopt;
+}
+}  // namespace
+
+void NotificationPanel::OnEnable() {
+  screen::Hide(loadingScreen);
+  StartTask(RequestInvites());
+}
+
+engine::Task NotificationPanel::RequestInvites() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  form = screen::SessionForm();
+  engine::Debug::Log("PLAYER_ID" + platform::Fmt::Int(gm->PLAYER_ID));
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + myInvites_url, form);
+  engine::Debug::Log("my_invites: " + r.text);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  NotificationData d = ProcessJson(r.text);
+  notificationData = d;
+  if (d.status == 1) {
+    DisplayData(d);
+    screen::Hide(loadingScreen);
+  } else if (d.status == 2) {
+    screen::Show(txt_noNotification);
+    DisplayData(NotificationData{});
+    screen::Hide(loadingScreen);
+  } else if (errorHandler) {
+    errorHandler->HandleError(r.text);
+  }
+}
+
+NotificationData NotificationPanel::ProcessJson(const std::string& body) {
+  const platform::JSONNode root = platform::JSON::Parse(body);
+  NotificationData d;
+  const std::string status = root["status"].Value();
+  if (status == "success") {
+    d.status = 1;
+    const platform::JSONNode rows = root["row"];
+    for (int i = 0; i < rows.Count(); ++i) {
+      bool ok = false;
+      const int id = rows[i]["invitation_id"].AsInt(&ok);
+      if (!ok) continue;  // a row without a usable id could be neither accepted nor rejected
+      d.invitation_id.push_back(id);
+      d.inviter_name.push_back(rows[i]["inviter_name"].Value());
+      d.clan_name.push_back(rows[i]["clan_name"].Value());
+    }
+    screen::Hide(txt_noNotification);
+  } else if (status == "empty") {
+    d.status = 2;
+  }
+  return d;
+}
+
+void NotificationPanel::DisplayData(const NotificationData& d) {
+  GameObject* list = scrolRect.get();
+  if (!list) return;
+  for (auto& c : list->transform().children()) engine::Destroy(c.get());
+  if (!rowTemplate) return;
+  engine::Ref<NotificationPanel> self(this);
+  for (size_t i = 0; i < d.invitation_id.size(); ++i) {
+    GameObject* row = engine::Instantiate(rowTemplate.get(), &list->transform());
+    row->SetActive(true);
+    screen::SetChildText(row, "Panel1/Text",
+                         engine::RichText::Escape(d.inviter_name[i]) + " has invited you to join " +
+                             engine::RichText::Escape(d.clan_name[i]));
+    screen::SetChildText(row, "Panel1/txt_inviteId", platform::Fmt::Int(d.invitation_id[i]));
+    engine::Ref<GameObject> idText(row->FindChild("Panel1/txt_inviteId"));
+    auto bind = [&](const char* name, bool accept) {
+      GameObject* b = row->FindChild(name);
+      auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+      if (!btn) return;
+      btn->onClick.RemoveAllListeners();
+      btn->onClick.AddListener([self, idText, accept] {
+        if (!self) return;
+        if (accept) self->AcceptInvitation(idText.get());
+        else self->RejectInvitation(idText.get());
+      });
+    };
+    bind("Panel1/BtnAccept", true);
+    bind("Panel1/BtnReject", false);
+  }
+}
+
+void NotificationPanel::AcceptInvitation(GameObject* idText) {
+  if (std::optional<int> id = IdOf(idText)) StartTask(RequestAccept(*id));
+}
+
+void NotificationPanel::RejectInvitation(GameObject* idText) { StartTask(RequestReject(engine::Ref<GameObject>(idText))); }
+
+engine::Task NotificationPanel::RequestAccept(int inviteId) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) co_return;
+  form = platform::Form();
+  form.AddField("player_id", gm->PLAYER_ID);
+  form.AddField("invite_id", inviteId);
+  form.AddField("login_token", gm->LOGIN_TOKEN);
+  form.AddField("version_no", gm->VERSION_NO);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + acceptInvites_url, form);
+  engine::Debug::Log("accept_invites: " + r.text);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
+    if (errorHandler) errorHandler->HandleError(r.text);
+    co_return;
+  }
+  // Switch tabs first: hiding the panel ends this task.
+  MainTabHandler* tabs = tabHandler.get();
+  GameObject* self = gameObject();
+  if (tabs) {
+    tabs->currentVisibleObject.Remove(self);
+    tabs->ChangeTab(3);
+  }
+  self->SetActive(false);
+}
+
+engine::Task NotificationPanel::RequestReject(engine::Ref<GameObject> idText) {
+  GameManager* gm = GameManager::instance;
+  std::optional<int> id = IdOf(idText.get());
+  if (!gm || !id) co_return;
+  form = platform::Form();
+  form.AddField("player_id", gm->PLAYER_ID);
+  form.AddField("invite_id", *id);
+  form.AddField("login_token", gm->LOGIN_TOKEN);
+  form.AddField("version_no", gm->VERSION_NO);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + rejectInvites_url, form);
+  engine::Debug::Log("reject_invites: " + r.text);
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    co_return;
+  }
+  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
+    if (errorHandler) errorHandler->HandleError(r.text);
+    co_return;
+  }
+  if (!idText) co_return;
+  GameObject* panel1 = idText->transform().parent() ? idText->transform().parent()->gameObject() : nullptr;
+  if (panel1) panel1->SetActive(false);
+  if (GameObject* row = panel1 && panel1->transform().parent() ? panel1->transform().parent()->gameObject() : nullptr)
+    if (GameObject* p2 = row->FindChild("Panel2")) p2->SetActive(true);
+}
+
+}  // namespace arena
