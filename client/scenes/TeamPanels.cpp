@@ -101,15 +101,15 @@ GameObject* ContestRow(const std::string& name, GameObject* parent, float height
     Small(cell, "caption", UiRect::TopLeft(0, 0, 208, 26), caps[i], TextAnchor::MiddleLeft, Style::textSecondary());
     Label(cell, texts[i], UiRect::TopLeft(0, 26, 208, 38), "", Style::bodySize, TextAnchor::MiddleLeft);
   }
-  GameObject* teams = MakeRect("Teams", row, UiRect::TopLeft(16, 160, 420, 36))->gameObject();
+  GameObject* teams = MakeRect("Teams", row, UiRect::TopLeft(16, 160, 380, 36))->gameObject();
   const char* names[] = {"Team1", "Team2"};
   const char* colours[] = {"#18C244", "#FF5A5F"};
   for (int i = 0; i < 2; ++i) {
-    GameObject* t = MakeRect(names[i], teams, UiRect::TopLeft(212.f * i, 0, 204, 36))->gameObject();
+    GameObject* t = MakeRect(names[i], teams, UiRect::TopLeft(192.f * i, 0, 184, 36))->gameObject();
     Bar(t, UiRect::Stretch(), Color::Hex(colours[i]));
     MakeText("txt_playersJoined", t, UiRect::Stretch(), "", Style::smallSize, Style::text(), TextAnchor::MiddleCenter);
   }
-  GameObject* time = MakeRect("TimeRemaining", row, UiRect::TopLeft(452, 160, 204, 36))->gameObject();
+  GameObject* time = MakeRect("TimeRemaining", row, UiRect::TopLeft(404, 160, 252, 36))->gameObject();
   Small(time, "txt_timeLeft", UiRect::Stretch(), "", TextAnchor::MiddleRight, Style::textSecondary());
   return row;
 }
@@ -202,6 +202,13 @@ scenekit::Popup TitledPopup(const std::string& name, GameObject* parent, float h
       ->SetBold(true);
   p.root->SetActive(false);
   return p;
+}
+
+// A text field on a popup card, set off from the card by the background colour.
+InputField* PopupField(GameObject* panel, const UiRect& r, const std::string& placeholder) {
+  InputField* f = scenekit::Field("InputField", panel, r, placeholder, InputField::ContentType::Standard, 0);
+  if (auto* bg = f->gameObject()->GetComponent<Image>()) bg->color = Style::background();
+  return f;
 }
 
 template <class F>
@@ -312,8 +319,8 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
   // --- the info panel: members, rename and leave
   {
     scenekit::Popup p = TitledPopup("clan_infoPanel", over, 1040, "");
-    GameObject* top = MakeRect("panel", p.panel, UiRect::TopLeft(0, 0, Style::popupWidth, 200))->gameObject();
-    GameObject* pt = MakeRect("PanelTop", top, UiRect::Stretch())->gameObject();
+    p.panel->SetName("panel");
+    GameObject* pt = MakeRect("PanelTop", p.panel, UiRect::TopLeft(0, 0, Style::popupWidth, 200))->gameObject();
     LogoHolder(pt, "img_clanIcon", UiRect::TopLeft(24, 24, 136, 136));
     Label(pt, "txt_clanName", UiRect::TopLeft(176, 40, 340, 64), "", Style::titleSize, TextAnchor::MiddleLeft)->SetBold(true);
     h->txt_clanMembers = Small(pt, "txt_clanMembers", UiRect::TopLeft(176, 104, 340, 40), "", TextAnchor::MiddleLeft,
@@ -339,8 +346,7 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
     Small(logo->gameObject(), "txt_pick", UiRect::TopLeft(-40, 160, 240, 36), "Tap to pick a logo",
           TextAnchor::MiddleCenter, Style::textSecondary());
     h->img_teamPhoto = photo;
-    InputField* name = scenekit::Field("InputField", p.panel, UiRect::TopLeft(48, 316, 528, 80), "Team name",
-                                       InputField::ContentType::Standard, 0);
+    InputField* name = PopupField(p.panel, UiRect::TopLeft(48, 316, 528, 80), "Team name");
     Ref<InputField> field(name);
     Action("BtnCreate", p.panel, UiRect::TopLeft(48, 432, 528, 88), "Create",
            [self, field] { if (self) self->CreateClan(field.get()); });
@@ -350,8 +356,7 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
   // --- join a team by its code
   {
     scenekit::Popup p = TitledPopup("joinClan_popUp", over, 400, "Join Team");
-    InputField* code = scenekit::Field("InputField", p.panel, UiRect::TopLeft(48, 128, 528, 80), "Team code",
-                                       InputField::ContentType::Standard, 0);
+    InputField* code = PopupField(p.panel, UiRect::TopLeft(48, 128, 528, 80), "Team code");
     Ref<InputField> field(code);
     Action("BtnJoin", p.panel, UiRect::TopLeft(48, 264, 528, 88), "Join",
            [self, field] { if (self) self->JoinClan(field.get()); });
@@ -398,8 +403,7 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
   }
   {
     scenekit::Popup p = TitledPopup("changeClanName_panel", over, 400, "Rename Team");
-    InputField* name = scenekit::Field("InputField", p.panel, UiRect::TopLeft(48, 128, 528, 80), "New team name",
-                                       InputField::ContentType::Standard, 0);
+    InputField* name = PopupField(p.panel, UiRect::TopLeft(48, 128, 528, 80), "New team name");
     Ref<InputField> field(name);
     Action("BtnChange", p.panel, UiRect::TopLeft(48, 264, 528, 88), "Rename",
            [self, field] { if (self) self->ChangeClanName(field.get()); });

@@ -92,7 +92,18 @@ void ClanHandler::OnEnable() {
     screen::Hide(panel_inClan);
   }
   if (gm) gm->fromTeamPage = true;
-  if (tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
+  if (tabHandler) {
+    // A screen of the lobby drawn over this tab (the challenges, when a game
+    // returns to them) stays the first thing Back closes.
+    BackStack& stack = tabHandler->currentVisibleObject;
+    GameObject* top = stack.Top();
+    GameObject* self = gameObject();
+    const bool over = top && top != self && top->activeInHierarchy() && top->parent() == self->parent() &&
+                      top->transform().GetSiblingIndex() > self->transform().GetSiblingIndex();
+    if (over) stack.Remove(top);
+    stack.Add(self);
+    if (over) stack.Add(top);
+  }
   screen::Show(loading_screen);
   StartTask(RequestClanInfo());
   if (contest) contest->GetUserMoney(txt_ownMoney.get(), txt_ownCoins.get());

@@ -51,6 +51,10 @@ inline void AnswerHomeDefaults(platform::ScriptedServer& server) {
   server.AnswerJson("set_firebase_token", R"({"status":"success"})");
   server.AnswerJson("get_active_contests", kNoContestsAnswer);
   server.AnswerJson("send_player_money", kPlayerMoneyAnswer);
+  // The tabs that ask on every showing: no challenges, no team, no invitations.
+  server.AnswerJson("get_active_challenges", R"({"status":"success","error":"","row":[]})");
+  server.AnswerJson("clan_info", R"({"status":"not_in_clan","error":""})");
+  server.AnswerJson("my_invites", R"({"status":"empty"})");
 }
 
 inline void AnswerLobbyDefaults(platform::ScriptedServer& server) {

@@ -46,8 +46,11 @@ TEST_F(TeamTabTest, AMemberSeesTheHeadAndTheMembersAsPlainText) {
   EXPECT_EQ(prefs().GetInt("clan_logo_id", 0), 4);
 
   Tap(P("panel_inClan/panel_head/BtnMembers"));
-  EXPECT_EQ(Text("Canvas/clan_infoPanel/Panel/panel/PanelTop/txt_clanMembers"), "Team Members (3)");
-  const char* list = "Canvas/clan_infoPanel/Panel/MemberList/Viewport/Content";
+  EXPECT_EQ(Text("Canvas/clan_infoPanel/panel/PanelTop/txt_clanMembers"), "Team Members (3)");
+  EXPECT_EQ(Find("Canvas/clan_infoPanel/panel/PanelTop/txt_clanName")->GetComponent<engine::Text>()->plainText(),
+            "<color=red>Tigers</color>");
+  EXPECT_EQ(ImageOf("Canvas/clan_infoPanel/panel/PanelTop/img_clanIcon/Image")->name, "clan_logo_4");
+  const char* list = "Canvas/clan_infoPanel/panel/MemberList/Viewport/Content";
   ASSERT_EQ(Rows(list), 3);
   EXPECT_EQ(TextOf(Row(list, 0), "txt_index"), "1");
   EXPECT_EQ(TextOf(Row(list, 0), "txt_name"), "Asha");
@@ -280,7 +283,7 @@ TEST_F(TeamTabTest, MembershipFailuresShowTheSharedPopupAndKeepThePopupOpen) {
 TEST_F(TeamTabTest, LeaveSwitchesToNoTeamAndKeepsTheStoredTeamId) {
   OpenTeam(ClanAnswer());
   Tap(P("panel_inClan/panel_head/BtnMembers"));
-  Tap("Canvas/clan_infoPanel/Panel/BtnLeave");
+  Tap("Canvas/clan_infoPanel/panel/BtnLeave");
   server().AnswerJson("left_clan", R"({"status":"success"})");
   Tap("Canvas/leaveClan_panel/Panel/BtnYes");
   RunFor(0.2);
@@ -295,7 +298,7 @@ TEST_F(TeamTabTest, LeaveSwitchesToNoTeamAndKeepsTheStoredTeamId) {
 TEST_F(TeamTabTest, RenameClosesOnlyOnATransportFailure) {
   OpenTeam(ClanAnswer());
   Tap(P("panel_inClan/panel_head/BtnMembers"));
-  Tap("Canvas/clan_infoPanel/Panel/BtnRename");
+  Tap("Canvas/clan_infoPanel/panel/BtnRename");
   Type("Canvas/changeClanName_panel/Panel/InputField", "Lions");
   server().AnswerJson("clan_change_name", R"({"status":"success"})");
   Tap("Canvas/changeClanName_panel/Panel/BtnChange");
@@ -314,7 +317,7 @@ TEST_F(TeamTabTest, RenameClosesOnlyOnATransportFailure) {
 TEST_F(TeamTabTest, BackClosesTheTopPanelThenTheTab) {
   OpenTeam(ClanAnswer());
   Tap(P("panel_inClan/panel_head/BtnMembers"));
-  Tap("Canvas/clan_infoPanel/Panel/BtnRename");
+  Tap("Canvas/clan_infoPanel/panel/BtnRename");
   Back();
   EXPECT_FALSE(IsActive("Canvas/changeClanName_panel"));
   EXPECT_TRUE(IsActive("Canvas/clan_infoPanel"));
