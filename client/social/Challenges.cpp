@@ -6,6 +6,7 @@
 #include "client/core/MainTabHandler.h"
 #include "client/core/PictureTable.h"
 #include "client/core/ScreenKit.h"
+#include "client/social/AnswerCheck.h"
 #include "client/lobby/Contest.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RichText.h"
@@ -174,17 +175,12 @@ engine::Task Challenges::RequestEnterContest(int challengeId) {
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinChallenges_url, form);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
+  std::optional<platform::JSONNode> answer = SuccessAnswer(r, errorHandler.get());
+  if (!answer) {
     screen::Hide(panel_gameLoader);
     co_return;
   }
-  const platform::JSONNode root = platform::JSON::Parse(r.text);
-  if (root["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-    screen::Hide(panel_gameLoader);
-    co_return;
-  }
+  const platform::JSONNode& root = *answer;
   gm->SALT = root["salt"].Value();
   gm->MULTIPLIER = root["multi"].AsInt();
   platform::PlayerPrefs::SetInt("InGameTimer", root["timer"].AsInt());

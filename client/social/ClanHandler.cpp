@@ -7,6 +7,7 @@
 #include "client/core/PictureDownload.h"
 #include "client/core/PictureTable.h"
 #include "client/core/ScreenKit.h"
+#include "client/social/AnswerCheck.h"
 #include "client/lobby/Contest.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RichText.h"
@@ -387,25 +388,7 @@ engine::Task ClanHandler::RequestCreateClan(std::string name) {
   form.AddField("clan_name", name);
   form.AddField("clan_logo", gm->CLAN_LOGO_ID);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + createClan_url, form);
-  engine::Debug::Log("create_clan: " + r.text);
-  screen::Hide(loading_screen);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
-    co_return;
-  }
-  const platform::JSONNode root = platform::JSON::Parse(r.text);
-  if (root["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-    co_return;
-  }
-  bool ok = false;
-  const int id = root["clan_id"].AsInt(&ok);
-  if (!ok) co_return;
-  gm->CLAN_ID = id;
-  platform::PlayerPrefs::SetInt("clan_id", id);
-  CloseCreateClan();
-  StartTask(RequestClanInfo());
+  co_await RequestMembership(createClan_url, std::move(form), createClan_popUp);
 }
 
 engine::Task ClanHandler::RequestJoinClan(std::string code) {
@@ -416,41 +399,33 @@ engine::Task ClanHandler::RequestJoinClan(std::string code) {
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("clan_tag", code);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + joinClan_url, form);
-  engine::Debug::Log("join_clan: " + r.text);
+  co_await RequestMembership(joinClan_url, std::move(form), joinClan_popUp);
+}
+
+// A create or a join: the answer's team id is kept, the popup closes and the
+// team is asked for again.
+engine::Task ClanHandler::RequestMembership(std::string endpoint, platform::Form form, ObjRef popup) {
+  GameManager* gm = GameManager::instance;
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + endpoint, form);
+  engine::Debug::Log(endpoint + ": " + r.text);
   screen::Hide(loading_screen);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
-    co_return;
-  }
-  const platform::JSONNode root = platform::JSON::Parse(r.text);
-  if (root["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-    co_return;
-  }
+  std::optional<platform::JSONNode> root = SuccessAnswer(r, errorHandler.get());
+  if (!root) co_return;
   bool ok = false;
-  const int id = root["clan_id"].AsInt(&ok);
+  const int id = (*root)["clan_id"].AsInt(&ok);
   if (!ok) co_return;
   gm->CLAN_ID = id;
   platform::PlayerPrefs::SetInt("clan_id", id);
-  CloseJoinClan();
+  Close(popup);
   StartTask(RequestClanInfo());
 }
 
 engine::Task ClanHandler::RequestLeaveClan() {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  platform::Form form = BaseForm();
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + leaveClan_url, form);
+  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + leaveClan_url, BaseForm());
   engine::Debug::Log("left_clan: " + r.text);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
-    co_return;
-  }
-  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-    co_return;
-  }
+  if (!SuccessAnswer(r, errorHandler.get())) co_return;
   CloseLeaveClanPopUp();
   CloseClanInfo();
   screen::Hide(panel_inClan);
@@ -464,14 +439,9 @@ engine::Task ClanHandler::RequestChangeName(std::string name) {
   form.AddField("clan_name", name);
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + changeName_url, form);
   engine::Debug::Log("clan_change_name: " + r.text);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
-    CloseChangeClanName();
-    co_return;
-  }
-  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-  }
+  SuccessAnswer(r, errorHandler.get());
+  // A transport failure also closes the panel; a refusal leaves it for another try.
+  if (!r.ok()) CloseChangeClanName();
 }
 
 // --- sharing, nudges and league invites

@@ -88,6 +88,7 @@ class ClanHandler : public engine::Component {
   engine::Task RequestClanInfo();
   engine::Task RequestCreateClan(std::string name);
   engine::Task RequestJoinClan(std::string code);
+  engine::Task RequestMembership(std::string endpoint, platform::Form form, ObjRef popup);
   engine::Task RequestLeaveClan();
   engine::Task RequestChangeName(std::string name);
   engine::Task RequestNudgePlayer(int otherPlayerId, std::string endpoint);

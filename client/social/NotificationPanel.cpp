@@ -4,6 +4,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/ScreenKit.h"
+#include "client/social/AnswerCheck.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UI.h"
 #include "platform/http/Web.h"
@@ -15,6 +16,15 @@ namespace arena {
 using engine::GameObject;
 
 namespace {
+platform::Form InviteForm(const GameManager& gm, int inviteId) {
+  platform::Form f;
+  f.AddField("player_id", gm.PLAYER_ID);
+  f.AddField("invite_id", inviteId);
+  f.AddField("login_token", gm.LOGIN_TOKEN);
+  f.AddField("version_no", gm.VERSION_NO);
+  return f;
+}
+
 std::optional<int> IdOf(GameObject* idText) {
   engine::Text* t = screen::ChildText(idText, "");
   return t ? screen::StrictWholeNumber(t->text) : std::nullopt;
@@ -112,21 +122,10 @@ void NotificationPanel::RejectInvitation(GameObject* idText) { StartTask(Request
 engine::Task NotificationPanel::RequestAccept(int inviteId) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  form = platform::Form();
-  form.AddField("player_id", gm->PLAYER_ID);
-  form.AddField("invite_id", inviteId);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = InviteForm(*gm, inviteId);
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + acceptInvites_url, form);
   engine::Debug::Log("accept_invites: " + r.text);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
-    co_return;
-  }
-  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-    co_return;
-  }
+  if (!SuccessAnswer(r, errorHandler.get())) co_return;
   // Switch tabs first: hiding the panel ends this task.
   MainTabHandler* tabs = tabHandler.get();
   GameObject* self = gameObject();
@@ -141,21 +140,10 @@ engine::Task NotificationPanel::RequestReject(engine::Ref<GameObject> idText) {
   GameManager* gm = GameManager::instance;
   std::optional<int> id = IdOf(idText.get());
   if (!gm || !id) co_return;
-  form = platform::Form();
-  form.AddField("player_id", gm->PLAYER_ID);
-  form.AddField("invite_id", *id);
-  form.AddField("login_token", gm->LOGIN_TOKEN);
-  form.AddField("version_no", gm->VERSION_NO);
+  form = InviteForm(*gm, *id);
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + rejectInvites_url, form);
   engine::Debug::Log("reject_invites: " + r.text);
-  if (!r.ok()) {
-    if (errorHandler) errorHandler->ShowError(r.error);
-    co_return;
-  }
-  if (platform::JSON::Parse(r.text)["status"].Value() != "success") {
-    if (errorHandler) errorHandler->HandleError(r.text);
-    co_return;
-  }
+  if (!SuccessAnswer(r, errorHandler.get())) co_return;
   if (!idText) co_return;
   GameObject* panel1 = idText->transform().parent() ? idText->transform().parent()->gameObject() : nullptr;
   if (panel1) panel1->SetActive(false);
