@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "sandbox/Endpoints.h"
+#include "sandbox/Results.h"
 
 namespace arena::sandbox {
 
@@ -299,62 +300,74 @@ json RejectInvite(Call& c) {
   return Ok();
 }
 
-// --- challenges
+// --- challenges: the score post's challenges, with the game and lock each row shows
 
-struct ChallengeDef {
+struct ChallengeLook {
   int id, group_id, game_id;
   const char* name;
   const char* game_name;
   const char* description;
-  int max_times, max_lives, score, timer;
-  float winnings;
+  int max_times, max_lives, target, timer;
+  double winnings;
   const char* winnings_type;
   bool unlocked;
 };
 
-const std::vector<ChallengeDef>& ChallengeDefs() {
-  static const std::vector<ChallengeDef> defs = {
+const std::vector<ChallengeLook>& ChallengeLooks() {
+  static const std::vector<ChallengeLook> looks = {
       {301, 1, 5, "Boundary Hunter", "Cricket", "Score 30 runs in 12 balls, 3 times", 3, 5, 30, 12, 50, "wm", true},
       {302, 1, 2, "Snake Charmer", "Snake", "Break 80 blocks in one round, 5 times", 5, 5, 80, 90, 200, "c", true},
-      {303, 2, 6, "Helix Diver", "Helix", "Fall through 40 rings, twice", 2, 3, 40, 90, 25.5f, "wm", true},
+      {303, 2, 6, "Helix Diver", "Helix", "Fall through 40 rings, twice", 2, 3, 40, 90, 25.5, "wm", true},
       {304, 2, 1, "Sky Glider", "Flappy", "Pass 25 pipes in one flight", 1, 3, 25, 0, 100, "c", false},
   };
-  return defs;
+  return looks;
 }
 
-json ActiveChallenges(Call& c) {
+}  // namespace
+
+json ActiveChallenges(ResultsCall& c) {
+  for (const ChallengeLook& l : ChallengeLooks())
+    if (!c.results.challenges.count(l.id)) {
+      ResultChallenge ch;
+      ch.id = l.id;
+      ch.max_times = l.max_times;
+      ch.max_lives = l.max_lives;
+      ch.target = l.target;
+      ch.winnings = l.winnings;
+      ch.winnings_type = l.winnings_type;
+      ch.description = l.description;
+      c.results.challenges[l.id] = ch;
+    }
   json rows = json::array();
-  for (const ChallengeDef& d : ChallengeDefs()) {
-    const auto key = std::make_pair(c.me->id, d.id);
-    const int times = c.state.clan_book.challenge_times[key];
-    const int used = c.state.clan_book.challenge_lives_used[key];
-    rows.push_back({{"id", S(d.id)}, {"group_id", S(d.group_id)}, {"game_id", S(d.game_id)},
-                    {"max_lives", S(d.max_lives)}, {"max_times", S(d.max_times)}, {"score", S(d.score)},
-                    {"level", "1"}, {"timer", S(d.timer)}, {"is_player_joined", used > 0 ? "1" : "0"},
-                    {"times", S(times)}, {"lives", S(d.max_lives - used)}, {"is_unlock", d.unlocked ? "1" : "0"},
-                    {"name", d.name}, {"game_name", d.game_name}, {"winnings_type", d.winnings_type},
-                    {"description", d.description}, {"winnings", d.winnings}});
+  for (const auto& [id, ch] : c.results.challenges) {
+    const ChallengeLook* look = nullptr;
+    for (const ChallengeLook& l : ChallengeLooks())
+      if (l.id == id) look = &l;
+    auto p = ch.progress.find(c.me.id);
+    const int done = p == ch.progress.end() ? 0 : p->second.first;
+    const int tries = p == ch.progress.end() ? 0 : p->second.second;
+    rows.push_back({{"id", S(id)},
+                    {"group_id", S(look ? look->group_id : 1)},
+                    {"game_id", S(look ? look->game_id : 5)},
+                    {"max_lives", S(ch.max_lives)},
+                    {"max_times", S(ch.max_times)},
+                    {"score", S(ch.target)},
+                    {"level", "1"},
+                    {"timer", S(look ? look->timer : 60)},
+                    {"is_player_joined", tries > 0 ? "1" : "0"},
+                    {"times", S(done)},
+                    {"lives", S(std::max(0, ch.max_lives - tries))},
+                    {"is_unlock", !look || look->unlocked ? "1" : "0"},
+                    {"name", look ? look->name : "Daily Challenge"},
+                    {"game_name", look ? look->game_name : "Cricket"},
+                    {"winnings_type", ch.winnings_type},
+                    {"description", ch.description},
+                    {"winnings", ch.winnings}});
   }
-  return {{"status", "success"}, {"error", ""}, {"current_time", Stamp(Now())}, {"row", rows}};
+  return {{"status", "success"}, {"error", ""}, {"current_time", Stamp(c.now)}, {"row", rows}};
 }
 
-json JoinChallenge(Call& c) {
-  auto id = ParseWholeNumber(c.form.Get("challenges_id"));
-  const ChallengeDef* d = nullptr;
-  for (const ChallengeDef& x : ChallengeDefs())
-    if (id && x.id == *id) d = &x;
-  if (!d) return Fail("failed", "This challenge has ended.");
-  if (!d->unlocked) return Fail("failed", "Finish the challenges before this one to unlock it.");
-  const auto key = std::make_pair(c.me->id, d->id);
-  if (c.state.clan_book.challenge_times[key] >= d->max_times) return Fail("failed", "You have completed this challenge.");
-  int& used = c.state.clan_book.challenge_lives_used[key];
-  if (used >= d->max_lives) return Fail("failed", "You have no lives left for this challenge.");
-  ++used;
-  std::uniform_int_distribution<int> multi(1, 3);
-  return {{"status", "success"}, {"salt", RandomHex(8)}, {"multi", S(multi(c.rng))}, {"timer", S(d->timer)},
-          {"ad_count", "3"}, {"unity_priority", "1"}, {"fb_priority", "2"}, {"admob_priority", "3"},
-          {"ad_timer", "120"}};
-}
+namespace {
 
 }  // namespace
 
@@ -370,8 +383,6 @@ std::vector<EndpointDef> ClanEndpoints() {
       {"clan/my_invites", Auth::kPlayer, true, MyInvites},
       {"clan/accept_invites", Auth::kPlayer, true, AcceptInvite},
       {"clan/reject_invites", Auth::kPlayer, true, RejectInvite},
-      {"store/get_active_challenges", Auth::kPlayer, true, ActiveChallenges},
-      {"store/join_challenges", Auth::kPlayer, true, JoinChallenge},
   };
 }
 

@@ -69,7 +69,7 @@ struct EndpointDef {
 std::vector<EndpointDef> JoinEndpoints();
 void SeedJoinContests(State& state);
 
-// sandbox/Clans.cpp: teams, team contests, clan invitations and challenges.
+// sandbox/Clans.cpp: teams, team contests and clan invitations.
 std::vector<EndpointDef> ClanEndpoints();
 
 }  // namespace arena::sandbox

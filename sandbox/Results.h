@@ -93,6 +93,8 @@ bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score);
 ResultContest* Ensure(ResultsCall& c, int contestId);
 
 nlohmann::json JoinChallenges(ResultsCall& c);
+// sandbox/Clans.cpp: the challenges tab's list of these challenges.
+nlohmann::json ActiveChallenges(ResultsCall& c);
 nlohmann::json GameStart(ResultsCall& c);
 nlohmann::json InsertContestScore(ResultsCall& c);
 nlohmann::json InsertChallengesScore(ResultsCall& c);

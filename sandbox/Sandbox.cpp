@@ -175,6 +175,7 @@ struct Sandbox::Impl {
         {"store/send_player_money", {Auth::kPlayer, true, &Impl::SendPlayerMoney}},
         {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
         {"store/join_challenges", {Auth::kPlayer, true, &Impl::R<JoinChallenges>}},
+        {"store/get_active_challenges", {Auth::kPlayer, true, &Impl::R<ActiveChallenges>}},
         {"store/game_start", {Auth::kPlayer, true, &Impl::R<GameStart>}},
         {"store/insert_contest_score", {Auth::kPlayer, true, &Impl::ContestScore}},
         {"clan/insert_contest_score", {Auth::kPlayer, true, &Impl::R<InsertContestScore>}},

@@ -148,8 +148,6 @@ struct ClanBook {
   std::vector<ClanInvite> invites;
   std::vector<int> greeted;  // players who got the welcome invitation
   int next_invite_id = 7001;
-  // Challenge progress by (player, challenge): games counted, lives used.
-  std::map<std::pair<int, int>, int> challenge_times, challenge_lives_used;
 };
 
 // One prize row of a contest type's chart: ranks lower..upper each win `money`

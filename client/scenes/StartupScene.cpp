@@ -20,13 +20,7 @@ GameObject* MakeGameManagerObject(const AppConfig& config) {
   gm->VIDEOAD_GAMEID = config.videoAdGameId;
   gm->IS_FLURRY_ON = true;
 
-  // Flat placeholder art: one picture per entry the screens may index.
-  auto table = [](const char* prefix, int count, Color colour) {
-    PictureTable t;
-    for (int i = 1; i <= count; ++i)
-      t.push_back(scenekit::Flat(prefix + std::to_string(i), colour));
-    return t;
-  };
+  // The app's own art: one picture per entry the screens may index.
   gm->gameIcons = lobbyart::GameEmblems();
   gm->gameBanners = lobbyart::GameBanners();
   gm->league_icons = lobbyart::LeagueIcons();

@@ -106,8 +106,10 @@ void ClanHandler::OnEnable() {
     if (over) stack.Add(top);
   }
   screen::Show(loading_screen);
-  StartTask(RequestClanInfo());
-  if (contest) contest->GetUserMoney(txt_ownMoney.get(), txt_ownCoins.get());
+  // Opened from a request that is ending (an accepted invitation), no task can
+  // start yet: the requests then go out on the tab's first frame.
+  requestsPending_ = StartTask(RequestClanInfo()).serial == 0;
+  if (!requestsPending_ && contest) contest->GetUserMoney(txt_ownMoney.get(), txt_ownCoins.get());
 }
 
 void ClanHandler::OnDisable() {
@@ -120,6 +122,11 @@ void ClanHandler::OnDisable() {
 }
 
 void ClanHandler::Update() {
+  if (requestsPending_) {
+    requestsPending_ = false;
+    StartTask(RequestClanInfo());
+    if (contest) contest->GetUserMoney(txt_ownMoney.get(), txt_ownCoins.get());
+  }
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackButton();
 }
 

@@ -107,6 +107,7 @@ class ClanHandler : public engine::Component {
   void LoadMemberPicture(engine::GameObject* holder, const ClanData& d, size_t i);
   void SetNudgeNames(int contestId);
   bool shown_ = false;
+  bool requestsPending_ = false;
 };
 
 }  // namespace arena

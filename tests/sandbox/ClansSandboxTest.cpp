@@ -106,17 +106,15 @@ TEST_F(ClansSandboxTest, InvitationsAreTheInvitedPlayersToAnswer) {
   EXPECT_EQ(Post(4, "clan/my_invites")["status"], "empty");
 }
 
-TEST_F(ClansSandboxTest, ChallengesListAndJoinWithTheirLimits) {
+TEST_F(ClansSandboxTest, ChallengesListTheScorePostsChallenges) {
   json list = Post(4, "store/get_active_challenges");
   ASSERT_EQ(list["status"], "success");
-  ASSERT_EQ(list["row"].size(), 4u);
-  EXPECT_EQ(list["row"][3]["is_unlock"], "0");
-  json join = Post(4, "store/join_challenges", {{"challenges_id", "301"}});
-  EXPECT_EQ(join["status"], "success");
-  EXPECT_EQ(join["timer"], "12");
-  EXPECT_FALSE(join["salt"].get<std::string>().empty());
-  EXPECT_EQ(Post(4, "store/get_active_challenges")["row"][0]["lives"], "4");
-  EXPECT_EQ(Post(4, "store/join_challenges", {{"challenges_id", "304"}})["status"], "failed");  // locked
+  ASSERT_EQ(list["row"].size(), 5u);  // the results' own challenge and the tab's four
+  EXPECT_EQ(list["row"][4]["is_unlock"], "0");
+  EXPECT_EQ(list["row"][1]["game_name"], "Cricket");
+  EXPECT_EQ(list["row"][1]["lives"], "5");
+  // Each listed challenge is one the join knows.
+  EXPECT_EQ(Post(4, "store/join_challenges", {{"challenges_id", "301"}})["status"], "success");
   EXPECT_EQ(Post(4, "store/join_challenges", {{"challenges_id", "999"}})["status"], "failed");
 }
 

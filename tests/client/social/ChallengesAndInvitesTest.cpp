@@ -8,8 +8,8 @@ namespace {
 
 constexpr const char* kPanel = "Canvas/TabHandler/panel_challanges";
 constexpr const char* kList = "Canvas/TabHandler/panel_challanges/ScrollView/Viewport/Content";
-constexpr const char* kInvites = "Canvas/TabHandler/panel_notification";
-constexpr const char* kInviteList = "Canvas/TabHandler/panel_notification/ScrollView/Viewport/Content";
+constexpr const char* kInvites = "Canvas/TabHandler/availableGames_panel/notification_panel";
+constexpr const char* kInviteList = "Canvas/TabHandler/availableGames_panel/notification_panel/ScrollView/Viewport/Content";
 
 json Challenge(json over = json::object()) {
   json c = {{"id", "301"},          {"group_id", "1"},    {"game_id", "5"},      {"max_lives", "5"},
@@ -29,7 +29,7 @@ class ChallengesTest : public TeamSceneTest {
  protected:
   void OpenChallenges(const std::string& answer) {
     server().AnswerJson("get_active_challenges", answer);
-    Tap("Canvas/TabHandler/availableGames_panel/Header/BtnChallenges");
+    Tap("Canvas/TabHandler/availableGames_panel/BtnChallenges");
     RunFor(0.2);
   }
 };
@@ -61,7 +61,7 @@ TEST_F(ChallengesTest, RowsShowProgressLivesPrizeAndState) {
   // An empty list clears the rows.
   server().AnswerJson("get_active_challenges", ChallengeList(json::array()));
   Back();
-  Tap("Canvas/TabHandler/availableGames_panel/Header/BtnChallenges");
+  Tap("Canvas/TabHandler/availableGames_panel/BtnChallenges");
   RunFor(0.2);
   EXPECT_EQ(Rows(kList), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(ChallengesTest, JoinFailuresHideTheLoaderAndShowThePopup) {
       Find(std::string("Canvas/") + p)->SetActive(false);
     Find("Canvas/RegisterPanel")->SetActive(false);
     Find("Canvas/TabHandler")->SetActive(true);
-    if (!IsActive(kPanel)) Tap("Canvas/TabHandler/availableGames_panel/Header/BtnChallenges");
+    if (!IsActive(kPanel)) Tap("Canvas/TabHandler/availableGames_panel/BtnChallenges");
     RunFor(0.2);
   }
 }
@@ -165,7 +165,7 @@ class InvitationsTest : public TeamSceneTest {
  protected:
   void OpenInvites(const std::string& answer) {
     server().AnswerJson("my_invites", answer);
-    Tap("Canvas/TabHandler/availableGames_panel/Header/BtnInvitations");
+    Tap("Canvas/TabHandler/availableGames_panel/BtnInvitations");
     RunFor(0.2);
   }
 };
@@ -180,7 +180,7 @@ TEST_F(InvitationsTest, ListsInvitationsAsPlainTextAndRejectsOne) {
   EXPECT_EQ(Row(kInviteList, 1)->FindChild("Panel1/Text")->GetComponent<engine::Text>()->plainText(),
             "<b>Meera</b> has invited you to join Night Owls");
   EXPECT_EQ(TextOf(Row(kInviteList, 1), "Panel1/txt_inviteId"), "72");
-  EXPECT_FALSE(IsActive(std::string(kInvites) + "/txt_noNotification"));
+  EXPECT_FALSE(IsActive(std::string(kInvites) + "/txt_empty"));
   server().AnswerJson("reject_invites", R"({"status":"success"})");
   Row(kInviteList, 0)->FindChild("Panel1/BtnReject")->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(0.2);
@@ -210,10 +210,10 @@ TEST_F(InvitationsTest, EmptyAnswerShowsTheNoteAndClearsOldRows) {
   Find(kInvites)->SetActive(true);
   RunFor(0.2);
   EXPECT_EQ(Rows(kInviteList), 0);
-  EXPECT_TRUE(IsActive(std::string(kInvites) + "/txt_noNotification"));
+  EXPECT_TRUE(IsActive(std::string(kInvites) + "/txt_empty"));
   Back();
   OpenInvites(Invites(json::array()));
-  EXPECT_FALSE(IsActive(std::string(kInvites) + "/txt_noNotification"));
+  EXPECT_FALSE(IsActive(std::string(kInvites) + "/txt_empty"));
 }
 
 TEST_F(InvitationsTest, FailedAnswersShowThePopupAndKeepThePanel) {
