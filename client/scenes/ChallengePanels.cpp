@@ -130,9 +130,12 @@ void AddChallengesEntry(GameObject* home, GameObject* challengesPanel) {
   if (GameObject* badge = home->FindChild("BtnInvitations/inviteCLan_notification"))
     UiRect::TopLeft(124, -12, 40, 40).ApplyTo(badge->GetComponent<RectTransform>());
   Ref<Challenges> ch(challengesPanel->GetComponent<Challenges>());
-  scenekit::Action("BtnChallenges", home, UiRect::TopLeft(540, 288, 156, 64), "Challenges", [ch] {
+  Button* b = scenekit::Action("BtnChallenges", home, UiRect::TopLeft(540, 288, 156, 64), "Challenges", [ch] {
     if (ch) ch->OpenChallenges();
   }, ButtonColors::Secondary(), Style::smallSize);
+  // Beside its row, under the panels the home screen opens over itself.
+  if (GameObject* inv = home->FindChild("BtnInvitations"))
+    b->gameObject()->transform().SetSiblingIndex(inv->transform().GetSiblingIndex() + 1);
 }
 
 }  // namespace arena
