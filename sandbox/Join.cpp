@@ -262,6 +262,9 @@ std::vector<EndpointDef> JoinEndpoints() {
   return {
       {"store/send_money_chart", Auth::kNone, true, PrizeChart},
       {"store/join_contest", Auth::kPlayer, true, JoinContest},
+      // A team contest is charted and joined through the clan address.
+      {"clan/send_money_chart", Auth::kNone, true, PrizeChart},
+      {"clan/join_contest", Auth::kPlayer, true, JoinContest},
       {"store/get_more_lives", Auth::kPlayer, true, GetMoreLives},
       {"store/get_more_lives_ad", Auth::kPlayer, true, GetMoreLivesAd},
       {"store/join_bot", Auth::kPlayer, true, JoinBot},

@@ -40,13 +40,14 @@ struct JoinSandboxTest : ::testing::Test {
     }));
   }
   Balances Money() { return sandbox.FindPlayer(kRavi)->money; }
-  json Post(const std::string& endpoint, httplib::Params form, bool signedIn = true) {
+  json Post(const std::string& endpoint, httplib::Params form, bool signedIn = true,
+            const std::string& address = "store") {
     form.emplace("version_no", "46");
     if (signedIn) {
       form.emplace("player_id", std::to_string(kRavi));
       form.emplace("login_token", kToken);
     }
-    auto res = http->Post(("/admin/store/" + endpoint).c_str(), form);
+    auto res = http->Post(("/admin/" + address + "/" + endpoint).c_str(), form);
     EXPECT_TRUE(res);
     return res ? json::parse(res->body) : json();
   }
@@ -207,3 +208,12 @@ TEST_F(JoinSandboxTest, ABotBattleFromItsJoinTakesTheScoreAndAnswersTheLeaderboa
 }
 
 }  // namespace
+
+TEST_F(JoinSandboxTest, ATeamContestIsChartedAndJoinedThroughTheClanAddress) {
+  SetMoney({.own_money = 10000});
+  json chart = Post("send_money_chart", {{"type_id", "23"}, {"contest_id", "201"}}, false, "clan");
+  EXPECT_EQ(chart["status"], "success") << chart.dump();
+  json joined = Post("join_contest", {{"contest_id", "201"}}, true, "clan");
+  ASSERT_EQ(joined["status"], "success") << joined.dump();
+  EXPECT_FALSE(joined.value("salt", "").empty());
+}
