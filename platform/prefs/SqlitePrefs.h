@@ -52,8 +52,8 @@ class SqlitePrefs final : public PrefsStore {
   sqlite3_stmt* remove_ = nullptr;
   std::unordered_map<std::string, bool> dirty_;  // key -> present
   bool clearAll_ = false;
-  bool failing_ = false;
-  bool paused_ = false, unfocused_ = false;  // last commit failed; logged once until one succeeds
+  bool failing_ = false;  // last commit failed; logged once until one succeeds
+  bool paused_ = false, unfocused_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Preference store, secret store and data files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -155,6 +156,75 @@ TEST(Prefs, UnreadableDatabaseIsMovedAsideAndAFreshOneStarted) {
   p->SetInt("a", 1);
   p->Save();
   EXPECT_EQ(SqlitePrefs::Open(file)->GetInt("a", 0), 1);
+}
+
+TEST(Prefs, ACommitThatFailsKeepsTheChangesAndLandsOnALaterFrame) {
+  // Another connection holding the write lock makes this store's commits fail
+  // (after its busy wait) until the lock is let go.
+  struct Case {
+    const char* what;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"writes, an overwrite and a delete",
+       [] {
+         PlayerPrefs::SetInt("player_id", 7);
+         PlayerPrefs::DeleteKey("clan_id");
+       }},
+      {"an erase of everything, then a write",
+       [] {
+         PlayerPrefs::DeleteAll();
+         PlayerPrefs::SetInt("player_id", 7);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string file = dir / "prefs.sqlite";
+    {
+      auto seed = SqlitePrefs::Open(file);
+      seed->SetString("player_name", "Asha");
+      seed->SetInt("clan_id", 3);
+    }
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
+    LogCapture log;
+    {
+      engine::Engine e;
+      auto* p = e.AddServiceAs<PrefsStore>(SqlitePrefs::Open(file));
+      ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+      c.change();
+      e.Step(0.02);
+      EXPECT_GT(p->pendingChanges(), 0u) << c.what;
+      // Changes made while commits fail join the ones waiting; reads see them all.
+      PlayerPrefs::SetInt("player_id", 8);
+      e.Step(0.02);
+      EXPECT_EQ(PlayerPrefs::GetInt("player_id", 0), 8) << c.what;
+      size_t said = 0;
+      for (auto& l : log.lines) said += l.find("saving failed") != std::string::npos;
+      EXPECT_EQ(said, 1u) << c.what;  // once, not every frame
+
+      ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+      e.Step(0.02);
+      EXPECT_EQ(p->pendingChanges(), 0u) << c.what;
+      // The next failure is reported again.
+      ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+      PlayerPrefs::SetString("ref_code", "ASHA42");
+      e.Step(0.02);
+      said = 0;
+      for (auto& l : log.lines) said += l.find("saving failed") != std::string::npos;
+      EXPECT_EQ(said, 2u) << c.what;
+      ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+      e.Quit();  // what still waits goes in on quit
+      EXPECT_EQ(p->pendingChanges(), 0u) << c.what;
+    }
+    sqlite3_close(locker);
+    auto back = SqlitePrefs::Open(file);
+    EXPECT_EQ(back->GetInt("player_id", 0), 8) << c.what;
+    EXPECT_FALSE(back->HasKey("clan_id")) << c.what;
+    EXPECT_EQ(back->GetString("ref_code"), "ASHA42") << c.what;
+    EXPECT_EQ(back->HasKey("player_name"), std::string(c.what).find("erase") == std::string::npos) << c.what;
+  }
 }
 
 TEST(Secrets, SealedFileNeverHoldsTheTokenAndKeyIsUserOnly) {
