@@ -115,8 +115,8 @@ void AuthenticationManager::Awake() {
   RegisterMethod("LogEnterMobileNoEvent", [this] { LogEnterMobileNoEvent(); });
 
   engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
-  // The preference store decides, not GameManager: this runs whatever the wake order.
-  if (platform::PlayerPrefs::GetInt("player_id", 0) != 0) {
+  // The saved stores decide, not GameManager: this runs whatever the wake order.
+  if (SavedSession::SignedIn()) {
     Show(BlankScreen);
     Invoke("DelayStart", 0.2f);
   } else {

@@ -68,6 +68,7 @@ void GameManager::Awake() {
 
 void GameManager::RestoreSavedSession() {
   using platform::PlayerPrefs;
+  SavedSession::SignedIn();  // drops an id saved without its token
   PLAYER_ID = PlayerPrefs::GetInt("player_id", 0);
   PLAYER_NAME = PlayerPrefs::GetString("player_name", "");
   PLAYER_FB_URL = PlayerPrefs::GetString("fbPic_url", "");
@@ -95,6 +96,16 @@ std::optional<std::string> LoadLoginToken() {
   }
   if (!SecureStore::Has(kLoginToken)) return std::nullopt;
   return SecureStore::Get(kLoginToken, "");
+}
+
+bool SignedIn() {
+  using platform::PlayerPrefs;
+  if (PlayerPrefs::GetInt("player_id", 0) == 0) return false;
+  if (std::optional<std::string> token = LoadLoginToken(); token && !token->empty()) return true;
+  engine::Debug::Log("saved session: a player id without its login token; asking the player to sign in");
+  PlayerPrefs::DeleteKey("player_id");
+  PlayerPrefs::Save();
+  return false;
 }
 
 }  // namespace SavedSession

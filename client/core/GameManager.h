@@ -149,6 +149,11 @@ inline constexpr const char* kLoginToken = "login_token";
 // The stored token, moving one that an earlier build left in the plain
 // preference store into the protected store on the way.
 std::optional<std::string> LoadLoginToken();
+// Whether a player id and its login token are both saved. An id whose token is
+// missing (the protected store was reset or moved aside) is no session: the id
+// is forgotten here, so no screen starts signed in with an empty token and the
+// player goes to sign-in, which saves both anew.
+bool SignedIn();
 }  // namespace SavedSession
 
 }  // namespace arena

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,45 @@ TEST_F(SignInTest, SavedSessionOpensTheLobbyAfterAFifthOfASecondWithTheDailyRewa
   RunFor(0.25);
   EXPECT_TRUE(Shown("Canvas/TabHandler"));
   EXPECT_TRUE(Shown("Canvas/DailyRewardPanel"));
+}
+
+TEST_F(SignInTest, ASavedPlayerIdWithoutItsTokenGoesToSignInNotToTheLobby) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> token;
+  };
+  const Case cases[] = {{"no token in the protected store", std::nullopt}, {"an empty token", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs().DeleteAll();
+    secrets().DeleteAll();
+    prefs().SetInt("player_id", 42);
+    prefs().SetString("player_name", "Asha");
+    prefs().SetString("firebase_token", "push-tok");
+    if (c.token) secrets().Set("login_token", *c.token);
+    server().ClearRecord();
+    Restart();
+    EXPECT_TRUE(Shown("Canvas/RegisterPanel"));
+    EXPECT_FALSE(Shown("Canvas/BlankScreen"));
+    RunFor(1);
+    EXPECT_FALSE(Shown("Canvas/TabHandler"));
+    EXPECT_TRUE(Shown("Canvas/RegisterPanel"));
+    EXPECT_EQ(gm()->PLAYER_ID, 0);
+    EXPECT_EQ(gm()->LOGIN_TOKEN, "");
+    // Nothing goes out in the player's name, and the half session is not kept.
+    for (const auto& r : server().requests()) EXPECT_NE(r.Field("player_id"), "42") << r.endpoint;
+    EXPECT_FALSE(prefs().HasKey("player_id"));
+
+    // Signing in saves both again, and the next run opens the lobby.
+    server().AnswerJson("guest_login", LoginAnswer(kGoodRow));
+    ASSERT_TRUE(Tap("Canvas/RegisterPanel/BtnGuest"));
+    Frames(2);
+    ASSERT_TRUE(Shown("Canvas/TabHandler"));
+    Restart();
+    RunFor(0.25);
+    EXPECT_TRUE(Shown("Canvas/TabHandler"));
+    EXPECT_EQ(gm()->LOGIN_TOKEN, "tok-42-secret");
+  }
 }
 
 TEST_F(SignInTest, SignOutErasesTheSessionAndTheNextRunStartsSignedOut) {

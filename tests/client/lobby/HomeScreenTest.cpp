@@ -119,6 +119,7 @@ TEST_F(HomeTest, NotificationsSetTheBadgesAndAZeroCountLeavesThem) {
 
 TEST_F(HomeTest, ThePushTokenIsSentEachTimeTheSceneIsBuilt) {
   prefs().SetInt("player_id", 7);
+  secrets().Set("login_token", "tok-7");
   prefs().SetString("firebase_token", "push-tok");
   SignIn();
   const auto* post = LastPost("set_firebase_token");
