@@ -129,6 +129,8 @@ struct KeyPadTest : ::testing::Test {
 TEST_F(KeyPadTest, TappingFieldsMovesTypingAndTogglesThePad) {
   keys->GetButton("5");  // nothing selected yet: nothing to type into
   keys->BackSpace();
+  EXPECT_EQ(mobile->text(), "Mobile No");
+  EXPECT_EQ(amount->text(), "Amount");
 
   keys->SwitchKeyboard(mobile);
   EXPECT_EQ(mobile->text(), "");  // the prompt goes on the first tap
@@ -156,6 +158,19 @@ TEST_F(KeyPadTest, TappingFieldsMovesTypingAndTogglesThePad) {
   keys->SwitchKeyboard(amount);  // still the selected field: shows the pad again
   EXPECT_TRUE(pad->activeSelf());
   EXPECT_EQ(amount->text(), "1");
+}
+
+TEST_F(KeyPadTest, AFieldThatIsGoneLeavesNothingSelected) {
+  keys->SwitchKeyboard(mobile);
+  keys->GetButton("9");
+  Destroy(mobile->gameObject());
+  engine->Step(1.0 / 60);
+  keys->GetButton("5");
+  keys->BackSpace();
+  EXPECT_EQ(amount->text(), "Amount");
+  keys->SwitchKeyboard(amount);
+  keys->GetButton("5");
+  EXPECT_EQ(amount->text(), "5");
 }
 
 TEST_F(KeyPadTest, BackSpaceRemovesOneCharacter) {

@@ -168,6 +168,24 @@ TEST_F(SignInTest, ASavedPlayerIdWithoutItsTokenGoesToSignInNotToTheLobby) {
   }
 }
 
+TEST_F(SignInTest, KeysTappedBeforeAnyFieldIsSelectedChangeNothing) {
+  Start();
+  // The pad up before the player has tapped either number field.
+  Find("Canvas/Keyboard")->SetActive(true);
+  for (const char* key : {"Key7", "BtnBackSpace", "Key0", "BtnBackSpace", "BtnBackSpace"})
+    ASSERT_TRUE(Tap(std::string("Canvas/Keyboard/") + key)) << key;
+  Frames(2);
+  EXPECT_EQ(Text("Canvas/RegisterPanel/register_mobNo"), "Mobile No");
+  EXPECT_EQ(Text("Canvas/RegisterPanelGuest/register_mobNoGuest"), "Mobile No");
+  EXPECT_TRUE(Shown("Canvas/Keyboard"));
+  EXPECT_TRUE(Shown("Canvas/RegisterPanel"));
+
+  // The first field tapped takes the keys from then on.
+  ASSERT_TRUE(Tap("Canvas/RegisterPanel/register_mobNo"));
+  ASSERT_TRUE(Tap("Canvas/Keyboard/Key7"));
+  EXPECT_EQ(Text("Canvas/RegisterPanel/register_mobNo"), "7");
+}
+
 TEST_F(SignInTest, SignOutErasesTheSessionAndTheNextRunStartsSignedOut) {
   Start();
   server().AnswerJson("guest_login", LoginAnswer(kGoodRow));
