@@ -72,9 +72,9 @@ TEST_F(SignInTest, PushTokenAndChannelsAreSetUpOncePerRunNotOnEveryLobbyLoad) {
     plugin->calls.clear();
     const int linesBefore = tokenLines();
     if (viaStartUp) {
-      Load(kStartupSceneName);
+      Load("StartUp");
       RunFor(3);
-      ASSERT_EQ(engine::SceneManager::ActiveSceneName(), kLoginSceneName) << what;
+      ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "LoginScene") << what;
       // The token is in before the first sign-in request can go out.
       EXPECT_EQ(gm()->FIREBASE_TOKEN, vendors().push->token()) << what;
     } else {

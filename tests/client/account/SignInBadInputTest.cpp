@@ -244,7 +244,7 @@ TEST_F(SignInBadInputTest, AnswersArrivingAfterThePanelOrTheSceneWentAway) {
   server().Hold("signup", R"({"status":"success","player_id":"42"})");
   auth()->GetOTP();
   Frames(2);
-  Load(kLoginSceneName);
+  Load("LoginScene");
   server().Release("signup");
   Frames(2);
   EXPECT_FALSE(Shown("Canvas/OtpPanel"));

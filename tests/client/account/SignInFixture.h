@@ -28,7 +28,7 @@ inline const std::string kGoodRow =
 class SignInTest : public arena::test::LoginSceneTest {
  protected:
 
-  void Start() { Load(kLoginSceneName); }
+  void Start() { Load("LoginScene"); }
 
   // A new run of the app on the same stores: everything kept across scene
   // loads (the session object) goes, and "LoginScene" loads again.

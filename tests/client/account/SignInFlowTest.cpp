@@ -117,7 +117,7 @@ TEST_F(SignInTest, SavedSessionOpensTheLobbyAfterAFifthOfASecondWithTheDailyRewa
         << r.endpoint;
 
   // Back from a game in the same run: the lobby again, the daily reward not.
-  Load(kLoginSceneName);
+  Load("LoginScene");
   RunFor(0.25);
   EXPECT_TRUE(Shown("Canvas/TabHandler"));
   EXPECT_FALSE(Shown("Canvas/DailyRewardPanel"));
