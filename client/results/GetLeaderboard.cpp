@@ -36,6 +36,25 @@ constexpr const char* kSomethingWrong = "Something went wrong";
 
 int64_t WholeText(const std::string& t) { return platform::ParseWholeNumber(t).value_or(0); }
 
+// The contest facts a player board and a team board both carry.
+template <class Board>
+void ReadBoardHead(const JSONNode& root, Board& d) {
+  d.error = root["error"].Value();
+  d.current_time = results::ReadDate(root["current_time"]);
+  d.duration = root["duration"].AsInt();
+  d.start_time = results::ReadDate(root["start_time"]);
+  d.end_time = d.start_time.AddHours(d.duration);
+  d.lives = root["lives"].AsInt();
+  d.total_winnings = root["total_winnings"].AsFloat();
+  d.league_name = root["league_name"].Value();
+  d.max_lives = root["max_lives"].AsInt();
+  d.winners = root["winners"].AsInt();
+  d.entry_fee = root["entry_fee"].AsInt();
+  d.game_id = root["game_id"].AsInt();
+  d.contestType_id = root["type_id"].AsInt();
+  d.is_cancelled = root["is_cancel"].AsInt();
+}
+
 // The player's own row: a light tint, so its texts turn dark to stay readable.
 void Tint(GameObject* row) {
   auto* img = row ? row->GetComponent<engine::Image>() : nullptr;
@@ -169,25 +188,12 @@ LeaderBoardData GetLeaderboard::ProcessJson(const std::string& body) {
     if (fbAdManager) fbAdManager->LoadInterstitial();
     StartTask(ShowAdWhenReady());
   }
-  d.error = root["error"].Value();
-  d.current_time = results::ReadDate(root["current_time"]);
-  d.duration = root["duration"].AsInt();
-  d.start_time = results::ReadDate(root["start_time"]);
-  d.end_time = d.start_time.AddHours(d.duration);
-  d.lives = root["lives"].AsInt();
-  d.total_winnings = root["total_winnings"].AsFloat();
+  ReadBoardHead(root, d);
   d.coin_winnings = root["coin_winnings"].AsInt();
-  d.league_name = root["league_name"].Value();
-  d.max_lives = root["max_lives"].AsInt();
   d.is_instant = root["is_instant"].AsInt();
   d.is_add = root["is_add"].AsInt();
   d.max_players = root["max_players"].AsInt();
-  d.winners = root["winners"].AsInt();
-  d.entry_fee = root["entry_fee"].AsInt();
   d.fee_type = root["fee_type"].Value();
-  d.game_id = root["game_id"].AsInt();
-  d.contestType_id = root["type_id"].AsInt();
-  d.is_cancelled = root["is_cancel"].AsInt();
   d.success = true;
   JSONNode rows = root["row"];
   for (int i = 0; i < rows.Count(); ++i) {
@@ -341,21 +347,8 @@ ClanLeaderBoardData GetLeaderboard::ProcessClanJson(const std::string& body) {
   ClanLeaderBoardData& d = clan_ldData;
   JSONNode root = platform::JSON::Parse(body);
   if (root["status"].Value() != "success") return d;
-  d.error = root["error"].Value();
-  d.current_time = results::ReadDate(root["current_time"]);
-  d.duration = root["duration"].AsInt();
-  d.start_time = results::ReadDate(root["start_time"]);
-  d.end_time = d.start_time.AddHours(d.duration);
-  d.lives = root["lives"].AsInt();
-  d.total_winnings = root["total_winnings"].AsFloat();
-  d.league_name = root["league_name"].Value();
-  d.max_lives = root["max_lives"].AsInt();
+  ReadBoardHead(root, d);
   d.max_clans = root["max_clan"].AsInt();
-  d.winners = root["winners"].AsInt();
-  d.entry_fee = root["entry_fee"].AsInt();
-  d.game_id = root["game_id"].AsInt();
-  d.contestType_id = root["type_id"].AsInt();
-  d.is_cancelled = root["is_cancel"].AsInt();
   d.is_playerJoined = root["is_player_joined"].AsInt();
   d.success = true;
   JSONNode rows = root["row"];
