@@ -278,7 +278,7 @@ void SeedJoinContests(State& state) {
       Type(2, 2, "Snake Free Roll", "", 0, 0, 0, 500, {Coins(1, 3, 100)}),
       Type(3, 1, "Flappy Coin Cup", "c", 20, 0, 3, 50, {Coins(1, 1, 500), Coins(2, 10, 50)}),
       Type(4, 6, "Helix Video Entry", "", 0, 0, 1, 200, {Cash(1, 1, 50)}),
-      Type(5, 3, "Candy Deposit Cup", "d", 5, 0, 3, 100, {Cash(1, 3, 40)}),
+      Type(5, 3, "Gem Deposit Cup", "d", 5, 0, 3, 100, {Cash(1, 3, 40)}),
       Type(6, 7, "Jump Sprint", "", 5, 0, 3, 2, {Cash(1, 1, 9)}),
       Type(7, 8, "Runner Weekend", "", 5, 0, 3, 100, {Cash(1, 1, 100)}),
       Type(8, 4, "Racer No-Bonus Cup", "wd", 2, 0, 3, 100, {Cash(1, 2, 5)}),

@@ -113,9 +113,9 @@ LobbyState LobbyState::Seed() {
   // Cricket leads the list, as the platform's flagship game.
   s.games = {{5, "Cricket", "Hit sixes to win", 10000},
              {1, "Flappy", "Fly through the gaps", 2500},      {2, "Snake", "Break the blocks", 5000},
-             {3, "Candy Crusher", "Match three sweets", 1500}, {4, "Traffic Racer", "Weave through traffic", 4000},
+             {3, "Gem Match", "Swap and match three in a row", 1500}, {4, "Highway Rush", "Weave through traffic", 4000},
              {6, "Helix", "Drop down the tower", 2000},
-             {7, "Jump Jump", "Leap from block to block", 1200}, {8, "Subway Surfer", "Run and dodge", 3000}};
+             {7, "Jump Jump", "Leap from block to block", 1200}, {8, "Ferrowick - Multiplayer Runner", "Run, jump and dodge", 3000}};
   s.tabs = {{1, "Hot", "The most played super contests", 0},
             {2, "Big Prizes", "Super contests with the biggest pools", 0},
             {1, "All", "Every bonus contest of the game", 1},

@@ -18,10 +18,10 @@ using namespace engine;
 const std::vector<GameSceneInfo>& GameSceneTable() {
   static const std::vector<GameSceneInfo> table = {
       {"FlappyScene", "Flappy"},          {"Snake", "Snake vs Blocks"},
-      {"CandyCrusher", "Candy Crusher"},  {"TrafficRacer", "Traffic Racer"},
+      {"CandyCrusher", "Gem Match"},      {"TrafficRacer", "Highway Rush"},
       {"Cricket", "Cricket"},             {"CricketMultiplayer", "Cricket Battle"},
       {"CricketMultiplayerBot", "Cricket Bot Battle"}, {"Helix", "Helix"},
-      {"JumpJump", "Jump Jump"},          {"SubwaySurfer", "Subway Surfer"},
+      {"JumpJump", "Jump Jump"},          {"SubwaySurfer", "Ferrowick - Multiplayer Runner"},
   };
   return table;
 }
