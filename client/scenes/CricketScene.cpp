@@ -8,6 +8,7 @@
 #include "client/games/cricket/RunZones.h"
 #include "client/games/cricket/SceneScripts.h"
 #include "client/results/GameOver.h"
+#include "client/scenes/GameArt.h"
 #include "client/scenes/GameOverPanels.h"
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/Scenes.h"
@@ -28,32 +29,6 @@ namespace {
 constexpr float kGround = -2.6f;
 constexpr float kHalfW = 6.4f, kHalfH = 3.6f;
 
-// A 64 x 64 round sprite, one unit across, coloured pixel by pixel from the
-// offset to its centre; the edge is smoothed over one pixel.
-template <class Paint>
-SpritePtr RoundSprite(const char* name, Paint paint) {
-  auto tex = std::make_shared<Texture2D>(64, 64, name);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const float dx = x - 31.5f, dy = y - 31.5f;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      Color c = paint(dx, d);
-      c.a = Mathf::Clamp01(32.f - d);
-      tex->SetPixel(x, y, c);
-    }
-  auto s = Sprite::Create(tex);
-  s->pixelsPerUnit = 64;
-  return s;
-}
-
-SpritePtr DiscSprite() {
-  static std::weak_ptr<Sprite> cached;
-  if (auto s = cached.lock()) return s;
-  auto s = RoundSprite("disc", [](float, float) { return Color::white(); });
-  cached = s;
-  return s;
-}
-
 // A red ball with a white seam, so its spin shows.
 SpritePtr BallSprite() {
   static std::weak_ptr<Sprite> cached;
@@ -65,40 +40,6 @@ SpritePtr BallSprite() {
   });
   cached = s;
   return s;
-}
-
-GameObject* Block(const std::string& name, GameObject* parent, Vector2 centre, Vector2 size, Color colour,
-                  int order = 0) {
-  GameObject* g = GameObject::New(name, parent);
-  g->transform().localPosition = Vector3(centre.x, centre.y, 0);
-  g->transform().localScale = Vector3(size.x, size.y, 1);
-  auto* r = g->AddComponent<SpriteRenderer>();
-  r->color = colour;
-  r->sortingOrder = order;
-  return g;
-}
-
-GameObject* Disc(const std::string& name, GameObject* parent, Vector2 centre, float diameter, Color colour,
-                 int order = 0) {
-  GameObject* g = Block(name, parent, centre, Vector2(diameter, diameter), colour, order);
-  g->GetComponent<SpriteRenderer>()->sprite = DiscSprite();
-  return g;
-}
-
-TextMesh* WorldText(const std::string& name, GameObject* parent, Vector2 at, const std::string& text, int size,
-                    Color colour, TextAnchor anchor, int order = 20) {
-  GameObject* g = GameObject::New(name, parent);
-  g->transform().localPosition = Vector3(at.x, at.y, 0);
-  auto* t = g->AddComponent<TextMesh>();
-  t->text = text;
-  t->fontSize = size;
-  t->characterSize = 0.1f;
-  t->color = colour;
-  t->anchor = anchor;
-  t->alignment = anchor == TextAnchor::UpperLeft ? TextAlignment::Left : TextAlignment::Center;
-  t->fontStyle = FontStyle::Bold;
-  t->sortingOrder = order;
-  return t;
 }
 
 // A static zone collider with its own flat sprite (what flashes).
@@ -130,23 +71,6 @@ ScoreVFX* FloatingScore(const std::string& name, Color colour) {
   WorldText("Text", g, Vector2(0, 0.3f), "", 56, colour, TextAnchor::MiddleCenter, 30);
   g->SetActive(false);
   return fx;
-}
-
-// A burst of sparks that plays each time its object is switched on.
-ParticleSystem* Sparks(GameObject* parent, Vector2 at, Color colour, int count) {
-  GameObject* g = GameObject::New("Sparks", parent);
-  g->transform().localPosition = Vector3(at.x, at.y, 0);
-  auto* p = g->AddComponent<ParticleSystem>();
-  p->duration = 0.15f;
-  p->emissionRate = count / 0.15f;
-  p->startLifetime = 0.8f;
-  p->startSpeed = 3.5f;
-  p->startSize = 0.2f;
-  p->endSize = 0.04f;
-  p->startColor = colour;
-  p->endColor = Color(colour.r, colour.g, colour.b, 0);
-  p->gravityModifier = 0.6f;
-  return p;
 }
 
 GameObject* Banner(const std::string& name, const std::string& text, Color colour) {
