@@ -198,7 +198,10 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   machineObj->transform().localPosition = Vector3(1400, (kGround + 0.42f) * 500, 0);
   auto* machine = machineObj->AddComponent<BallMachine>();
   machine->spin = {-720, 720};
-  machine->velocity = {7.8f, 9.4f};
+  // Speeds far enough apart that a swing timed from the release alone misses:
+  // the ball takes 0.67 s to 1.3 s to reach the bat, so a player who watches it
+  // always has time to react.
+  machine->velocity = {5.5f, 10.5f};
   machine->height = {1.2f, 1.45f};
   machine->delay = {3.2f, 4.2f};
   // The machine's look: a stand, a drum and a turning wheel.

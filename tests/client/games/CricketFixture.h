@@ -19,6 +19,15 @@
 namespace arena::test {
 
 class CricketTest : public SceneTest {
+ public:
+  // For helpers that play many seeded innings in one test.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
+  void LoadScene(std::string_view name) { Load(name); }
+  void Step() { Frames(1); }
+
  protected:
   void RegisterScenes(engine::Engine& e) override {
     AppConfig cfg;
@@ -36,11 +45,17 @@ class CricketTest : public SceneTest {
   }
 };
 
-// The driver's own rule: reach in 0.25..1.0 units ahead of the bat, aim at a
-// point chosen per ball; now and then it leaves a ball alone.
+// The driver's own rule: it swings 0.08..0.16 s before the ball would reach
+// the bat, aims at a point chosen per ball, and now and then leaves a ball alone. Made blind, it
+// never looks at the ball: it swings a fixed time after each release.
 class BatDriver {
  public:
   explicit BatDriver(uint32_t seed) : rng_(seed) {}
+  static BatDriver Blind(uint32_t seed, float swingAfter) {
+    BatDriver d(seed);
+    d.blindAfter_ = swingAfter;
+    return d;
+  }
 
   // Call once per frame.
   void Tick() {
@@ -55,6 +70,10 @@ class BatDriver {
       if (--holding_ == 0) bat->PointerUp();
       return;
     }
+    if (blindAfter_ >= 0) {
+      TickBlind(g, bat);
+      return;
+    }
     engine::Rigidbody2D* next = nullptr;
     for (auto& b : g->playballs) {
       if (!b || !b->gameObject()->activeInHierarchy()) continue;
@@ -67,14 +86,13 @@ class BatDriver {
       planned_ = next;
       std::uniform_real_distribution<float> u(0, 1);
       leave_ = u(rng_) < 0.08f;
-      reach_ = 0.25f + 0.75f * u(rng_);
-      aimX_ = -3.8f + 3.3f * u(rng_);
-      aimY_ = -2.5f + 4.0f * u(rng_);
+      lead_ = 0.08f + 0.08f * u(rng_);
+      PickAim();
     }
-    if (leave_ || next->position().x > -4.15f + reach_) return;
-    Point(bat, -3.2f, -2.5f);
-    bat->PointerDown();
-    holding_ = kHold;
+    // It starts the swing when the ball is its lead time away from the bat, judged from where
+    // the ball is and how fast it comes now.
+    if (leave_ || (next->position().x + 4.15f) / -next->velocity().x > lead_) return;
+    Swing(bat);
     planned_ = nullptr;
     leave_ = true;
   }
@@ -85,11 +103,38 @@ class BatDriver {
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(x, y, 0));
     bat->inputPosition = engine::Vector2(s.x, s.y);
   }
+  void PickAim() {
+    std::uniform_real_distribution<float> u(0, 1);
+    aimX_ = -3.8f + 3.3f * u(rng_);
+    aimY_ = -2.5f + 4.0f * u(rng_);
+  }
+  void Swing(BatControl* bat) {
+    Point(bat, -3.2f, -2.5f);
+    bat->PointerDown();
+    holding_ = kHold;
+  }
+  // Counts the machine's releases and swings `blindAfter_` seconds after each.
+  void TickBlind(Game* g, BatControl* bat) {
+    const int bowled = g->balMach ? g->balMach->No_ball : 0;
+    if (bowled != seenBalls_) {
+      seenBalls_ = bowled;
+      releasedAt_ = engine::Time::timeAsDouble();
+      swung_ = false;
+      PickAim();
+    }
+    if (swung_ || seenBalls_ == 0 || engine::Time::timeAsDouble() - releasedAt_ < blindAfter_) return;
+    swung_ = true;
+    Swing(bat);
+  }
   std::mt19937 rng_;
   engine::Rigidbody2D* planned_ = nullptr;
   bool leave_ = false;
-  float reach_ = 1, aimX_ = 0, aimY_ = 0;
+  float lead_ = 0.1f, aimX_ = 0, aimY_ = 0;
   int holding_ = 0;
+  float blindAfter_ = -1;
+  int seenBalls_ = 0;
+  double releasedAt_ = 0;
+  bool swung_ = true;
 };
 
 }  // namespace arena::test

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "client/games/cricket/RunZones.h"
@@ -10,36 +11,101 @@ namespace {
 
 using engine::Vector2;
 
-// Whole seeded innings with the bat driver: the layout lets a player reach every zone.
-TEST_F(CricketTest, SeededInningsReachEveryZone) {
+// Figures of seeded innings played by one driver rule.
+struct InningsFigures {
+  int innings = 0, runs = 0, wickets = 0, ballsOver = 0;
+  double fastestArrival = 1e9;  // seconds from a release to the ball reaching the bat
   std::map<int, int> zone;  // runs of a scoring ball -> count; 0 = wickets
-  int innings = 0, ballsOver = 0;
-  for (uint32_t seed = 1; seed <= 100; ++seed) {
-    TearDown();
-    SetUp();
+  double RunsPerInnings() const { return innings ? double(runs) / innings : 0; }
+  int Zone(int runs) const {
+    auto it = zone.find(runs);
+    return it == zone.end() ? 0 : it->second;
+  }
+};
+
+template <class MakeDriver>
+InningsFigures PlayInnings(CricketTest& t, uint32_t firstSeed, int count, MakeDriver make) {
+  InningsFigures f;
+  for (uint32_t seed = firstSeed; seed < firstSeed + count; ++seed) {
+    t.Restart();
     engine::Random::InitState(seed);
-    Load("Cricket");
-    BatDriver driver(seed);
-    int last = 0;
-    for (int f = 0; f < 60 * 200 && !game()->innings_ended(); ++f) {
+    t.LoadScene("Cricket");
+    BatDriver driver = make(seed);
+    Game* g = Game::instance;
+    int last = 0, released = 0;
+    double releasedAt = -1;
+    engine::Rigidbody2D* bowled = nullptr;
+    for (int frame = 0; frame < 60 * 200 && !g->innings_ended(); ++frame) {
       driver.Tick();
-      Frames(1);
-      if (game()->gamedata.runs != last) {
-        ++zone[game()->gamedata.runs - last];
-        last = game()->gamedata.runs;
+      t.Step();
+      if (g->balMach->No_ball != released) {
+        released = g->balMach->No_ball;
+        releasedAt = engine::Time::timeAsDouble();
+        bowled = g->playballs.empty() ? nullptr : g->playballs.back().get();
+      }
+      if (bowled && bowled->position().x <= -4.15f) {
+        f.fastestArrival = std::min(f.fastestArrival, engine::Time::timeAsDouble() - releasedAt);
+        bowled = nullptr;
+      }
+      if (g->gamedata.runs != last) {
+        ++f.zone[g->gamedata.runs - last];
+        last = g->gamedata.runs;
       }
     }
-    ASSERT_TRUE(game()->innings_ended()) << "seed " << seed;
-    ++innings;
-    if (machine()->No_ball < machine()->ball_limit) ++zone[0];
-    else ++ballsOver;
+    EXPECT_TRUE(g->innings_ended()) << "seed " << seed;
+    ++f.innings;
+    f.runs += g->gamedata.runs;
+    if (g->balMach->No_ball < g->balMach->ball_limit) {
+      ++f.wickets;
+      ++f.zone[0];
+    } else {
+      ++f.ballsOver;
+    }
   }
-  std::printf("over 100 innings: out %d, one %d, two %d, four %d, six %d, innings through all 30 balls %d\n",
-              zone[0], zone[1], zone[2], zone[4], zone[6], ballsOver);
-  EXPECT_EQ(innings, 100);
-  for (int runs : {0, 1, 2, 4, 6}) EXPECT_GT(zone[runs], 0) << runs;
-  EXPECT_EQ(zone.size(), 5u);  // nothing but 0, 1, 2, 4 and 6 is ever scored
-  EXPECT_GT(ballsOver, 0);
+  return f;
+}
+
+void Print(const char* who, const InningsFigures& f) {
+  std::printf("%s over %d innings: %.1f runs per innings, out %d, through all balls %d; one %d, two %d, four %d, six %d\n",
+              who, f.innings, f.RunsPerInnings(), f.wickets, f.ballsOver, f.Zone(1), f.Zone(2), f.Zone(4),
+              f.Zone(6));
+}
+
+// Whole seeded innings with the bat driver: the layout lets a player reach every zone.
+TEST_F(CricketTest, SeededInningsReachEveryZone) {
+  const InningsFigures f = PlayInnings(*this, 1, 100, [](uint32_t seed) { return BatDriver(seed); });
+  Print("watching", f);
+  EXPECT_EQ(f.innings, 100);
+  for (int runs : {0, 1, 2, 4, 6}) EXPECT_GT(f.Zone(runs), 0) << runs;
+  EXPECT_EQ(f.zone.size(), 5u);  // nothing but 0, 1, 2, 4 and 6 is ever scored
+  EXPECT_GT(f.ballsOver, 0);
+}
+
+// Skill, not rhythm: a swing timed from the release, at the best such time,
+// scores at most half of what a batsman who watches the ball scores, and the
+// watching batsman is still out now and then.
+TEST_F(CricketTest, WatchingTheBallBeatsABlindSwing) {
+  // The sweep picks the blind swing's best time on a few innings, then both play the same 100.
+  float best = 0;
+  double bestRuns = -1;
+  for (int step = 2; step <= 30; ++step) {
+    const float after = step * 0.05f;
+    const InningsFigures f = PlayInnings(*this, 1000, 12, [after](uint32_t s) { return BatDriver::Blind(s, after); });
+    if (f.RunsPerInnings() > bestRuns) {
+      bestRuns = f.RunsPerInnings();
+      best = after;
+    }
+  }
+  const InningsFigures blind = PlayInnings(*this, 1, 100, [best](uint32_t s) { return BatDriver::Blind(s, best); });
+  const InningsFigures watching = PlayInnings(*this, 1, 100, [](uint32_t s) { return BatDriver(s); });
+  std::printf("blind swing %.2f s after the release; the fastest ball reached the bat %.2f s after its release\n",
+              best, watching.fastestArrival);
+  Print("blind", blind);
+  Print("watching", watching);
+  EXPECT_LE(blind.RunsPerInnings(), watching.RunsPerInnings() / 2);
+  EXPECT_GE(watching.wickets, 20);
+  EXPECT_GE(watching.fastestArrival, 0.35);  // time enough to see it coming
+  for (int runs : {1, 2, 4, 6}) EXPECT_GT(watching.Zone(runs), 0) << runs;
 }
 
 // Entered the way a join enters it: from the portrait lobby, with the join's
