@@ -32,7 +32,6 @@ using nlohmann::json;
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-constexpr const char* kLobby = "Canvas/TabHandler/availableContest_panel";
 
 // A lobby answer of `rows` contests: a tenth joined, the rest open in
 // categories of ten (with free, coin, cash, full and renewing contests), and

@@ -243,7 +243,8 @@ json NudgeOrInvite(Call& c, bool invite) {
 // invitation into the first seeded team for a player without a team.
 void Gather(State& s, Player& me) {
   ClanBook& b = s.clan_book;
-  for (auto& [id, p] : s.players) {
+  for (auto& entry : s.players) {
+    Player& p = entry.second;
     if (p.clan_id == 0 || !s.clans.count(p.clan_id)) continue;
     if (std::find(p.invited.begin(), p.invited.end(), me.id) == p.invited.end()) continue;
     const bool known = std::any_of(b.invites.begin(), b.invites.end(), [&](const ClanInvite& i) {

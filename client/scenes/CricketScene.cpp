@@ -27,7 +27,7 @@ namespace {
 // The field in world units: the camera shows 12.8 x 7.2 around the origin,
 // the ground's top is at y = -2.6, the batsman stands left, the machine right.
 constexpr float kGround = -2.6f;
-constexpr float kHalfW = 6.4f, kHalfH = 3.6f;
+constexpr float kHalfH = 3.6f;
 
 // A red ball with a white seam, so its spin shows.
 SpritePtr BallSprite() {

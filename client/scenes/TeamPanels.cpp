@@ -19,7 +19,6 @@ using scenekit::Label;
 
 namespace {
 
-constexpr float kW = 720;
 constexpr float kContentH = 1280 - Style::tabBarHeight;
 
 Text* Small(GameObject* parent, const std::string& name, const UiRect& r, const std::string& text = {},

@@ -78,7 +78,6 @@ class PagedScrollRect : public ScrollRect {
  private:
   void ShowIndicators();
   int page_ = 0;
-  float dragStartX_ = 0;
   float idle_ = 0;
 };
 
