@@ -250,7 +250,7 @@ TEST_F(Physics2DTest, GravityResetsOnSceneLoad) {
   EXPECT_EQ(Physics2D::gravity(), Vector2(0, -50));  // the scene's own setting holds
   engine->LoadScene("Lobby");
   Steps(1);
-  EXPECT_EQ(Physics2D::gravity(), Physics2D::kDefaultGravity);
+  EXPECT_EQ(Physics2D::gravity(), Vector2(0, -9.81f));  // the default
 }
 
 TEST_F(Physics2DTest, TransformSyncAndConstraints) {

@@ -243,7 +243,7 @@ TEST_F(Physics3DTest, GravityResetsOnSceneLoad) {
   EXPECT_EQ(Physics::gravity(), Vector3(0, -50, 0));
   engine->LoadScene("LoginScene");
   Steps(1);
-  EXPECT_EQ(Physics::gravity(), Physics::kDefaultGravity);
+  EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));  // the default
 }
 
 TEST_F(Physics3DTest, PlaneBodiesThinWallsAndCarriedChildren) {

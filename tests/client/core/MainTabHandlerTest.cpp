@@ -37,7 +37,7 @@ class MainTabHandlerTest : public CoreSceneTest {
     auto* label = b->FindChild("Text")->GetComponent<engine::Text>();
     std::string s = b->FindChild("img2")->activeSelf() ? "on" : "off";
     s += b->FindChild("img1")->activeSelf() ? "+img1" : "";
-    s += label->color == MainTabHandler::kSelectedLabel ? " black" : (label->color == MainTabHandler::kOtherLabel ? " grey" : " ?");
+    s += label->color == engine::Color(0, 0, 0, 1) ? " black" : (label->color == engine::Color(0.5f, 0.5f, 0.5f, 1) ? " grey" : " ?");
     return s;
   }
 };

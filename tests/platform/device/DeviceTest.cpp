@@ -278,12 +278,12 @@ TEST_F(DeviceFixture, NotificationChannelPluginRecordsItsTwoCallsOnlyOnThePhone)
   auto* p = v.channels;
   EXPECT_FALSE(p->runsOnAndroid());
   EXPECT_EQ(p->CurrentActivity(), nullptr);
-  EXPECT_EQ(p->FindClass(NotificationChannelPlugin::kClassName), nullptr);
+  EXPECT_EQ(p->FindClass("com.quorvane.notificationchannelcontroller.NotificationChannelCreator"), nullptr);
   EXPECT_TRUE(p->calls.empty());
 
   p->android = true;
   EXPECT_EQ(p->FindClass("com.other.Plugin"), nullptr);
-  auto* cls = p->FindClass(NotificationChannelPlugin::kClassName);
+  auto* cls = p->FindClass("com.quorvane.notificationchannelcontroller.NotificationChannelCreator");
   ASSERT_NE(cls, nullptr);
   auto* creator = cls->getInstance();
   ASSERT_NE(creator, nullptr);
