@@ -425,6 +425,9 @@ class GlRenderer final : public FrameRenderer {
 
   ~GlRenderer() override {
     if (!context) return;
+    // A window opened on a turn is already drawing: its context is current again afterwards.
+    SDL_Window* otherWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext other = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(window, context);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [k, m] : meshes) DeleteMesh(m);
@@ -435,6 +438,7 @@ class GlRenderer final : public FrameRenderer {
     glDeleteProgram(uiProgram);
     glDeleteProgram(meshProgram);
     SDL_GL_DeleteContext(context);
+    if (other && other != context) SDL_GL_MakeCurrent(otherWindow, other);
   }
 
   const char* name() const override { return "opengl"; }
