@@ -22,6 +22,28 @@ namespace {
 
 using arena::testing::Shot;
 
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const Shot& s, float fx, float fy) {
+  const unsigned char* p = s.at(static_cast<int>(fx * (s.width - 1)), static_cast<int>(fy * (s.height - 1)));
+  return {p[0], p[1], p[2]};
+}
+bool Black(Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; }
+
+// The picture fills the window: no black band along any edge, at the corners
+// and half way along each side.
+void ExpectFilled(const Shot& s, const char* what) {
+  SCOPED_TRACE(what);
+  ASSERT_GT(s.width, 0u);
+  for (float fx : {0.f, 0.5f, 1.f})
+    for (float fy : {0.f, 0.5f, 1.f}) {
+      if (fx == 0.5f && fy == 0.5f) continue;
+      Rgb c = At(s, fx, fy);
+      EXPECT_FALSE(Black(c)) << "black at (" << fx << ", " << fy << ")";
+    }
+}
+
 class WindowTurnTest : public test::SceneTest {
  protected:
   std::unique_ptr<Window> window;
@@ -68,47 +90,31 @@ class WindowTurnTest : public test::SceneTest {
     window->Size(p.x, p.y);
     return p;
   }
+  // The window at this size and its picture with it, filled to the edges.
+  Shot ExpectWindow(int w, int h, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(Size().x, w);
+    EXPECT_EQ(Size().y, h);
+    Shot s = Capture();
+    EXPECT_EQ(s.width, static_cast<unsigned>(w));
+    EXPECT_EQ(s.height, static_cast<unsigned>(h));
+    ExpectFilled(s, what);
+    return s;
+  }
 };
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const Shot& s, float fx, float fy) {
-  const unsigned char* p = s.at(static_cast<int>(fx * (s.width - 1)), static_cast<int>(fy * (s.height - 1)));
-  return {p[0], p[1], p[2]};
-}
-bool Black(Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; }
-
-// The picture fills the window: no black band along any edge, at the corners
-// and half way along each side.
-void ExpectFilled(const Shot& s, const char* what) {
-  SCOPED_TRACE(what);
-  ASSERT_GT(s.width, 0u);
-  for (float fx : {0.f, 0.5f, 1.f})
-    for (float fy : {0.f, 0.5f, 1.f}) {
-      if (fx == 0.5f && fy == 0.5f) continue;
-      Rgb c = At(s, fx, fy);
-      EXPECT_FALSE(Black(c)) << "black at (" << fx << ", " << fy << ")";
-    }
-}
 
 TEST_F(WindowTurnTest, CricketFillsALandscapeWindowAndTheLobbyTurnsItBackToPortrait) {
   Load("LoginScene");
   Open();
   Run(0.1);
-  EXPECT_EQ(Size().x, 450);
-  EXPECT_EQ(Size().y, 800);
+  ExpectWindow(450, 800, "the lobby at start");
 
   // entered as a join enters it; the frame right after the turn is already whole
   engine().LoadScene("Cricket");
   Run(2.0 / 60);
   ASSERT_EQ(engine::Screen::width(), 1280);
-  EXPECT_EQ(Size().x, 800);
-  EXPECT_EQ(Size().y, 450);
-  Shot field = Capture();
-  EXPECT_EQ(field.width, 800u);
-  EXPECT_EQ(field.height, 450u);
-  ExpectFilled(field, "the cricket field");
+  Shot field = ExpectWindow(800, 450, "the cricket field");
   // sky across the top, grass along the bottom, from edge to edge
   for (float fx : {0.02f, 0.5f, 0.98f}) {
     Rgb sky = At(field, fx, 0.3f), grass = At(field, fx, 0.97f);
@@ -120,12 +126,7 @@ TEST_F(WindowTurnTest, CricketFillsALandscapeWindowAndTheLobbyTurnsItBackToPortr
   engine().LoadScene("LoginScene");
   Run(2.0 / 60);
   ASSERT_EQ(engine::Screen::width(), 720);
-  EXPECT_EQ(Size().x, 450);
-  EXPECT_EQ(Size().y, 800);
-  Shot lobby = Capture();
-  EXPECT_EQ(lobby.width, 450u);
-  EXPECT_EQ(lobby.height, 800u);
-  ExpectFilled(lobby, "the lobby");
+  ExpectWindow(450, 800, "the lobby again");
 }
 
 // Each shape keeps the size the user gave it; a shape not shown yet comes at
@@ -145,10 +146,8 @@ TEST_F(WindowTurnTest, EachShapeKeepsTheUsersSizeAndTheDpiFollowsTheScale) {
   EXPECT_NEAR(inches(), 540 / displayDpi, 0.01f);
   engine().LoadScene("Cricket");
   Run(0.2);
-  EXPECT_EQ(Size().x, 960);
-  EXPECT_EQ(Size().y, 540);
+  ExpectWindow(960, 540, "the field at the user's scale");
   EXPECT_NEAR(inches(), 960 / displayDpi, 0.01f);
-  ExpectFilled(Capture(), "the field at the user's scale");
 
   window->SetSize(1000, 500);
   Run(0.1);
@@ -182,10 +181,7 @@ TEST_F(WindowTurnTest, TheSdlFallbackTurnsToo) {
   ASSERT_STREQ(window->rendererName(), "sdl");
   engine().LoadScene("Cricket");
   Run(0.3);
-  Shot field = Capture();
-  EXPECT_EQ(field.width, 800u);
-  EXPECT_EQ(field.height, 450u);
-  ExpectFilled(field, "the field, drawn by SDL");
+  ExpectWindow(800, 450, "the field, drawn by SDL");
   EXPECT_STREQ(window->rendererName(), "sdl");
 }
 
