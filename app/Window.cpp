@@ -220,6 +220,7 @@ struct Window::Impl {
     landscape = wide;
     renderer->OutputSize(pixelW, pixelH);
     ReportDpi();
+    SDL_StartTextInput();  // typed text reaches the new window too
     return {};
   }
 
@@ -316,7 +317,6 @@ std::unique_ptr<Window> Window::Open(std::string* error, const WindowOptions& op
     return fail("no display could be opened");
   if (std::string why = impl->fonts.Open(); !why.empty()) return fail(why);
   if (std::string why = impl->OpenSurface(Impl::ScreenIsLandscape(), nullptr); !why.empty()) return fail(why);
-  SDL_StartTextInput();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
