@@ -226,9 +226,9 @@ struct Window::Impl {
 
   // Turns the window when the logical screen has changed shape. A live
   // resize leaves the drawable at its old size for a while on some displays
-  // (Xvfb, SDL's offscreen driver), which would draw frames black or
-  // stretched; a new window and renderer of the other shape have the right
-  // size at once. Textures, meshes and glyphs are uploaded again as they are
+  // (SDL's offscreen driver always, Xvfb at times) while reporting the new
+  // one, which draws frames black or stretched; a new window and renderer of
+  // the other shape have the right size at once. Textures, meshes and glyphs are uploaded again as they are
   // drawn. False when no window could be had.
   bool FollowScreen() {
     if (!window) return false;
