@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/Script.h"
+#include "engine/media/Screen.h"
 
 namespace arena {
 
@@ -56,6 +57,8 @@ std::string HelpText() {
          "  --data-dir DIR       folder for the app's saved data\n"
          "  --fresh              start from an empty data folder, removed at the end\n"
          "  --screenshot-dir DIR folder for screenshots named without a folder\n"
+         "  --dpi N              dots per inch the games read (Screen.dpi) instead of the\n"
+         "                       display's (headless default 320)\n"
          "Script lines: tap PATH | drag PATH DX DY [SECONDS] | type PATH TEXT |\n"
          "  back | key NAME | wait SECONDS | waitfor PATH [TIMEOUT] |\n"
          "  expect PATH TEXT | dump [PATH] | screenshot FILE | scene NAME | # comment\n";
@@ -110,6 +113,10 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
       double d = 0;
       if (!needValue(v) || !ParseDouble(v, d) || d < 0) return "--seconds needs a time in seconds, 0 or more";
       out.seconds = d;
+    } else if (arg == "--dpi") {
+      double d = 0;
+      if (!needValue(v) || !ParseDouble(v, d) || d <= 0 || d > 10000) return "--dpi needs dots per inch, above 0";
+      out.dpi = static_cast<float>(d);
     } else if (arg == "--seed") {
       uint32_t n = 0;
       if (!needValue(v) || !ParseInt(v, n)) return "--seed needs a whole number from 0 to 4294967295";
@@ -140,6 +147,7 @@ void SetAppSetup(AppSetup setup) { SetupSlot() = std::move(setup); }
 const AppSetup& GetAppSetup() { return SetupSlot(); }
 
 std::string PrepareEngine(engine::Engine& e, const AppOptions& o) {
+  if (o.dpi > 0) engine::Screen::SetDpi(o.dpi);
   if (const AppSetup& setup = GetAppSetup()) setup(e, o);
   if (o.seed) engine::Random::InitState(*o.seed);
   std::string first = o.scene;
@@ -219,12 +227,16 @@ int RunApp(const AppOptions& o) {
     return code;
   }
   engine::Engine e;
+  Script* s = script ? &*script : nullptr;
+  return o.headless ? StartHeadless(e, o, s) : RunWindow(e, o, s);
+}
+
+int StartHeadless(engine::Engine& e, const AppOptions& o, Script* script) {
   if (std::string error = PrepareEngine(e, o); !error.empty()) {
     std::cerr << "arena: " << error << "\n";
     return kExitUsage;
   }
-  Script* s = script ? &*script : nullptr;
-  return o.headless ? RunHeadless(e, o, s) : RunWindow(e, o, s);
+  return RunHeadless(e, o, script);
 }
 
 }  // namespace arena

@@ -40,6 +40,7 @@ struct AppOptions {
   bool fixedStep = false;   // --fixed-step: headless frames as fast as they go
   bool fresh = false;       // --fresh: an empty data folder of its own for this run
   std::string screenshotDir;  // where relative screenshot names go
+  float dpi = 0;              // --dpi: what Screen::dpi reads (0: the display's, or the default headless)
 };
 
 // Parses argv into `out`. Returns an empty string, or what is wrong.
@@ -61,8 +62,11 @@ std::string PrepareEngine(engine::Engine& engine, const AppOptions& options);
 // Steps the engine at options.dt until the script ends, a stop is reached or
 // the app quits. Without a script or a stop it runs until the app quits.
 int RunHeadless(engine::Engine& engine, const AppOptions& options, Script* script);
-// The same loop in a window; falls back to RunHeadless, with a message, when
-// no display can be opened.
+// PrepareEngine, then RunHeadless; a bad start is reported and exits kExitUsage.
+int StartHeadless(engine::Engine& engine, const AppOptions& options, Script* script);
+// The same loop in a window, opened before PrepareEngine so the first scene
+// already reads the display's dpi; falls back to StartHeadless, with a
+// message, when no display can be opened.
 int RunWindow(engine::Engine& engine, const AppOptions& options, Script* script);
 
 // The whole program after parsing: engine, setup, script, loop.

@@ -7,7 +7,7 @@ namespace arena {
 
 int RunWindow(engine::Engine& engine, const AppOptions& options, Script* script) {
   std::cerr << "arena: built without a window; running headless\n";
-  return RunHeadless(engine, options, script);
+  return StartHeadless(engine, options, script);
 }
 
 }  // namespace arena

@@ -35,6 +35,8 @@ using engine::Vector2;
 namespace {
 
 constexpr int kWindowW = 450, kWindowH = 800;  // 9:16, fits a laptop screen
+// What a display that cannot tell its dots per inch is taken to have.
+constexpr float kDefaultDisplayDpi = 96;
 
 SDL_Rect ToSdl(const Rect& r) {
   int x0 = static_cast<int>(std::floor(r.x + 0.5f)), y0 = static_cast<int>(std::floor(r.y + 0.5f));
@@ -128,9 +130,16 @@ std::string WritePng(const std::string& path, int width, int height, const unsig
 // ---------------------------------------------------------------- window
 
 struct Window::Impl {
+  WindowOptions options;
   SDL_Window* window = nullptr;
+  Uint32 windowId = 0;  // events of a window closed on a turn are dropped
   render::Fonts fonts;
   std::unique_ptr<render::FrameRenderer> renderer;
+  bool glUnavailable = false;  // found once; later windows go straight to SDL's renderer
+  bool landscape = false;      // the shape of the open window
+  // The window's size in points for each shape (portrait, landscape): what the
+  // user last left it at there. A shape not shown yet takes the other turned.
+  SDL_Point sizes[2] = {{kWindowW, kWindowH}, {0, 0}};
   std::vector<DrawCommand> commands;
   std::vector<engine::WorldDrawCommand> world;
   Letterbox box;
@@ -139,9 +148,125 @@ struct Window::Impl {
   bool sdlStarted = false;
 
   ~Impl() {
-    renderer.reset();
-    if (window) SDL_DestroyWindow(window);
+    CloseSurface();
     if (sdlStarted) SDL_Quit();
+  }
+
+  // An event of the window closed on a turn (events pushed by hand carry no window).
+  bool Stale(Uint32 id) const { return id != 0 && id != windowId; }
+
+  static bool ScreenIsLandscape() {
+    return engine::Engine::Current() && engine::Screen::width() > engine::Screen::height();
+  }
+
+  void CloseSurface() {
+    renderer.reset();  // before its window: the GL context is made current on it to be released
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    windowId = 0;
+  }
+
+  // Opens a window of the given shape with its renderer, centred on `centre`
+  // (window points) when given. Empty, or why it could not.
+  std::string OpenSurface(bool wide, const SDL_Point* centre) {
+    SDL_Point size = sizes[wide];
+    if (size.x <= 0 || size.y <= 0) size = {sizes[!wide].y, sizes[!wide].x};  // the same scale, turned
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (centre) {
+      x = centre->x - size.x / 2;
+      y = centre->y - size.y / 2;
+      // kept on the display it was on
+      SDL_Rect usable;
+      int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+      if (SDL_GetDisplayUsableBounds(std::max(0, display), &usable) == 0 && usable.w >= size.x && usable.h >= size.y) {
+        x = std::clamp(x, usable.x, usable.x + usable.w - size.x);
+        y = std::clamp(y, usable.y, usable.y + usable.h - size.y);
+      }
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const char* asked = SDL_getenv("ARENA_RENDERER");
+    SDL_Window* made = nullptr;
+    std::unique_ptr<render::FrameRenderer> drawer;
+    if (options.openGl && !glUnavailable && !(asked && std::string(asked) == "sdl")) {
+      std::string glWhy;
+      render::PrepareGlWindow(options.glMajor, options.glMinor);
+      made = SDL_CreateWindow("Arena", x, y, size.x, size.y, flags | SDL_WINDOW_OPENGL);
+      if (made)
+        drawer = render::MakeGlRenderer(made, fonts, &glWhy, options.glMajor, options.glMinor);
+      else
+        glWhy = std::string("no OpenGL window: ") + SDL_GetError();
+      if (!drawer) {
+        std::cerr << "arena: OpenGL unavailable (" << glWhy << "); drawing with SDL's 2D renderer\n";
+        glUnavailable = true;
+        if (made) SDL_DestroyWindow(made);
+        made = nullptr;
+      }
+    }
+    if (!drawer) {
+      made = SDL_CreateWindow("Arena", x, y, size.x, size.y, flags);
+      if (!made) return std::string("cannot open a window: ") + SDL_GetError();
+      std::string why;
+      drawer = render::MakeSdlRenderer(made, fonts, &why);
+      if (!drawer) {
+        SDL_DestroyWindow(made);
+        return why;
+      }
+    }
+    // The new window is up before the old one goes, so a failure keeps the old.
+    CloseSurface();
+    window = made;
+    windowId = SDL_GetWindowID(made);
+    renderer = std::move(drawer);
+    landscape = wide;
+    renderer->OutputSize(pixelW, pixelH);
+    ReportDpi();
+    SDL_StartTextInput();  // typed text reaches the new window too
+    return {};
+  }
+
+  // Turns the window when the logical screen has changed shape. A live
+  // resize leaves the drawable at its old size for a while on some displays
+  // (SDL's offscreen driver always, Xvfb at times) while reporting the new
+  // one, which draws frames black or stretched; a new window and renderer of
+  // the other shape have the right size at once. Textures, meshes and glyphs are uploaded again as they are
+  // drawn. False when no window could be had.
+  bool FollowScreen() {
+    if (!window) return false;
+    const bool wide = ScreenIsLandscape();
+    if (wide == landscape) return true;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    sizes[landscape] = {w, h};
+    const SDL_Point centre{x + w / 2, y + h / 2};
+    if (std::string why = OpenSurface(wide, &centre); !why.empty()) {
+      std::cerr << "arena: the window could not turn (" << why << ")\n";
+      // keeps drawing in the old shape, letterboxed, rather than closing
+      landscape = wide;
+    }
+    return window != nullptr;
+  }
+
+  // Screen::dpi counts canvas units per inch, so Screen::width() / dpi is
+  // the width of the canvas on the display in inches. A dpi the user set
+  // stands instead.
+  void ReportDpi() {
+    if (!engine::Engine::Current()) return;
+    if (options.dpi > 0) {
+      engine::Screen::SetDpi(options.dpi);
+      return;
+    }
+    float hdpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) != 0 || !(hdpi > 0))
+      hdpi = kDefaultDisplayDpi;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window, &winW, &winH);
+    renderer->OutputSize(pixelW, pixelH);
+    const float logicalW = static_cast<float>(engine::Screen::width());
+    Letterbox fit = Letterbox::Fit(pixelW, pixelH, logicalW, static_cast<float>(engine::Screen::height()));
+    const float canvasPoints = logicalW * fit.scale * static_cast<float>(winW) / static_cast<float>(std::max(1, pixelW));
+    if (canvasPoints > 0) engine::Screen::SetDpi(hdpi * logicalW / canvasPoints);
   }
 
   // The main camera's clear colour, or the app's background without a camera.
@@ -152,7 +277,8 @@ struct Window::Impl {
     return Color::Hex("#0E1A2B");
   }
 
-  void Render() {
+  bool Render() {
+    if (!FollowScreen()) return false;
     renderer->OutputSize(pixelW, pixelH);
     box = Letterbox::Fit(pixelW, pixelH, static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height()));
@@ -167,6 +293,7 @@ struct Window::Impl {
     f.background.a = 1;  // the window is opaque
     f.box = box;
     renderer->Render(f);
+    return true;
   }
 };
 
@@ -175,6 +302,7 @@ Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(std::string* error, const WindowOptions& options) {
   auto impl = std::make_unique<Impl>();
+  impl->options = options;
   auto fail = [&](std::string why) -> std::unique_ptr<Window> {
     if (error) *error = std::move(why);
     return nullptr;
@@ -188,31 +316,7 @@ std::unique_ptr<Window> Window::Open(std::string* error, const WindowOptions& op
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
     return fail("no display could be opened");
   if (std::string why = impl->fonts.Open(); !why.empty()) return fail(why);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  const char* asked = SDL_getenv("ARENA_RENDERER");
-  std::string glWhy = "switched off";
-  if (options.openGl && !(asked && std::string(asked) == "sdl")) {
-    render::PrepareGlWindow(options.glMajor, options.glMinor);
-    impl->window = SDL_CreateWindow("Arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
-                                    flags | SDL_WINDOW_OPENGL);
-    if (impl->window)
-      impl->renderer = render::MakeGlRenderer(impl->window, impl->fonts, &glWhy, options.glMajor, options.glMinor);
-    else
-      glWhy = std::string("no OpenGL window: ") + SDL_GetError();
-    if (!impl->renderer) {
-      std::cerr << "arena: OpenGL unavailable (" << glWhy << "); drawing with SDL's 2D renderer\n";
-      if (impl->window) SDL_DestroyWindow(impl->window);
-      impl->window = nullptr;
-    }
-  }
-  if (!impl->renderer) {
-    impl->window = SDL_CreateWindow("Arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH, flags);
-    if (!impl->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    std::string why;
-    impl->renderer = render::MakeSdlRenderer(impl->window, impl->fonts, &why);
-    if (!impl->renderer) return fail(why);
-  }
-  SDL_StartTextInput();
+  if (std::string why = impl->OpenSurface(Impl::ScreenIsLandscape(), nullptr); !why.empty()) return fail(why);
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -220,8 +324,15 @@ const char* Window::rendererName() const { return impl_->renderer->name(); }
 const render::FrameStats& Window::stats() const { return impl_->renderer->stats; }
 void Window::SetBatching(bool on) { impl_->renderer->SetBatching(on); }
 
+void Window::Size(int& w, int& h) const { SDL_GetWindowSize(impl_->window, &w, &h); }
+void Window::SetSize(int w, int h) {
+  SDL_SetWindowSize(impl_->window, w, h);
+  impl_->ReportDpi();
+}
+
 bool Window::PumpEvents(engine::Engine& e) {
   Impl& w = *impl_;
+  if (!w.FollowScreen()) return false;
   engine::InputService& in = engine::InputService::Get();
   // Mouse coordinates come in window points; the letterbox is in pixels.
   int winW = 1, winH = 1;
@@ -237,19 +348,23 @@ bool Window::PumpEvents(engine::Engine& e) {
       case SDL_QUIT:
         return false;
       case SDL_WINDOWEVENT:
+        if (w.Stale(ev.window.windowID)) break;
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e.SetFocus(true);
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.SetFocus(false);
         else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.SetPaused(true);
         else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) e.SetPaused(false);
+        else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.ReportDpi();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (w.Stale(ev.button.windowID)) break;
         if (ev.button.button == SDL_BUTTON_LEFT)
           in.PushMouse(logical(ev.button.x, ev.button.y), 0, ev.type == SDL_MOUSEBUTTONDOWN);
         else if (ev.button.button == SDL_BUTTON_RIGHT)
           in.PushMouse(logical(ev.button.x, ev.button.y), 1, ev.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_MOUSEMOTION:
+        if (w.Stale(ev.motion.windowID)) break;
         in.PushMouse(logical(ev.motion.x, ev.motion.y));
         break;
       case SDL_KEYDOWN:
@@ -273,7 +388,7 @@ void Window::Draw() {
   Impl& w = *impl_;
   ++w.frame;
   engine::CollectUIDraw(w.commands);
-  w.Render();
+  if (!w.Render()) return;
   w.renderer->Present();
   if (w.frame % 60 == 0) w.renderer->Trim();
 }
@@ -281,7 +396,7 @@ void Window::Draw() {
 std::string Window::SavePng(const std::string& path) {
   Impl& w = *impl_;
   // Drawn again into the back buffer: what was presented may be gone.
-  w.Render();
+  if (!w.Render()) return "the window is closed";
   SDL_Rect area = ToSdl(w.box.ToWindow(Rect(0, 0, w.box.logicalW, w.box.logicalH)));
   if (area.w <= 0 || area.h <= 0) return "the window has no area";
   std::vector<unsigned char> pixels(static_cast<size_t>(area.w) * area.h * 4);
@@ -294,10 +409,12 @@ std::string Window::SavePng(const std::string& path) {
 
 int RunWindow(engine::Engine& e, const AppOptions& o, Script* script) {
   std::string why;
-  std::unique_ptr<Window> w = Window::Open(&why);
+  WindowOptions wo;
+  wo.dpi = o.dpi;
+  std::unique_ptr<Window> w = Window::Open(&why, wo);
   if (!w) {
     std::cerr << "arena: " << why << "; running headless\n";
-    return RunHeadless(e, o, script);
+    return StartHeadless(e, o, script);
   }
   // Sound while the window is open; the silent back end again before SDL
   // shuts down with the window.
@@ -305,6 +422,10 @@ int RunWindow(engine::Engine& e, const AppOptions& o, Script* script) {
   struct SilentOnExit {
     ~SilentOnExit() { engine::AudioListener::SetBackend(nullptr); }
   } silentOnExit;
+  if (std::string error = PrepareEngine(e, o); !error.empty()) {
+    std::cerr << "arena: " << error << "\n";
+    return kExitUsage;
+  }
   if (script) {
     script->SetScreenshot([&w, &o](const std::string& file) -> std::string {
       std::filesystem::path p(file);

@@ -1,8 +1,11 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL renderer (app/render/), or SDL's 2D
-// renderer where no OpenGL context can be made. A portrait 9:16 window shows
-// the logical screen (720 x 1280, or 1280 x 720 when a scene turns to
-// landscape) scaled to fit and letterboxed. It clears to the main camera's
+// renderer where no OpenGL context can be made. A 9:16 window shows the
+// logical screen (720 x 1280) scaled to fill it; when a scene turns the screen
+// to landscape (1280 x 720) the window turns with it at the same scale, and
+// back, each shape keeping the size the user last gave it (a size of another
+// shape than the screen's is letterboxed). It reports the display's dots per
+// inch to engine::Screen in canvas units. It clears to the main camera's
 // background, draws the world through that camera (engine/media/WorldDraw.h),
 // then the UI draw commands on top; maps the mouse to touch 0, Escape to Back
 // and typed text to the focused input field; and saves what it shows as a PNG
@@ -23,6 +26,8 @@ struct WindowOptions {
   bool openGl = true;
   // The OpenGL version asked for; a context that cannot be had falls back.
   int glMajor = 3, glMinor = 3;
+  // Above 0: what Screen::dpi reads instead of the display's own.
+  float dpi = 0;
 };
 
 class Window {
@@ -47,6 +52,9 @@ class Window {
   const render::FrameStats& stats() const;
   // Off submits every object with a draw call of its own (for comparison).
   void SetBatching(bool on);
+  // The window's size in points; SetSize resizes it as a user would.
+  void Size(int& w, int& h) const;
+  void SetSize(int w, int h);
 
   struct Impl;
 

@@ -17,6 +17,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
 #include "engine/media/Renderers.h"
+#include "engine/media/Screen.h"
 #endif
 
 #include "bench/AllocCounter.h"
@@ -107,8 +108,29 @@ void RunFrames(benchmark::State& state, const char* scene, Engine::SceneBuilder 
 void BM_UiScreen1000(benchmark::State& state) { RunFrames(state, "Ui", BuildUiScreen); }
 void BM_LitMeshes500(benchmark::State& state) { RunFrames(state, "Meshes", BuildMeshScene); }
 
+// A turn of the screen: the window and its renderer opened anew in the other
+// shape, and the 1,000-object screen's first frame in it (its glyphs and
+// buffers made again), against a steady frame of the same screen.
+void BM_TurnWithUiScreen1000(benchmark::State& state) {
+  Fixture f;
+  if (!f.Open("Ui", BuildUiScreen)) {
+    state.SkipWithError(("cannot draw in a window here: " + f.why).c_str());
+    return;
+  }
+  f.engine->Step(kDt);
+  f.window->Draw();
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    Screen::SetOrientation(wide ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+    f.window->Draw();
+  }
+  state.counters["draw_calls"] = f.window->stats().drawCalls;
+}
+
 BENCHMARK(BM_UiScreen1000)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LitMeshes500)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnWithUiScreen1000)->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -43,6 +43,8 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec3 aShape;
 layout(location = 5) in vec3 aFill;
 layout(location = 6) in vec4 aClip;
+layout(location = 7) in float aDepth;
+layout(location = 8) in float aW;
 uniform vec2 uView;
 out vec2 vUv;
 out vec4 vColor;
@@ -51,7 +53,9 @@ flat out vec3 vShape;
 flat out vec3 vFill;
 flat out vec4 vClip;
 void main() {
-  gl_Position = vec4(aPos.x / uView.x * 2.0 - 1.0, 1.0 - aPos.y / uView.y * 2.0, 0.0, 1.0);
+  // aW is 1 but for a sprite seen in perspective, whose corners carry their
+  // depth so its picture is laid over it without bending
+  gl_Position = vec4(aPos.x / uView.x * 2.0 - 1.0, 1.0 - aPos.y / uView.y * 2.0, aDepth, 1.0) * aW;
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
@@ -243,6 +247,35 @@ Mat4 ViewProjection(const engine::Camera& cam) {
   return proj * view;
 }
 
+// Where a point at `viewDepth` along the camera's view lands in GL's
+// normalised depth, with the projection ViewProjection builds.
+float NormalisedDepth(const engine::Camera& cam, float viewDepth) {
+  const float n = std::max(cam.nearClipPlane, 1e-4f), f = std::max(cam.farClipPlane, n + 1e-3f);
+  // A hair nearer than it is, so a shape lying on a mesh's face is not lost
+  // to rounding (the mesh's depth comes from the GPU's matrix, this from ours).
+  const float z = viewDepth - (1e-4f * std::abs(viewDepth) + 1e-4f);
+  if (cam.orthographic) return (2 * z - (f + n)) / (f - n);
+  return (f + n) / (f - n) - 2 * f * n / ((f - n) * std::max(z, 1e-4f));
+}
+
+// Normalised depth over window pixels: depth = a x + b y + c. A plane seen in
+// perspective has a depth that is affine on screen, so three corners give it.
+struct DepthPlane {
+  float a = 0, b = 0, c = 0;
+  float At(Vector2 p) const { return a * p.x + b * p.y + c; }
+  static DepthPlane Flat(float depth) { return {0, 0, depth}; }
+  static DepthPlane Through(Vector2 p0, float d0, Vector2 p1, float d1, Vector2 p2, float d2) {
+    const Vector2 e1 = p1 - p0, e2 = p2 - p0;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::abs(det) < 1e-3f) return Flat((d0 + d1 + d2) / 3);  // seen edge-on
+    DepthPlane pl;
+    pl.a = ((d1 - d0) * e2.y - (d2 - d0) * e1.y) / det;
+    pl.b = ((d2 - d0) * e1.x - (d1 - d0) * e2.x) / det;
+    pl.c = d0 - pl.a * p0.x - pl.b * p0.y;
+    return pl;
+  }
+};
+
 // ---------------------------------------------------------------- vertices
 
 struct UiVertex {
@@ -253,6 +286,8 @@ struct UiVertex {
   float hw, hh, radius;    // the shape's half size and corner radius (pixels); radius 0: square
   float fill, fillStart, fillSweep;  // radial fill: start angle and signed sweep (clockwise > 0)
   float clip[4];           // window pixels: left, top, right, bottom
+  float depth;             // in GL's normalised depth; tested only for shapes in the world
+  float w;                 // the perspective divide: 1, or a corner's view depth
 };
 
 struct MeshInstance {
@@ -420,11 +455,18 @@ class GlRenderer final : public FrameRenderer {
 
   int pixelW = 1, pixelH = 1;
   Letterbox box;
+  // The depth of the quads being queued, and whether they are tested against
+  // the meshes' depth (shapes in the world) or drawn over everything (the UI).
+  DepthPlane depthPlane;
+  bool quadsInWorld = false;
   float clipAll[4] = {0, 0, 0, 0};
   uint64_t frame = 0;
 
   ~GlRenderer() override {
     if (!context) return;
+    // A window opened on a turn is already drawing: its context is current again afterwards.
+    SDL_Window* otherWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext other = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(window, context);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [k, m] : meshes) DeleteMesh(m);
@@ -435,6 +477,7 @@ class GlRenderer final : public FrameRenderer {
     glDeleteProgram(uiProgram);
     glDeleteProgram(meshProgram);
     SDL_GL_DeleteContext(context);
+    if (other && other != context) SDL_GL_MakeCurrent(otherWindow, other);
   }
 
   const char* name() const override { return "opengl"; }
@@ -519,6 +562,8 @@ class GlRenderer final : public FrameRenderer {
     attr(4, 3, GL_FLOAT, false, offsetof(UiVertex, hw));
     attr(5, 3, GL_FLOAT, false, offsetof(UiVertex, fill));
     attr(6, 4, GL_FLOAT, false, offsetof(UiVertex, clip));
+    attr(7, 1, GL_FLOAT, false, offsetof(UiVertex, depth));
+    attr(8, 1, GL_FLOAT, false, offsetof(UiVertex, w));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture);
@@ -583,8 +628,7 @@ class GlRenderer final : public FrameRenderer {
       u0 = u1 = GlyphAtlas::kWhiteU;
       v0 = v1 = GlyphAtlas::kWhiteV;
     }
-    if (batches.empty() || batches.back().texture != texture)
-      batches.push_back({texture, static_cast<int>(vertices.size()), 0});
+    InBatch(texture);
     const float sx = at.Scale(), sy = at.ey.magnitude();
     const uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     auto vertex = [&](float x, float y, float u, float v) {
@@ -604,6 +648,8 @@ class GlRenderer final : public FrameRenderer {
       vx.fillStart = shape.fillStart;
       vx.fillSweep = shape.fillSweep;
       std::copy(clip, clip + 4, vx.clip);
+      vx.depth = depthPlane.At(p);
+      vx.w = 1;
       vertices.push_back(vx);
     };
     const float x0 = r.x, y0 = r.y, x1 = r.xMax(), y1 = r.yMax();
@@ -613,6 +659,40 @@ class GlRenderer final : public FrameRenderer {
     vertex(x0, y0, u0, v0);
     vertex(x1, y1, u1, v1);
     vertex(x0, y1, u0, v1);
+    batches.back().count += 6;
+  }
+
+  void InBatch(GLuint texture) {
+    if (batches.empty() || batches.back().texture != texture)
+      batches.push_back({texture, static_cast<int>(vertices.size()), 0});
+  }
+
+  // A sprite seen in perspective over its four projected corners, its
+  // picture and depth interpolated as in 3D: three corners would draw a
+  // tilted sprite as a parallelogram.
+  void PerspectiveSprite(GLuint texture, const engine::WorldDrawCommand& c, const engine::Camera& cam, float u0,
+                         float v0, float u1, float v1) {
+    if (texture == 0) {
+      texture = atlasTexture;
+      u0 = u1 = GlyphAtlas::kWhiteU;
+      v0 = v1 = GlyphAtlas::kWhiteV;
+    }
+    InBatch(texture);
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const uint8_t rgba[4] = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      const Vector2 p = box.ToWindow(c.quad[k]);
+      UiVertex vx{};
+      vx.x = p.x;
+      vx.y = p.y;
+      vx.u = uv[k][0];
+      vx.v = uv[k][1];
+      std::memcpy(vx.rgba, rgba, 4);
+      std::copy(clipAll, clipAll + 4, vx.clip);
+      vx.depth = NormalisedDepth(cam, c.quadDepth[k]);
+      vx.w = std::max(c.quadDepth[k], 1e-4f);
+      vertices.push_back(vx);
+    }
     batches.back().count += 6;
   }
 
@@ -1078,6 +1158,7 @@ class GlRenderer final : public FrameRenderer {
     // the rest in list order (back to front): transparent meshes in the depth
     // buffer without writing to it, flat shapes and text over what is there
     size_t transparent = transparentBase;
+    quadsInWorld = cam != nullptr;
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1097,6 +1178,8 @@ class GlRenderer final : public FrameRenderer {
       WorldQuad(c, cam);
     }
     FlushQuads();
+    quadsInWorld = false;
+    depthPlane = {};
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -1121,6 +1204,7 @@ class GlRenderer final : public FrameRenderer {
       Shape disc;
       disc.centre = {s.x, s.y};
       disc.hw = disc.hh = disc.radius = screen / 2;
+      depthPlane = DepthPlane::Flat(NormalisedDepth(cam, s.z));
       Quad(0, Upright(r), r, 0, 0, 1, 1, col, disc, clipAll);
     }
   }
@@ -1129,6 +1213,17 @@ class GlRenderer final : public FrameRenderer {
   void WorldQuad(const engine::WorldDrawCommand& c, const engine::Camera* cam) {
     using Kind = engine::WorldDrawCommand::Kind;
     Shape plain;
+    depthPlane = {};
+    if (cam) {
+      if (c.hasQuad) {
+        Vector2 p[3] = {box.ToWindow(c.quad[0]), box.ToWindow(c.quad[1]), box.ToWindow(c.quad[3])};
+        depthPlane = DepthPlane::Through(p[0], NormalisedDepth(*cam, c.quadDepth[0]), p[1],
+                                         NormalisedDepth(*cam, c.quadDepth[1]), p[2],
+                                         NormalisedDepth(*cam, c.quadDepth[3]));
+      } else {
+        depthPlane = DepthPlane::Flat(NormalisedDepth(*cam, std::max(c.depth, cam->nearClipPlane)));
+      }
+    }
     if (c.kind == Kind::Particles) {
       if (cam && c.particles) DrawParticles(c, *cam);
       return;
@@ -1150,7 +1245,11 @@ class GlRenderer final : public FrameRenderer {
       }
       if (c.flipX) std::swap(u0, u1);
       if (c.flipY) std::swap(v0, v1);
-      Placement at;
+      if (cam && !cam->orthographic) {
+        PerspectiveSprite(tex, c, *cam, u0, v0, u1, v1);
+        return;
+      }
+      Placement at;  // an orthographic view keeps parallel edges parallel
       at.rect = Rect(0, 0, 1, 1);
       Vector2 q0 = box.ToWindow(c.quad[0]), q1 = box.ToWindow(c.quad[1]), q3 = box.ToWindow(c.quad[3]);
       at.origin = q0;
@@ -1192,7 +1291,16 @@ class GlRenderer final : public FrameRenderer {
     if (vertices.empty()) return;
     UploadAtlas();
     glViewport(0, 0, pixelW, pixelH);
-    glDisable(GL_DEPTH_TEST);
+    if (quadsInWorld) {
+      // behind the meshes drawn so far where they are nearer; written to no
+      // depth, so flat shapes still stack in their list order
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_DEPTH_CLAMP);  // the near and far planes already culled them
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1209,6 +1317,7 @@ class GlRenderer final : public FrameRenderer {
       ++stats.drawCalls;
     }
     glBindVertexArray(0);
+    glDisable(GL_DEPTH_CLAMP);
     vertices.clear();
     batches.clear();
   }

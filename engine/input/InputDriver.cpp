@@ -21,10 +21,11 @@ DriveResult InputDriver::Reachable(std::string_view path, Vector2* centre) {
   std::string name(path);
   if (!g) return Fail("no active object '" + name + "'");
   Vector2 c;
-  if (auto* rt = g->GetComponent<RectTransform>()) {
-    if (!CanvasOf(g)) return Fail("'" + name + "' is not under an enabled canvas");
-    UI::UpdateLayouts();
-    c = rt->worldRect().center();
+  if (g->GetComponent<RectTransform>()) {
+    // the centre as drawn: a turned or scaled element is tapped where it is seen
+    UIPlacement at;
+    if (!UIPlacementOf(g, at)) return Fail("'" + name + "' is not under an enabled canvas");
+    c = at.center();
   } else {
     // A world object: where the main camera shows its position.
     Camera* cam = Camera::main();

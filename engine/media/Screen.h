@@ -13,6 +13,8 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 struct Screen {
   static int width();
   static int height();
+  // Canvas units per inch, so width() / dpi() is the screen's width in inches:
+  // 320 until a front end reports its display's (the window does).
   static float dpi();
   static void SetDpi(float dpi);
   static ScreenOrientation orientation();

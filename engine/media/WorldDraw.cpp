@@ -102,12 +102,14 @@ bool ProjectRenderer(const Camera& cam, const Renderer& r, WorldDrawCommand& out
   cmd.renderer = &r;
   cmd.object = go;
   Vector3 centre = toWorld(c);
-  cmd.distance = cam.orthographic ? cam.WorldToScreenPoint(centre).z : Vector3::Distance(centre, cam.position());
+  cmd.depth = cam.WorldToScreenPoint(centre).z;
+  cmd.distance = cam.orthographic ? cmd.depth : Vector3::Distance(centre, cam.position());
   if (flat) {
     cmd.hasQuad = true;
     for (int i = 0; i < 4; ++i) {
       if (screen[i].z < cam.nearClipPlane) cmd.hasQuad = false;
       cmd.quad[i] = {screen[i].x, screen[i].y};
+      cmd.quadDepth[i] = screen[i].z;
     }
   }
 
@@ -176,7 +178,8 @@ bool ProjectParticles(const Camera& cam, const ParticleSystem& ps, WorldDrawComm
   out.particles = &ps;
   out.object = go;
   Vector3 at = ps.transform().position();
-  out.distance = cam.orthographic ? cam.WorldToScreenPoint(at).z : Vector3::Distance(at, cam.position());
+  out.depth = cam.WorldToScreenPoint(at).z;
+  out.distance = cam.orthographic ? out.depth : Vector3::Distance(at, cam.position());
   out.serial = ~uint64_t(0);  // over other shapes at the same distance
   return true;
 }

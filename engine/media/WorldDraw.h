@@ -54,6 +54,11 @@ struct WorldDrawCommand {
 
   int sortingOrder = 0;
   float distance = 0;  // depth along the view (orthographic) or distance from the camera (perspective)
+  // Depth along the view (screen z) of the shape's centre and, with a quad,
+  // of each corner, so a 3D front end can test flat shapes and text against
+  // the meshes' depth and let nearer geometry hide them.
+  float depth = 0;
+  float quadDepth[4] = {0, 0, 0, 0};
   uint64_t serial = 0;
   const Renderer* renderer = nullptr;
   const GameObject* object = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/UIDraw.h"
+
 namespace engine {
 
 float Slider::normalizedValue() const {
@@ -19,9 +21,14 @@ void Slider::Set(float v, bool notify) {
 }
 
 void Slider::FromPointer(Vector2 p) {
-  Rect r = EnsureRect(gameObject())->worldRect();
+  // read along the bar as drawn, so a turned or scaled slider follows the finger
+  UIPlacement at;
+  if (!UIPlacementOf(gameObject(), at)) at.rect = EnsureRect(gameObject())->worldRect();
+  Vector2 q;
+  if (!at.ToRect(p, q)) return;
+  const Rect& r = at.rect;
   if (r.width <= 0) return;
-  SetNormalizedValue((p.x - r.x) / r.width);
+  SetNormalizedValue((q.x - r.x) / r.width);
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {

@@ -1,6 +1,7 @@
 #include "engine/ui/UIDraw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -76,6 +77,42 @@ struct Ctx {
   int sortingOrder = 0;
   int depth = 0;  // below the root canvas
 };
+
+// Steps from a parent into a child: the child's rectangle inside the
+// parent's, and its own turn and scale after the parent's. The draw walk and
+// UIPlacementOf both place objects through this one step.
+void Enter(const GameObject* g, const RectTransform* rt, Ctx& ctx) {
+  if (!rt) return;
+  ctx.rect = rt->RectIn(ctx.rect);
+  Affine own;
+  if (LocalTurn(g, ctx.rect, rt->pivot, own)) ctx.turn = ctx.turn.Then(own);
+}
+
+UIPlacement PlacementOf(const Ctx& ctx) {
+  UIPlacement p;
+  const Rect& r = ctx.rect;
+  p.rect = r;
+  p.turned = !ctx.turn.identity;
+  p.quad[0] = ctx.turn({r.x, r.y});
+  p.quad[1] = ctx.turn({r.xMax(), r.y});
+  p.quad[2] = ctx.turn({r.xMax(), r.yMax()});
+  p.quad[3] = ctx.turn({r.x, r.yMax()});
+  return p;
+}
+
+// The walk's context at `g`, stepped down from the root canvas it is drawn
+// under (the nearest canvas above that sorts on its own).
+bool ChainTo(const GameObject* g, Ctx& ctx) {
+  if (auto* c = g->GetComponent<Canvas>(); c && (c->overrideSorting || c->isRootCanvas())) {
+    ctx = Ctx{};
+    ctx.rect = EnsureRect(const_cast<GameObject*>(g))->worldRect();
+    return true;
+  }
+  const GameObject* parent = g->parent();
+  if (!parent || !ChainTo(parent, ctx)) return false;
+  Enter(g, g->GetComponent<RectTransform>(), ctx);
+  return true;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -192,11 +229,7 @@ void Walk(GameObject* g, Ctx ctx, bool isRoot, Fn& fn) {
       ctx.group.interactable = ctx.group.interactable && cg->interactable;
       ctx.group.blocksRaycasts = ctx.group.blocksRaycasts && cg->blocksRaycasts;
     }
-    if (parts.rect) {
-      ctx.rect = parts.rect->RectIn(ctx.rect);
-      Affine own;
-      if (LocalTurn(g, ctx.rect, parts.rect->pivot, own)) ctx.turn = ctx.turn.Then(own);
-    }
+    Enter(g, parts.rect, ctx);
     if constexpr (cull) {
       // The clip is in canvas space; a turned rectangle is tested by the box around it.
       if (ctx.clipped && parts.rect) {
@@ -293,14 +326,11 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
       if (n == out.size()) out.emplace_back();
       DrawCommand& d = out[n];
       d.object = g;
-      d.rect = ctx.rect;
-      d.turned = !ctx.turn.identity;
       {
-        const Rect& r = ctx.rect;
-        d.quad[0] = ctx.turn({r.x, r.y});
-        d.quad[1] = ctx.turn({r.xMax(), r.y});
-        d.quad[2] = ctx.turn({r.xMax(), r.yMax()});
-        d.quad[3] = ctx.turn({r.x, r.yMax()});
+        const UIPlacement at = PlacementOf(ctx);
+        d.rect = at.rect;
+        d.turned = at.turned;
+        std::copy(at.quad, at.quad + 4, d.quad);
       }
       d.cornerRadius = 0;
       d.color = col;
@@ -356,7 +386,7 @@ std::vector<GameObject*> UIRaycastAll(Vector2 p) {
     for (auto& comp : g->components()) {
       auto* gr = detail::AsGraphic(comp.get());
       if (!gr || !gr->enabled() || !gr->raycastTarget) continue;
-      if (!ctx.rect.Contains(p)) continue;
+      if (!PlacementOf(ctx).Contains(p)) continue;
       hits.push_back(g);
       break;
     }
@@ -368,6 +398,39 @@ std::vector<GameObject*> UIRaycastAll(Vector2 p) {
 GameObject* UIRaycast(Vector2 p) {
   auto hits = UIRaycastAll(p);
   return hits.empty() ? nullptr : hits.front();
+}
+
+Vector2 UIPlacement::center() const { return turned ? (quad[0] + quad[2]) * 0.5f : rect.center(); }
+
+bool UIPlacement::ToRect(Vector2 p, Vector2& out) const {
+  if (!turned) {
+    out = p;
+    return true;
+  }
+  const Vector2 ex = quad[1] - quad[0], ey = quad[3] - quad[0], d = p - quad[0];
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::abs(det) <= 1e-6f) return false;
+  const float u = (d.x * ey.y - d.y * ey.x) / det, v = (ex.x * d.y - ex.y * d.x) / det;
+  out = {rect.x + u * rect.width, rect.y + v * rect.height};
+  return true;
+}
+
+bool UIPlacement::Contains(Vector2 p) const {
+  if (!turned) return rect.Contains(p);
+  Vector2 q;
+  if (!ToRect(p, q)) return false;
+  // a little slack for the rounding of the inverse, so a tap on an edge still hits
+  const float e = 1e-3f;
+  return q.x >= rect.x - e && q.x <= rect.xMax() + e && q.y >= rect.y - e && q.y <= rect.yMax() + e;
+}
+
+bool UIPlacementOf(const GameObject* go, UIPlacement& out) {
+  if (!go || !CanvasOf(go)) return false;
+  UI::UpdateLayouts();
+  Ctx ctx;
+  if (!ChainTo(go, ctx)) return false;
+  out = PlacementOf(ctx);
+  return true;
 }
 
 std::string PathOf(const GameObject* go) {

@@ -51,9 +51,28 @@ struct DrawCommand {
 std::vector<DrawCommand> CollectUIDraw();
 void CollectUIDraw(std::vector<DrawCommand>& out);
 
+// Where a UI object is drawn: its laid-out rectangle and that rectangle as the
+// RectTransform chain above it turns and scales it (the quad its DrawCommand
+// carries). Touches, scripted taps and sliders go through it, so a turned or
+// scaled element is hit where it is seen.
+struct UIPlacement {
+  Rect rect;
+  bool turned = false;
+  Vector2 quad[4];  // from `rect`'s lower-left, counter-clockwise
+
+  Vector2 center() const;
+  // Whether the drawn quad holds a canvas point (edges included, as Rect).
+  bool Contains(Vector2 p) const;
+  // A canvas point in the unturned rectangle's frame, so `rect` can read it
+  // (a slider's value). False when the chain flattens the rectangle to nothing.
+  bool ToRect(Vector2 p, Vector2& out) const;
+};
+// False when the object is not drawn under an enabled canvas.
+bool UIPlacementOf(const GameObject* go, UIPlacement& out);
+
 // Raycast targets under a point, topmost first: enabled Graphics with
 // raycastTarget, under an enabled canvas, not under a group that lets touches
-// through, inside their clip.
+// through, inside their clip and their drawn (turned, scaled) quad.
 std::vector<GameObject*> UIRaycastAll(Vector2 screenPoint);
 GameObject* UIRaycast(Vector2 screenPoint);
 

@@ -11,6 +11,7 @@
 #include "app/DemoScene.h"
 #include "app/Script.h"
 #include "app/Window.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "tests/support/TempDir.h"
 
@@ -28,7 +29,7 @@ TEST(AppOptions, ParsesEveryOption) {
   AppOptions o;
   std::string err = ParseOptions({"--headless", "--dt", "0.05", "--frames", "12", "--seconds=3.5", "--script",
                                   "a.script", "--scene", "Demo", "--seed", "42", "--server", "http://127.0.0.1:8080",
-                                  "--data-dir", "/tmp/d", "--screenshot-dir=shots"},
+                                  "--data-dir", "/tmp/d", "--screenshot-dir=shots", "--dpi", "400"},
                                  o);
   ASSERT_EQ(err, "");
   EXPECT_TRUE(o.headless);
@@ -43,6 +44,7 @@ TEST(AppOptions, ParsesEveryOption) {
   EXPECT_EQ(o.server, "http://127.0.0.1:8080");
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.screenshotDir, "shots");
+  EXPECT_FLOAT_EQ(o.dpi, 400);
 
   AppOptions h;
   EXPECT_EQ(ParseOptions({"--help"}, h), "");
@@ -88,6 +90,7 @@ TEST(AppOptions, RejectsBadValues) {
       {{"--seconds", "-3"}, "--seconds"}, {{"--seed", "-1"}, "--seed"},  {{"--seed", "4294967296"}, "--seed"},
       {{"--script"}, "--script"},      {{"--scene="}, "--scene"},        {{"--headless=yes"}, "--headless"},
       {{"--window"}, "unknown option"}, {{"--fresh", "--data-dir", "/tmp/d"}, "--fresh"},
+      {{"--dpi", "0"}, "--dpi"},       {{"--dpi", "wide"}, "--dpi"},     {{"--dpi"}, "--dpi"},
   };
   for (const Case& c : cases) {
     AppOptions o;
@@ -307,6 +310,21 @@ TEST_F(DemoRun, SceneCommandAndStartingSceneOption) {
   engine::Engine e;
   o.scene = "Nowhere";
   EXPECT_NE(PrepareEngine(e, o).find("no scene named 'Nowhere' (known: Boot, Demo, Demo2D, Demo3D)"), std::string::npos);
+}
+
+// The dpi option is in place before the first scene is built, which may read it.
+TEST_F(DemoRun, DpiOptionIsWhatTheFirstSceneReads) {
+  for (float given : {0.f, 400.f}) {
+    float seen = -1;
+    SetAppSetup([&seen](engine::Engine& e, const AppOptions&) {
+      e.RegisterScene("Probe", [&seen](engine::Scene&) { seen = engine::Screen::dpi(); });
+    });
+    AppOptions o;
+    o.dpi = given;
+    engine::Engine e;
+    ASSERT_EQ(PrepareEngine(e, o), "");
+    EXPECT_FLOAT_EQ(seen, given > 0 ? given : 320) << "given " << given;
+  }
 }
 
 TEST_F(DemoRun, SeedMakesRandomRepeatable) {

@@ -240,6 +240,64 @@ TEST_F(RendererTest, TransparentQuadBlendsOverTheOpaqueCube) {
   ExpectNear(At(s, Seen(1.0f, 0, 4)), {0, 0, 255}, "the wall beside the glass");
 }
 
+// World sprites and text meet the meshes in depth: a cube hides a sprite and
+// a text behind it, a sprite in front of it shows, and a bar turned through
+// the cube shows on the side that comes out of it in front and is hidden on
+// the side behind, so each point of a quad is tested at its own depth.
+TEST_F(RendererTest, CubeHidesTheWorldSpritesAndTextBehindIt) {
+  REQUIRE_GL();
+  GameObject* bar = nullptr;
+  Shot s = Show([&](engine::Scene&) {
+    PerspectiveCamera();
+    engine::RenderSettings::SetAmbientLight(Color::white());
+    Cube("Box", {0, 0, 5}, Color(0, 0, 1), 2);  // its front face at z = 4, half a unit wide per 2 units away
+    auto sprite = [](const char* name, Vector3 at, Vector3 size, Color colour) {
+      GameObject* go = GameObject::New(name);
+      go->transform().SetPosition(at);
+      go->transform().localScale = size;
+      go->AddComponent<engine::SpriteRenderer>()->color = colour;
+      return go;
+    };
+    // listed after the cube by their sorting order: only depth can hide them
+    sprite("Behind", {0, 0, 8}, {6, 6, 1}, Color::red())->GetComponent<engine::SpriteRenderer>()->sortingOrder = 5;
+    sprite("InFront", {0, 0.5f, 3}, {0.6f, 0.6f, 1}, Color::green())
+        ->GetComponent<engine::SpriteRenderer>()->sortingOrder = 5;
+    bar = sprite("Through", {0, -0.5f, 5}, {8, 0.3f, 1}, Color(1, 1, 0));
+    bar->transform().SetLocalEulerAngles({0, 60, 0});
+    bar->GetComponent<engine::SpriteRenderer>()->sortingOrder = 5;
+    GameObject* label = GameObject::New("Label");
+    label->transform().SetPosition({0, 0, 7});
+    auto* t = label->AddComponent<engine::TextMesh>();
+    t->text = "WWWW";
+    t->fontSize = 100;
+    t->characterSize = 0.05f;
+    t->anchor = engine::TextAnchor::MiddleCenter;
+    t->color = Color::white();
+    t->sortingOrder = 10;
+  });
+  auto blue = [](Rgb c) { return c.b > 200 && c.r < 40 && c.g < 40; };
+  EXPECT_TRUE(blue(At(s, Seen(0.5f, -0.2f, 4)))) << "the cube over the red sprite and the text behind it";
+  ExpectNear(At(s, Seen(2.2f, 0, 8)), {255, 0, 0}, "the red sprite beside the cube");
+  ExpectNear(At(s, Seen(0, 0.5f, 3)), {0, 255, 0}, "the green sprite in front of the cube");
+  // the text behind the cube leaves no white on it
+  int white = 0;
+  for (float x = -0.9f; x <= 0.9f; x += 0.05f)
+    for (float y = -0.2f; y <= 0.2f; y += 0.05f) {
+      Rgb c = At(s, Seen(x, y, 4));
+      if (c.r > 150 && c.g > 150 && c.b > 150) ++white;
+    }
+  EXPECT_EQ(white, 0) << "text drawn through the cube";
+  // the bar: 1.5 along it each way from the cube's centre, one end in front of the face, one behind
+  const Vector3 along = bar->transform().rotation() * Vector3(1, 0, 0);
+  for (float d : {1.5f, -1.5f}) {
+    const Vector3 p = Vector3(0, -0.5f, 5) + along * d;
+    ASSERT_LT(std::abs(p.x / p.z), 0.25f) << "inside the cube's outline";
+    Rgb c = At(s, Seen(p.x, p.y, p.z));
+    const bool yellow = c.r > 200 && c.g > 200 && c.b < 80;
+    EXPECT_EQ(yellow, p.z < 4) << "the bar at z " << p.z;
+  }
+}
+
 TEST_F(RendererTest, SpriteTurnedByAQuarterStandsUp) {
   REQUIRE_GL();
   Shot s = Show([](engine::Scene&) {

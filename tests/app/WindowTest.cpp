@@ -195,7 +195,9 @@ TEST_F(WindowTest, ScreenshotShowsWorldSpritesUnderTheUi) {
     ASSERT_EQ(window->SavePng(path), "");
     Shot shot = ReadPng(path);
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    Letterbox fit = Letterbox::Fit(450, 800, w, h);
+    int winW = 0, winH = 0;
+    window->Size(winW, winH);
+    Letterbox fit = Letterbox::Fit(winW, winH, w, h);
     ASSERT_NEAR(shot.width, w * fit.scale, 1);
     ASSERT_NEAR(shot.height, h * fit.scale, 1);
     // a world point (one unit = h / 10 screen units from the middle) in the picture
@@ -209,6 +211,35 @@ TEST_F(WindowTest, ScreenshotShowsWorldSpritesUnderTheUi) {
     ExpectPixel(shot, pictured(-2, -1), engine::Color::green(), "the UI over the second sprite");
   }
   std::remove(path.c_str());
+}
+
+// In the turned (landscape) window a button turned a quarter is clicked where
+// it is drawn, not where its rectangle would lie unturned.
+TEST_F(WindowTest, TurnedButtonInALandscapeWindowIsClickedWhereItIsDrawn) {
+  int clicks = 0;
+  engine->RegisterScene("Turned", [&](engine::Scene&) {
+    engine::Button* b = engine::MakeButton("BtnTurned", engine::MakeCanvas()->gameObject(),
+                                           engine::UiRect::Centered(400, 80), "GO");
+    b->transform().SetLocalEulerAngles({0, 0, 90});
+    b->onClick.AddListener([&] { ++clicks; });
+  });
+  engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+  engine->LoadSceneNow("Turned");
+  Frame();
+  int winW = 0, winH = 0;
+  window->Size(winW, winH);
+  ASSERT_EQ(winW, 800);
+  box = Letterbox::Fit(winW, winH, 1280, 720);
+  auto click = [&](engine::Vector2 at) {
+    Mouse(SDL_MOUSEBUTTONDOWN, At(at));
+    Mouse(SDL_MOUSEBUTTONUP, At(at));
+    Frame();
+    Frame();
+  };
+  click({640 + 150, 360});  // along the bar before it turned
+  EXPECT_EQ(clicks, 0);
+  click({640, 360 + 150});  // along the bar as it stands
+  EXPECT_EQ(clicks, 1);
 }
 
 // ---------------------------------------------------------------- mixer

@@ -331,3 +331,75 @@ TEST_F(UiTest, InstantiatedRowKeepsItsWiringToItsOwnChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turned or scaled element is hit where it is drawn: by a touch at a canvas
+// point, by a scripted tap on its name, and a slider reads the finger along
+// its bar as drawn. Each case places one 400 x 80 button centred at (360, 640)
+// and names a point inside the drawn quad, and one inside the laid-out
+// rectangle but outside the drawn quad.
+TEST_F(UiTest, TurnedAndScaledButtonsAreHitWhereTheyAreDrawn) {
+  struct Case {
+    const char* what;
+    Vector3 turn;       // the button's own euler angles
+    Vector3 scale;      // its parent's scale (about the parent's centre, which is the button's)
+    Vector2 offset;     // the button's offset in its parent
+    Vector2 drawn;      // inside the drawn quad
+    Vector2 laidOnly;   // inside the laid-out rectangle only
+  };
+  std::vector<Case> cases = {
+      {"a quarter turn stands the bar up", {0, 0, 90}, {1, 1, 1}, {}, {360, 640 + 150}, {360 + 150, 640}},
+      {"half size under a scaled parent", {0, 0, 0}, {0.5f, 0.5f, 1}, {}, {360, 640}, {360 + 150, 640}},
+      {"a scaled parent moves an offset child towards its centre", {0, 0, 0}, {0.5f, 0.5f, 1}, {0, 400},
+       {360, 640 + 200}, {360, 640 + 400}},
+      {"turned 30 degrees", {0, 0, 30}, {1, 1, 1}, {}, {360 + 150 * 0.866f, 640 + 150 * 0.5f}, {360 + 180, 640 - 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* holder = MakeRect("Holder", root(), UiRect::Stretch());
+    holder->transform().localScale = c.scale;
+    Button* button = MakeButton("Btn", holder->gameObject(), UiRect::Centered(400, 80, c.offset.x, c.offset.y), "");
+    button->transform().SetLocalEulerAngles(c.turn);
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    EXPECT_EQ(UIRaycast(c.drawn), button->gameObject()) << "a touch on the button as drawn";
+    EXPECT_NE(UIRaycast(c.laidOnly), button->gameObject()) << "a touch where it would lie unturned and unscaled";
+
+    // the renderer draws the quad this placement gives
+    UIPlacement at;
+    ASSERT_TRUE(UIPlacementOf(button->gameObject(), at));
+    bool drawn = false;
+    for (const DrawCommand& d : CollectUIDraw()) {
+      if (d.object != button->gameObject()) continue;
+      drawn = true;
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(d.quad[k].x, at.quad[k].x, 1e-3f);
+        EXPECT_NEAR(d.quad[k].y, at.quad[k].y, 1e-3f);
+      }
+    }
+    EXPECT_TRUE(drawn);
+
+    InputDriver in;
+    ASSERT_TRUE(in.Tap("Canvas/Holder/Btn"));
+    Frame(in.pendingFrames() + 1);
+    EXPECT_EQ(clicks, 1) << "a tap by name lands on the drawn centre";
+    Destroy(holder->gameObject());
+    Frame();
+  }
+}
+
+TEST_F(UiTest, TurnedSliderFollowsTheFingerAlongItsDrawnBar) {
+  auto* s = MakeSlider("Volume", root(), UiRect::Centered(400, 40), 0, 10, 0);
+  s->transform().SetLocalEulerAngles({0, 0, 90});  // the minimum at the bottom, the maximum at the top
+  InputDriver in;
+  in.TapAt({360, 640 + 100});
+  Frame(in.pendingFrames() + 1);
+  EXPECT_NEAR(s->value(), 7.5f, 0.01f);
+  in.TapAt({360, 640 - 180});
+  Frame(in.pendingFrames() + 1);
+  EXPECT_NEAR(s->value(), 0.5f, 0.01f);
+}
+
+}  // namespace
