@@ -1,13 +1,17 @@
 #include "app/App.h"
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/Script.h"
 #include "engine/media/Screen.h"
@@ -19,6 +23,40 @@ namespace {
 AppSetup& SetupSlot() {
   static AppSetup setup;
   return setup;
+}
+
+std::function<void()>& TeardownSlot() {
+  static std::function<void()> teardown;
+  return teardown;
+}
+
+std::atomic<bool> g_stop{false};
+extern "C" void OnStopSignal(int) { g_stop = true; }
+
+// The --fresh folder of this process, removed on the way out however the run
+// ends: its end, a stop signal, or exit() from a library (the X server gone).
+std::string& FreshFolder() {
+  static std::string folder;
+  return folder;
+}
+void RemoveFreshFolder() {
+  std::string& f = FreshFolder();
+  if (f.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(f, ec);
+  f.clear();
+}
+
+bool IsServerAddress(const std::string& url) {
+  for (const char* scheme : {"http://", "https://"}) {
+    const std::string s(scheme);
+    if (url.rfind(s, 0) != 0) continue;
+    const std::string rest = url.substr(s.size());
+    const size_t end = rest.find_first_of("/?#");
+    const std::string host = rest.substr(0, end);
+    return !host.empty() && host.find_first_of(" \t@") == std::string::npos && host[0] != ':';
+  }
+  return false;
 }
 
 bool ParseDouble(const std::string& s, double& out) {
@@ -126,7 +164,10 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
       if (!needValue(v) || v.empty()) return arg + " needs a value";
       if (arg == "--script") out.script = v;
       else if (arg == "--scene") out.scene = v;
-      else if (arg == "--server") out.server = v;
+      else if (arg == "--server") {
+        if (!IsServerAddress(v)) return "--server needs an http:// or https:// address with a host, not '" + v + "'";
+        out.server = v;
+      }
       else if (arg == "--data-dir") out.dataDir = v;
       else if (arg == "--config") out.configFile = v;
       else out.screenshotDir = v;
@@ -142,6 +183,49 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
   out.realtime = out.headless && !(out.fixedStep && hasStop);
   return {};
 }
+
+ScriptHeader ReadScriptHeader(const std::string& path) {
+  ScriptHeader h;
+  std::ifstream in(path);
+  std::string line;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] != '#') break;
+    auto value = [&](const char* key) -> std::optional<std::string> {
+      const std::string k = std::string("# ") + key;
+      if (line.rfind(k, 0) != 0) return std::nullopt;
+      return line.substr(k.size());
+    };
+    if (auto v = value("options:")) {
+      std::istringstream words(*v);
+      for (std::string w; words >> w;) h.options.push_back(w);
+    } else if (auto b = value("before:")) {
+      std::istringstream words(*b);
+      std::string file;
+      if (words >> file) h.before.push_back((folder / file).string());
+    }
+  }
+  return h;
+}
+
+std::string ParseOptionsWithScript(const std::vector<std::string>& args, AppOptions& out) {
+  AppOptions first;
+  if (std::string e = ParseOptions(args, first); !e.empty() || first.script.empty()) {
+    out = first;
+    return e;
+  }
+  const ScriptHeader h = ReadScriptHeader(first.script);
+  std::vector<std::string> all = h.options;
+  all.insert(all.end(), args.begin(), args.end());
+  out = AppOptions{};
+  if (std::string e = ParseOptions(all, out); !e.empty()) return first.script + ": " + e;
+  out.before = h.before;
+  return {};
+}
+
+void SetRunTeardown(std::function<void()> teardown) { TeardownSlot() = std::move(teardown); }
+
+bool StopRequested() { return g_stop; }
 
 void SetAppSetup(AppSetup setup) { SetupSlot() = std::move(setup); }
 const AppSetup& GetAppSetup() { return SetupSlot(); }
@@ -181,7 +265,7 @@ int RunHeadless(engine::Engine& e, const AppOptions& o, Script* script) {
         return kExitFailed;
       }
     }
-    if (e.quitRequested()) return kExitOk;
+    if (e.quitRequested() || StopRequested()) return kExitOk;
     if (o.frames >= 0 && frame >= o.frames) break;
     // a small tolerance so that --seconds 1 at dt 0.1 is 10 frames, not 11
     if (o.seconds >= 0 && e.clock.realtimeSinceStartup + 1e-9 >= o.seconds) break;
@@ -219,12 +303,28 @@ int RunApp(const AppOptions& o) {
       std::cerr << "arena: --fresh: no temporary folder could be made\n";
       return kExitFailed;
     }
+    FreshFolder() = pattern;
+    static bool hooked = false;
+    if (!hooked) {
+      hooked = true;
+      std::atexit(RemoveFreshFolder);
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnStopSignal);
+    }
     AppOptions inFresh = o;
     inFresh.fresh = false;
     inFresh.dataDir = pattern;
     int code = RunApp(inFresh);
-    std::filesystem::remove_all(pattern, ec);
+    RemoveFreshFolder();
     return code;
+  }
+  for (const std::string& first : o.before) {
+    AppOptions b = o;
+    b.before.clear();
+    b.script = first;
+    std::cerr << "arena: running " << first << " first\n";
+    const int code = RunApp(b);
+    if (TeardownSlot()) TeardownSlot()();
+    if (code != kExitOk) return code;
   }
   engine::Engine e;
   Script* s = script ? &*script : nullptr;

@@ -41,7 +41,30 @@ struct AppOptions {
   bool fresh = false;       // --fresh: an empty data folder of its own for this run
   std::string screenshotDir;  // where relative screenshot names go
   float dpi = 0;              // --dpi: what Screen::dpi reads (0: the display's, or the default headless)
+  // Scripts run to their end first, each as a run of its own on the same data
+  // folder (a script's "# before:" lines), so a script can start from a saved session.
+  std::vector<std::string> before;
 };
+
+// What a script asks of its run, from the comment lines at its top:
+//   # options: --scene Cricket --seed 5
+//   # before: signin.script        (a path beside the script)
+struct ScriptHeader {
+  std::vector<std::string> options;
+  std::vector<std::string> before;
+};
+ScriptHeader ReadScriptHeader(const std::string& path);
+// ParseOptions with a script's header applied: its options first, so the
+// command line's own win, and its before-scripts.
+std::string ParseOptionsWithScript(const std::vector<std::string>& args, AppOptions& out);
+
+// Called between the runs of one program (a before-script's and the next),
+// and on the way out; the app's teardown of what outlives an engine.
+void SetRunTeardown(std::function<void()> teardown);
+
+// Set by SIGINT, SIGTERM or SIGHUP: the loops end the run as if it had quit,
+// so what the run must clean up (a --fresh folder) is cleaned up.
+bool StopRequested();
 
 // Parses argv into `out`. Returns an empty string, or what is wrong.
 std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out);

@@ -142,6 +142,12 @@ struct Window::Impl {
   SDL_Point sizes[2] = {{kWindowW, kWindowH}, {0, 0}};
   std::vector<DrawCommand> commands;
   std::vector<engine::WorldDrawCommand> world;
+  // The UI list last presented, and when: a still UI screen (the sign-in
+  // panel waiting for a tap) is not drawn again at the full rate.
+  std::vector<DrawCommand> presented;
+  double presentedAt = -1;
+  bool mustDraw = true;  // the window was uncovered, resized or turned
+  uint64_t presentedFrames = 0;
   Letterbox box;
   int pixelW = kWindowW, pixelH = kWindowH;
   uint64_t frame = 0;
@@ -230,6 +236,9 @@ struct Window::Impl {
   // one, which draws frames black or stretched; a new window and renderer of
   // the other shape have the right size at once. Textures, meshes and glyphs are uploaded again as they are
   // drawn. False when no window could be had.
+  // The scene's shape differs from the window's: the next draw turns it.
+  bool FollowsATurn() const { return window && ScreenIsLandscape() != landscape; }
+
   bool FollowScreen() {
     if (!window) return false;
     const bool wide = ScreenIsLandscape();
@@ -277,14 +286,15 @@ struct Window::Impl {
     return Color::Hex("#0E1A2B");
   }
 
-  bool Render() {
+  // `collectWorld` false: the caller has just collected the world.
+  bool Render(bool collectWorld = true) {
     if (!FollowScreen()) return false;
     renderer->OutputSize(pixelW, pixelH);
     box = Letterbox::Fit(pixelW, pixelH, static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height()));
     // The world is collected here, not kept from the last frame: its text
     // commands point into the scene's text meshes.
-    engine::CollectWorldDraw(world);
+    if (collectWorld) engine::CollectWorldDraw(world);
     render::Frame f;
     f.ui = &commands;
     f.world = &world;
@@ -354,6 +364,7 @@ bool Window::PumpEvents(engine::Engine& e) {
         else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.SetPaused(true);
         else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) e.SetPaused(false);
         else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.ReportDpi();
+        w.mustDraw = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -384,14 +395,63 @@ bool Window::PumpEvents(engine::Engine& e) {
   return true;
 }
 
+namespace {
+
+const engine::Texture2D* TextureOf(const DrawCommand& c) {
+  if (c.texture) return c.texture.get();
+  return c.sprite ? c.sprite->texture.get() : nullptr;
+}
+
+// Whether two UI commands draw the same pixels: same place, look, picture
+// (and its pixels' version) and text.
+bool SameLook(const DrawCommand& a, const DrawCommand& b) {
+  if (a.kind != b.kind || a.rect != b.rect || a.color != b.color || a.turned != b.turned ||
+      a.clipped != b.clipped || a.sortingOrder != b.sortingOrder || a.object != b.object)
+    return false;
+  if (a.turned && !std::equal(std::begin(a.quad), std::end(a.quad), std::begin(b.quad))) return false;
+  if (a.clipped && a.clipRect != b.clipRect) return false;
+  if (a.kind == DrawCommand::Kind::Text)
+    return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && a.bold == b.bold &&
+           a.italic == b.italic && a.richText == b.richText && a.alignment == b.alignment;
+  const engine::Texture2D* ta = TextureOf(a);
+  const engine::Texture2D* tb = TextureOf(b);
+  if (a.sprite != b.sprite || a.texture != b.texture || ta != tb || (ta && ta->version != tb->version)) return false;
+  if (a.sprite && a.sprite->rect != b.sprite->rect) return false;
+  return a.imageType == b.imageType && a.fillMethod == b.fillMethod && a.fillOrigin == b.fillOrigin &&
+         a.fillAmount == b.fillAmount && a.fillClockwise == b.fillClockwise && a.preserveAspect == b.preserveAspect &&
+         a.cornerRadius == b.cornerRadius && a.uvRect == b.uvRect;
+}
+
+}  // namespace
+
 void Window::Draw() {
   Impl& w = *impl_;
   ++w.frame;
   engine::CollectUIDraw(w.commands);
-  if (!w.Render()) return;
+  // A screen of UI alone that looks as it did when last presented is left as
+  // it is; a world (a game, whose motion is not compared) is always drawn, and
+  // a still screen is drawn again twice a second all the same.
+  engine::CollectWorldDraw(w.world);
+  const double now = engine::Time::realtimeSinceStartup();
+  const bool uiOnly = w.world.empty();
+  const bool still = uiOnly && !w.mustDraw && w.presentedAt >= 0 && now - w.presentedAt < 0.5 &&
+                     !w.FollowsATurn() && w.commands.size() == w.presented.size() &&
+                     std::equal(w.commands.begin(), w.commands.end(), w.presented.begin(), SameLook);
+  if (still) return;
+  if (!w.Render(false)) return;
   w.renderer->Present();
+  ++w.presentedFrames;
+  if (uiOnly) {
+    w.presented = w.commands;
+    w.presentedAt = now;
+  } else {
+    w.presentedAt = -1;
+  }
+  w.mustDraw = false;
   if (w.frame % 60 == 0) w.renderer->Trim();
 }
+
+uint64_t Window::presentedFrames() const { return impl_->presentedFrames; }
 
 std::string Window::SavePng(const std::string& path) {
   Impl& w = *impl_;
@@ -450,7 +510,7 @@ int RunWindow(engine::Engine& e, const AppOptions& o, Script* script) {
         return kExitFailed;
       }
     }
-    if (e.quitRequested()) return kExitOk;
+    if (e.quitRequested() || StopRequested()) return kExitOk;
     auto now = Clock::now();
     e.Step(std::chrono::duration<double>(now - last).count());
     last = now;

@@ -50,6 +50,8 @@ class Window {
   const char* rendererName() const;
   // Draw calls and uploads of the last frame.
   const render::FrameStats& stats() const;
+  // Frames presented so far: a still UI screen is not presented again each frame.
+  uint64_t presentedFrames() const;
   // Off submits every object with a draw call of its own (for comparison).
   void SetBatching(bool on);
   // The window's size in points; SetSize resizes it as a user would.

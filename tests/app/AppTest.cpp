@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -91,12 +93,46 @@ TEST(AppOptions, RejectsBadValues) {
       {{"--script"}, "--script"},      {{"--scene="}, "--scene"},        {{"--headless=yes"}, "--headless"},
       {{"--window"}, "unknown option"}, {{"--fresh", "--data-dir", "/tmp/d"}, "--fresh"},
       {{"--dpi", "0"}, "--dpi"},       {{"--dpi", "wide"}, "--dpi"},     {{"--dpi"}, "--dpi"},
+      {{"--server", "notaurl"}, "--server"}, {{"--server", "ftp://host/"}, "--server"},
+      {{"--server", "https://"}, "--server"}, {{"--server", "http:///admin"}, "--server"},
   };
   for (const Case& c : cases) {
     AppOptions o;
     std::string err = ParseOptions(c.args, o);
     EXPECT_NE(err.find(c.reason), std::string::npos) << c.args[0] << " gave '" << err << "'";
   }
+}
+
+TEST(Options, ServerAddressesThatAreAccepted) {
+  for (const char* url : {"http://127.0.0.1:8080", "https://arena.example/", "http://localhost:9/api/"}) {
+    AppOptions o;
+    EXPECT_EQ(ParseOptions({"--server", url}, o), "") << url;
+    EXPECT_EQ(o.server, url);
+  }
+}
+
+// A script names what its run needs at its top; the command line's own options win.
+TEST(Options, AScriptsHeaderGivesItsOptionsAndTheScriptsBeforeIt) {
+  platform_test::TempDir dir;
+  const std::string path = dir / "walk.script";
+  {
+    std::ofstream f(path);
+    f << "# A walk.\n# options: --scene Cricket --seed 5 --fixed-step\n# before: first.script\n"
+         "wait 1\n# options: --demo\n";
+  }
+  AppOptions o;
+  ASSERT_EQ(ParseOptionsWithScript({"--headless", "--script", path, "--seed", "9"}, o), "");
+  EXPECT_EQ(o.scene, "Cricket");
+  EXPECT_EQ(o.seed, 9u);  // the command line's
+  EXPECT_TRUE(o.fixedStep);
+  EXPECT_FALSE(o.demo);  // options below the first line that is not a comment are not read
+  EXPECT_EQ(o.before, (std::vector<std::string>{dir / "first.script"}));
+
+  {
+    std::ofstream f(path);
+    f << "# options: --dt 0\nwait 1\n";
+  }
+  EXPECT_NE(ParseOptionsWithScript({"--script", path}, o).find("--dt"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- script parsing

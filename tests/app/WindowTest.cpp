@@ -213,6 +213,40 @@ TEST_F(WindowTest, ScreenshotShowsWorldSpritesUnderTheUi) {
   std::remove(path.c_str());
 }
 
+// A still screen of UI is not drawn again every frame (an idle sign-in panel
+// would keep a core busy); any change to it is drawn in its own frame, and a
+// scene with a world is drawn every frame.
+TEST_F(WindowTest, AStillUiScreenIsNotDrawnEveryFrame) {
+  engine::Text* label = nullptr;
+  engine->RegisterScene("Still", [&](engine::Scene&) {
+    auto* canvas = engine::MakeCanvas()->gameObject();
+    engine::MakePanel("Back", canvas, engine::UiRect::Stretch(), engine::Color::Hex("#17263C"));
+    label = engine::MakeText("Label", canvas, engine::UiRect::Centered(400, 80), "Waiting", 32);
+  });
+  engine->LoadSceneNow("Still");
+  Frame();
+  const uint64_t first = window->presentedFrames();
+  for (int i = 0; i < 20; ++i) Frame();  // a third of a second
+  EXPECT_EQ(window->presentedFrames(), first);
+  label->text = "Tapped";
+  Frame();
+  EXPECT_EQ(window->presentedFrames(), first + 1);
+  for (int i = 0; i < 40; ++i) Frame();  // still, but drawn again after half a second
+  EXPECT_EQ(window->presentedFrames(), first + 2);
+
+  engine->RegisterScene("World", [&](engine::Scene&) {
+    auto* cam = engine::GameObject::New("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    engine::GameObject::New("Sprite")->AddComponent<engine::SpriteRenderer>();
+  });
+  engine->LoadSceneNow("World");
+  const uint64_t before = window->presentedFrames();
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(window->presentedFrames(), before + 10);
+}
+
 // In the turned (landscape) window a button turned a quarter is clicked where
 // it is drawn, not where its rectangle would lie unturned.
 TEST_F(WindowTest, TurnedButtonInALandscapeWindowIsClickedWhereItIsDrawn) {
