@@ -10,6 +10,7 @@
 #include "client/games/arcade/jump/Effects.h"
 #include "client/games/arcade/jump/Level.h"
 #include "client/games/arcade/jump/PlayerCube.h"
+#include "client/games/arcade/jump/ScreenBand.h"
 #include "client/games/arcade/jump/Surfaces.h"
 #include "client/results/GameOver.h"
 #include "client/scenes/AppSetup.h"
