@@ -67,9 +67,9 @@ GameObject* Box(const std::string& name, GameObject* parent, MaterialPtr mat, Ve
 
 // A vertical fade: opaque at the bottom, clear at the top.
 TexturePtr FadeTexture() {
-  auto tex = std::make_shared<Texture2D>(2, 64, "jump_fade");
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, Color(1, 1, 1, static_cast<float>(y) / 63.f));
+  auto tex = std::make_shared<Texture2D>(64, 2, "jump_fade");
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, Color(1, 1, 1, 1 - static_cast<float>(x) / 63.f));
   return tex;
 }
 
@@ -268,7 +268,7 @@ void BuildJumpScene(const AppConfig& config) {
   turn->transform().SetLocalEulerAngles(Vector3(-70, 0, 0));
   turn->SetActive(false);
 
-  GameObject* halo = MeshObject("Halo", cube, Mesh::Sphere(0.5f, 20, 12), Flat(Color(1, 0.85f, 0.3f, 0.22f)),
+  GameObject* halo = MeshObject("Halo", cube, Mesh::Sphere(0.5f, 20, 12), Flat(Color(1, 0.78f, 0.1f, 0.3f)),
                                 Vector3(), Vector3(1.9f, 1.9f, 1.9f));
   halo->GetComponent<MeshRenderer>()->SetEnabled(false);
   auto* haloComp = halo->AddComponent<Halo>();
@@ -358,7 +358,7 @@ void BuildJumpScene(const AppConfig& config) {
   Label("lbl_Timer", ui, UiRect::TopLeft(720 - 24 - 200, 124, 200, 32), "SECONDS", 22, Style::textSecondary(),
         TextAnchor::MiddleRight);
 
-  Text* nice = Label("niceText", ui, UiRect::Centered(672, 120, 0, 330), "", 88, Style::primary(),
+  Text* nice = Label("niceText", ui, UiRect::Centered(672, 120, 0, 220), "", 88, Style::primary(),
                      TextAnchor::MiddleCenter, true);
   nice->gameObject()->AddComponent<PopText>()->lifetime = 0.9f;
   nice->gameObject()->SetActive(false);
