@@ -183,7 +183,8 @@ void sliderManager::Start() { donePlatfrom = 0; }
 void sliderManager::Update() {
   if (!PlayerPrefs::HasKey("levelNumber")) PlayerPrefs::SetInt("levelNumber", 1);
   const int level = PlayerPrefs::GetInt("levelNumber", 1);
-  value = static_cast<float>(donePlatfrom) / static_cast<float>(level > 2 ? 30 : 10 * level);
+  // A stored level below 1 would divide by nothing: it counts as level 1.
+  value = static_cast<float>(donePlatfrom) / static_cast<float>(level > 2 ? 30 : 10 * std::max(level, 1));
   if (slider) slider->SetValueWithoutNotify(value);
   if (level != shownLevel_) {
     shownLevel_ = level;
