@@ -507,11 +507,20 @@ int GameObject::CountActiveWithTag(std::string_view t) {
 
 bool GameObject::SendMessage(std::string_view method, const std::any& arg) {
   bool any = false;
-  // copy: a handler may add components
-  std::vector<ObjectId> ids;
-  for (auto& c : components_) ids.push_back(c->GetInstanceID());
-  for (auto id : ids)
-    if (auto* c = static_cast<Component*>(detail::Resolve(id))) any |= c->CallMethod(method, arg);
+  // copy: a handler may add components. An object has few, so their ids
+  // usually stay on the stack: an animation event costs no allocation.
+  constexpr size_t kOnStack = 16;
+  ObjectId onStack[kOnStack];
+  std::vector<ObjectId> onHeap;
+  const size_t n = components_.size();
+  ObjectId* ids = onStack;
+  if (n > kOnStack) {
+    onHeap.resize(n);
+    ids = onHeap.data();
+  }
+  for (size_t i = 0; i < n; ++i) ids[i] = components_[i]->GetInstanceID();
+  for (size_t i = 0; i < n; ++i)
+    if (auto* c = static_cast<Component*>(detail::Resolve(ids[i]))) any |= c->CallMethod(method, arg);
   return any;
 }
 
