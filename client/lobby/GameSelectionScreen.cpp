@@ -154,6 +154,9 @@ void GameSelectionScreen::DisplayData() {
       engine::GameObject* row = engine::Instantiate(rowTemplate.get(), &list->transform());
       row->SetActive(true);
       const int id = d.game_id[i];
+      // A path finds the first row of a name: the first keeps the template's,
+      // the others are told apart by their game id ("GameRow1" is the flappy game's).
+      if (i > 0) row->SetName("GameRow" + Fmt::Int(id));
       if (engine::SpritePtr icon = PictureForGame(gm->gameIcons, id))
         if (auto* img = lobby::ImageAt(row, "Img_logo")) img->sprite = icon;
       lobby::SetText(row, "txt_gametId", Fmt::Int(id));
