@@ -3,6 +3,7 @@
 // back before each test, the tower's slices and pieces by place, and a ball
 // that a test can hold, drop and aim over a piece of its choice.
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "client/scenes/AppSetup.h"
 #include "engine/media/Renderers.h"
 #include "engine/physics3d/Physics3D.h"
+#include "engine/input/InputDriver.h"
 #include "tests/support/SceneTest.h"
 
 namespace arena::test {
@@ -68,6 +70,7 @@ class HelixTest : public SceneTest {
     return n;
   }
 
+ public:
   // The piece of a slice under a point, by the angle its mesh covers (0 to 30 degrees of its own frame).
   static engine::GameObject* PieceUnder(helix::Cheese_Behavior* slice, engine::Vector3 at) {
     for (int k = 0; k < slice->transform().childCount(); ++k) {
@@ -81,25 +84,67 @@ class HelixTest : public SceneTest {
     }
     return nullptr;
   }
-  // Turns the tower until the ball's line meets a piece of `slice` with this
-  // tag in the middle of the piece (or a gap, with an empty tag).
+  // What the ball's line meets on `slice`: "" for a gap wide enough for the
+  // ball, else the tag of the piece under its centre ("Cheese" or "Enemy"),
+  // "edge" when it would touch two kinds.
+  static std::string Under(helix::Cheese_Behavior* slice) {
+    const float y = slice->transform().position().y;
+    std::string seen = "?";
+    for (float deg : {-12.f, 0.f, 12.f}) {
+      const float a = (-90 + deg) * engine::Mathf::Deg2Rad;
+      engine::GameObject* p = PieceUnder(slice, engine::Vector3(1.4f * std::cos(a), y, 1.4f * std::sin(a)));
+      const std::string tag = p ? std::string(p->tag) : "";
+      if (seen == "?") seen = tag;
+      else if (seen != tag) return "edge";
+    }
+    return seen;
+  }
+  // Turns the tower until the ball's line meets `tag` on `slice` ("" a gap).
   bool AimOver(helix::Cheese_Behavior* slice, const std::string& tag) {
     for (int step = 0; step < 72; ++step) {
-      const engine::Vector3 at(0, slice->transform().position().y, -1.4f);
-      engine::GameObject* p = PieceUnder(slice, at);
-      auto sideways = [&](float deg) {
-        const float a = (-90 + deg) * engine::Mathf::Deg2Rad;
-        return PieceUnder(slice, engine::Vector3(1.4f * std::cos(a), at.y, 1.4f * std::sin(a)));
-      };
-      engine::GameObject* l = sideways(-12);
-      engine::GameObject* r = sideways(12);
-      const bool match = tag.empty() ? (!p && !l && !r)
-                                     : (p && p->CompareTag(tag) && l && l->CompareTag(tag) && r && r->CompareTag(tag));
-      if (match) return true;
+      if (Under(slice) == tag) return true;
       tower()->transform().Rotate(engine::Vector3(0, 5, 0));
     }
     return false;
   }
+};
+
+// The driver's rule: while the ball rises from a bounce, find the smallest
+// turn that puts a gap of the slice below under it and drag the screen by
+// that much; it hesitates now and then (by seed) and misjudges by a few degrees.
+class HelixDriver {
+ public:
+  explicit HelixDriver(uint32_t seed) : rng_(seed) {}
+
+  void Tick() {
+    if (Game_Controller::gameState != GS::GAME || engine::InputDriver::pendingFrames() > 0) return;
+    engine::GameObject* ballObj = engine::GameObject::Find("Ball");
+    engine::GameObject* towerObj = engine::GameObject::Find("Tower");
+    if (!ballObj || !towerObj || towerObj->transform().childCount() == 0) return;
+    auto* slice = towerObj->transform().GetChild(0)->gameObject()->GetComponent<helix::Cheese_Behavior>();
+    auto* body = ballObj->GetComponent<engine::Rigidbody>();
+    if (!slice || !body || body->velocity().y <= 0) return;
+    std::uniform_real_distribution<float> u(0, 1);
+    if (u(rng_) < 0.3f) return;  // not this frame
+    engine::Transform& t = towerObj->transform();
+    const engine::Quaternion was = t.localRotation;
+    float best = 1e9f;
+    for (float d = 0; d <= 180; d += 10)
+      for (float sign : {1.f, -1.f}) {
+        t.localRotation = was;
+        t.Rotate(engine::Vector3(0, sign * d, 0));
+        if (HelixTest::Under(slice).empty() && d < std::fabs(best)) best = sign * d;
+      }
+    t.localRotation = was;
+    if (std::fabs(best) < 1 || best > 1e8f) return;
+    const float off = (u(rng_) - 0.5f) * 8;
+    // The tower turns by -dx x 0.5 degrees for a drag of dx.
+    in_.DragAt(engine::Vector2(360, 500), engine::Vector2(-(best + off) / 0.5f, 0), 0.1f);
+  }
+
+ private:
+  std::mt19937 rng_;
+  engine::InputDriver in_;
 };
 
 }  // namespace arena::test

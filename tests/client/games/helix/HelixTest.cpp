@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -278,6 +279,52 @@ TEST_F(HelixTest, PassSoundsFollowTheRunAndStopAtTheLast) {
   const size_t total = engine::AudioListener::playedClips().size();
   sounds->PlayPerfectSound(0);  // the run is already over
   EXPECT_EQ(engine::AudioListener::playedClips().size(), total);
+}
+
+// Whole seeded rounds of 20 s played by the driver through drags on the screen.
+TEST_F(HelixTest, SeededRoundsPlayedByTheDriver) {
+  std::vector<int> scores;
+  int clockEnds = 0, hazardEnds = 0, longest = 0;
+  double seconds = 0, bestRate = 0;
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    TearDown();
+    SetUp();
+    platform::PlayerPrefs::SetInt("InGameTimer", 20);
+    server().AnswerJson("insert_contest_score", kAccepted);
+    engine::Random::InitState(seed);
+    Load("Helix");
+    RunFor(0.3);
+    ASSERT_TRUE(Tap("Canvas/MENU/BtnPlay"));
+    HelixDriver driver(seed);
+    const double start = engine::Time::timeAsDouble();
+    int run = 0;
+    for (int f = 0; f < 60 * 30 && Game_Controller::gameState == GS::GAME; ++f) {
+      driver.Tick();
+      Frames(1);
+      run = std::max(run, helix::Player_Controller::cheeseCombo);
+    }
+    ASSERT_EQ(Game_Controller::gameState, GS::GAMEOVER) << seed;
+    const double length = engine::Time::timeAsDouble() - start;
+    player()->Timer <= 0 ? ++clockEnds : ++hazardEnds;
+    RunFor(1.2);
+    ASSERT_EQ(server().CountTo("insert_contest_score"), 1) << seed;
+    EXPECT_EQ(server().RequestsTo("insert_contest_score")[0]->Field("score"), std::to_string(Game_Controller::SCORE));
+    scores.push_back(Game_Controller::SCORE);
+    seconds += length;
+    longest = std::max(longest, run);
+    bestRate = std::max(bestRate, Game_Controller::SCORE / std::max(length, 1.0));
+  }
+  std::vector<int> sorted = scores;
+  std::sort(sorted.begin(), sorted.end());
+  double total = 0;
+  for (int v : scores) total += v;
+  std::printf("helix over 100 rounds of 20 s: score min %d, median %d, max %d, mean %.1f; round %.1f s on average; "
+              "%d ended by the clock, %d on a dangerous piece; longest run %d; best rate %.2f points/s\n",
+              sorted.front(), sorted[50], sorted.back(), total / 100, seconds / 100, clockEnds, hazardEnds, longest,
+              bestRate);
+  EXPECT_GT(total / 100, 5);  // the driver gets down the tower
+  EXPECT_GT(hazardEnds, 0);   // and the dangerous pieces end some rounds
+  EXPECT_GT(sorted.back(), sorted.front());
 }
 
 }  // namespace
