@@ -14,6 +14,7 @@
 #include "client/games/arcade/flappy/UI_Manager.h"
 #include "client/scenes/AppSetup.h"
 #include "engine/Engine.h"
+#include "engine/media/Audio.h"
 #include "engine/media/WorldDraw.h"
 #include "platform/Services.h"
 #include "platform/vendors/Vendors.h"
@@ -67,16 +68,23 @@ void BM_FlappyFrame(benchmark::State& state) {
   FlappyRun run;
   std::vector<WorldDrawCommand> draw;
   CollectWorldDraw(draw);
-  uint64_t allocs = 0, frames = 0;
+  // A quiet frame plays no sound: nothing bounced, scored or broke in it.
+  uint64_t allocs = 0, frames = 0, quietAllocs = 0, quiet = 0;
   for (auto _ : state) {
     const uint64_t before = g_allocs;
+    const size_t sounds = AudioListener::playedClips().size();
     run.Frame();
     CollectWorldDraw(draw);
     benchmark::DoNotOptimize(draw.data());
     allocs += g_allocs - before;
     ++frames;
+    if (AudioListener::playedClips().size() == sounds) {
+      quietAllocs += g_allocs - before;
+      ++quiet;
+    }
   }
   state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+  state.counters["allocs_per_quiet_frame"] = quiet ? double(quietAllocs) / double(quiet) : 0;
   state.counters["draw_commands"] = static_cast<double>(draw.size());
   state.counters["score"] = arena::flappy::UI_Manager::Find()->score;
 }
