@@ -148,11 +148,15 @@ void BuildHelixScene(const AppConfig& config) {
   RenderSettings::SetAmbientLight(Color(0.42f, 0.46f, 0.55f));
 
   // --- the pole and the slice templates
-  GameObject* pole = CreatePrimitive(PrimitiveType::Cylinder, "Pole");
-  // From just above the first slice down: the tower's own length is never reached.
-  pole->transform().localScale = Vector3(kInner * 2, 400, kInner * 2);
-  pole->transform().localPosition = Vector3(0, -399.8f, 0);
-  pole->GetComponent<MeshRenderer>()->material()->color = Color::Hex("#E8EEF6");
+  GameObject* pole = GameObject::New("Pole");
+  {
+    // From just above the first slice down, further than any round reaches.
+    auto shape = Mesh::Cylinder(kInner, 800, 32);
+    for (Vector3& v : shape->vertices) v.y -= 399.8f;
+    shape->MarkChanged();
+    pole->AddComponent<MeshFilter>()->sharedMesh = shape;
+    pole->AddComponent<MeshRenderer>()->material()->color = Color::Hex("#E8EEF6");
+  }
   auto mesh = PieceMesh();
   // The first slice (template 0, unturned) is solid under the ball: its gap faces away.
   std::vector<Ref<GameObject>> plain = {SliceTemplate("Cheese0", mesh, {2, 3}, {}, false),
@@ -251,6 +255,8 @@ void BuildHelixScene(const AppConfig& config) {
   timer->SetBold(true);
   player->Timer_T = timer;
   CanvasGroup* menu = Group("MENU", root, true);
+  MakePanel("TitleBand", menu->gameObject(), UiRect::TopLeft(0, 130, 720, 220), Color(0.05f, 0.1f, 0.17f, 0.75f))
+      ->raycastTarget = false;
   MakeText("txt_title", menu->gameObject(), UiRect::TopLeft(0, 150, 720, 120), "HELIX", 96, Style::primary(),
            TextAnchor::MiddleCenter)
       ->SetBold(true);
