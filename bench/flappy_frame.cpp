@@ -1,29 +1,16 @@
 // The flappy game's frame at 60 frames a second while the world scrolls:
 // engine, physics (the bird, three obstacles, eight scenery tiles, the
 // triggers) and the world draw list, against the mini-game budget of 4 ms of
-// a 16.7 ms frame, with heap allocations per steady frame (budget 0). With a
-// display, the same frame drawn in the OpenGL window gives its draw calls.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
+// a 16.7 ms frame, with heap allocations per frame (budget 0 in a steady
+// frame). With a display, the same frame drawn in the OpenGL window gives its
+// draw calls.
 #include <vector>
 
+#include "bench/AllocCounter.h"
+#include "bench/ArcadeFrame.h"
 #include "client/games/arcade/flappy/Destroy.h"
 #include "client/games/arcade/flappy/Hero.h"
 #include "client/games/arcade/flappy/UI_Manager.h"
-#include "client/scenes/AppSetup.h"
-#include "engine/Engine.h"
-#include "engine/media/Audio.h"
-#include "engine/media/WorldDraw.h"
-#include "platform/Services.h"
-#include "platform/vendors/Vendors.h"
-
-#ifdef ARENA_HAS_WINDOW
-#include "app/Window.h"
-#endif
-
-#include "bench/AllocCounter.h"
 
 namespace {
 
@@ -34,12 +21,7 @@ struct FlappyRun {
   arena::flappy::Hero* hero = nullptr;
   std::vector<Ref<GameObject>> obstacles;
   FlappyRun() {
-    platform::InstallTestCoreServices(e);
-    platform::InstallTestVendorServices(e);
-    arena::AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    arena::SetupApp(e, cfg);
-    e.LoadSceneNow("FlappyScene");
+    arcade_bench::LoadApp(e, "FlappyScene");
     for (int i = 0; i < 40; ++i) e.Step(1.0 / 60);
     hero = GameObject::Find("Bird")->GetComponent<arena::flappy::Hero>();
     for (const char* name : {"Obstacle0", "Obstacle1", "Obstacle2"}) obstacles.emplace_back(GameObject::Find(name));
@@ -66,46 +48,13 @@ struct FlappyRun {
 
 void BM_FlappyFrame(benchmark::State& state) {
   FlappyRun run;
-  std::vector<WorldDrawCommand> draw;
-  CollectWorldDraw(draw);
-  // A quiet frame plays no sound: nothing bounced, scored or broke in it.
-  uint64_t allocs = 0, frames = 0, quietAllocs = 0, quiet = 0;
-  for (auto _ : state) {
-    const uint64_t before = g_allocs;
-    const size_t sounds = AudioListener::playedClips().size();
-    run.Frame();
-    CollectWorldDraw(draw);
-    benchmark::DoNotOptimize(draw.data());
-    allocs += g_allocs - before;
-    ++frames;
-    if (AudioListener::playedClips().size() == sounds) {
-      quietAllocs += g_allocs - before;
-      ++quiet;
-    }
-  }
-  state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
-  state.counters["allocs_per_quiet_frame"] = quiet ? double(quietAllocs) / double(quiet) : 0;
-  state.counters["draw_commands"] = static_cast<double>(draw.size());
+  arcade_bench::MeasureFrames(state, run);
   state.counters["score"] = arena::flappy::UI_Manager::Find()->score;
 }
 BENCHMARK(BM_FlappyFrame)->Unit(benchmark::kMicrosecond);
 
 #ifdef ARENA_HAS_WINDOW
-void BM_FlappyFrameInWindow(benchmark::State& state) {
-  std::string why;
-  auto window = arena::Window::Open(&why);
-  if (!window || std::string(window->rendererName()) != "opengl") {
-    state.SkipWithError(("cannot draw in an OpenGL window here: " + why).c_str());
-    return;
-  }
-  FlappyRun run;
-  for (int i = 0; i < 5; ++i) window->Draw();
-  for (auto _ : state) {
-    run.Frame();
-    window->Draw();
-  }
-  state.counters["draw_calls"] = window->stats().drawCalls;
-}
+void BM_FlappyFrameInWindow(benchmark::State& state) { arcade_bench::DrawFramesInWindow<FlappyRun>(state); }
 BENCHMARK(BM_FlappyFrameInWindow)->Unit(benchmark::kMillisecond);
 #endif
 

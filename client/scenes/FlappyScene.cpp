@@ -9,9 +9,8 @@
 #include "client/games/arcade/flappy/Sounds.h"
 #include "client/games/arcade/flappy/UI_Manager.h"
 #include "client/results/GameOver.h"
-#include "client/scenes/AdObjects.h"
+#include "client/scenes/ArcadeSession.h"
 #include "client/scenes/GameArt.h"
-#include "client/scenes/GameOverPanels.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/TextPop.h"
 #include "engine/media/Audio.h"
@@ -246,15 +245,9 @@ void BuildFlappyScene(const AppConfig& config) {
   Text* tap = MakeText("TAP", root, UiRect::Centered(400, 80, 0, -260), "TAP", Style::bigSize, Style::primary(),
                        TextAnchor::MiddleCenter);
   tap->SetBold(true);
-  GameObject* endScreen = MakeRect("GameOverScreen", root, UiRect::Stretch())->gameObject();
-  MakeText("txt_submitting", endScreen, UiRect::TopLeft(0, 1180, 720, 48), "Sending your score...", Style::smallSize,
-           Style::textSecondary(), TextAnchor::MiddleCenter);
-  endScreen->SetActive(false);
-
-  GameObject* session = GameObject::New("GameOverManager");
-  AdManagers ads = MakeAdManagers(session);
-  auto* gameOver = session->AddComponent<GameOver>();
-  BuildGameOverPanels(root, gameOver, ads);
+  const ArcadeSession session = BuildArcadeSession(root);
+  GameObject* endScreen = session.endScreen;
+  GameOver* gameOver = session.gameOver;
   ui->gameOver = gameOver;
 
   auto* hero = bird->AddComponent<Hero>();

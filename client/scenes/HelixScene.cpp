@@ -11,9 +11,8 @@
 #include "client/games/arcade/helix/Player_Controller.h"
 #include "client/games/arcade/helix/Scenery.h"
 #include "client/results/GameOver.h"
-#include "client/scenes/AdObjects.h"
+#include "client/scenes/ArcadeSession.h"
 #include "client/scenes/GameArt.h"
-#include "client/scenes/GameOverPanels.h"
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/TextPop.h"
@@ -93,19 +92,12 @@ GameObject* SliceTemplate(const std::string& name, const std::shared_ptr<Mesh>& 
   return slice;
 }
 
+// A burst that waits to be played.
 ParticleSystem* Burst(const std::string& name, GameObject* parent, Color colour, int count, float speed) {
-  GameObject* g = GameObject::New(name, parent);
-  auto* p = g->AddComponent<ParticleSystem>();
+  ParticleSystem* p = Sparks(parent, Vector2(0, 0), colour, count);
+  p->gameObject()->SetName(name);
   p->playOnAwake = false;
-  p->duration = 0.12f;
-  p->emissionRate = count / 0.12f;
-  p->startLifetime = 0.6f;
   p->startSpeed = speed;
-  p->startSize = 0.16f;
-  p->endSize = 0.03f;
-  p->startColor = colour;
-  p->endColor = Color(colour.r, colour.g, colour.b, 0);
-  p->gravityModifier = 0.5f;
   return p;
 }
 
@@ -225,16 +217,7 @@ void BuildHelixScene(const AppConfig& config) {
   auto* perfect = soundsObj->AddComponent<Perfect_Sounds_Manager>();
   for (int i = 1; i <= 5; ++i) perfect->perfectSounds.push_back(AudioClip::Create("helix_pass_" + std::to_string(i), 0.4f));
 
-  GameObject* fx = GameObject::New("DES_PS");
-  auto* des = fx->AddComponent<ParticleSystem>();
-  des->playOnAwake = false;
-  des->duration = 0.15f;
-  des->emissionRate = 60 / 0.15f;
-  des->startLifetime = 0.9f;
-  des->startSpeed = 3.5f;
-  des->startSize = 0.2f;
-  des->endSize = 0.04f;
-  des->startColor = kBall;
+  ParticleSystem* des = Burst("DES_PS", nullptr, kBall, 60, 3.5f);
   des->endColor = Color(1, 0.35f, 0.37f, 0);
 
   // --- the screens
@@ -318,15 +301,9 @@ void BuildHelixScene(const AppConfig& config) {
   Image* fade = MakePanel("FadeImage", root, UiRect::Stretch(), Color(0, 0, 0, 0));
   fade->gameObject()->SetActive(false);
 
-  GameObject* endScreen = MakeRect("GameOverScreen", root, UiRect::Stretch())->gameObject();
-  MakeText("txt_submitting", endScreen, UiRect::TopLeft(0, 1180, 720, 48), "Sending your score...", Style::smallSize,
-           Style::textSecondary(), TextAnchor::MiddleCenter);
-  endScreen->SetActive(false);
-
-  GameObject* session = GameObject::New("GameOverManager");
-  AdManagers ads = MakeAdManagers(session);
-  auto* gameOver = session->AddComponent<GameOver>();
-  BuildGameOverPanels(root, gameOver, ads);
+  const ArcadeSession session = BuildArcadeSession(root);
+  GameObject* endScreen = session.endScreen;
+  GameOver* gameOver = session.gameOver;
 
   controller->MENU = menu;
   controller->GAME = game;

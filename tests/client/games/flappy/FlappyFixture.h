@@ -9,20 +9,14 @@
 #include "client/games/arcade/flappy/Hero.h"
 #include "client/games/arcade/flappy/UI_Manager.h"
 #include "client/results/GameOver.h"
-#include "client/scenes/AppSetup.h"
 #include "engine/input/InputDriver.h"
 #include "engine/physics2d/Physics2D.h"
-#include "tests/support/SceneTest.h"
+#include "tests/client/ClientFixtures.h"
 
 namespace arena::test {
 
-class FlappyTest : public SceneTest {
+class FlappyTest : public LoginSceneTest {
  protected:
-  void RegisterScenes(engine::Engine& e) override {
-    AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    SetupApp(e, cfg);
-  }
   GameManager* gm() { return GameManager::instance; }
   flappy::UI_Manager* ui() { return flappy::UI_Manager::Find(); }
   flappy::Hero* hero() {

@@ -14,29 +14,23 @@
 #include "client/games/arcade/helix/Player_Controller.h"
 #include "client/games/arcade/helix/Scenery.h"
 #include "client/results/GameOver.h"
-#include "client/scenes/AppSetup.h"
 #include "engine/media/Renderers.h"
 #include "engine/physics3d/Physics3D.h"
 #include "engine/input/InputDriver.h"
-#include "tests/support/SceneTest.h"
+#include "tests/client/ClientFixtures.h"
 
 namespace arena::test {
 
 using helix::Game_Controller;
 using GS = Game_Controller::GameState;
 
-class HelixTest : public SceneTest {
+class HelixTest : public LoginSceneTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    LoginSceneTest::SetUp();
     Game_Controller::gameState = GS::MENU;
     Game_Controller::gameoverTrigger = false;
     helix::Player_Controller::cheeseCombo = 0;
-  }
-  void RegisterScenes(engine::Engine& e) override {
-    AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    SetupApp(e, cfg);
   }
   GameManager* gm() { return GameManager::instance; }
   Game_Controller* gc() { return Game_Controller::instance; }
