@@ -11,7 +11,6 @@
 #include "client/lobby/LobbyCommon.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiFactory.h"
 #include "platform/device/Device.h"
 #include "platform/http/Web.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -155,14 +154,12 @@ void GameSelectionScreen::DisplayData() {
       engine::GameObject* row = engine::Instantiate(rowTemplate.get(), &list->transform());
       row->SetActive(true);
       const int id = d.game_id[i];
+      // A path finds the first row of a name: the first keeps the template's,
+      // the others are told apart by their game id ("GameRow1" is the flappy game's).
+      if (i > 0) row->SetName("GameRow" + Fmt::Int(id));
       if (engine::SpritePtr icon = PictureForGame(gm->gameIcons, id))
         if (auto* img = lobby::ImageAt(row, "Img_logo")) img->sprite = icon;
       lobby::SetText(row, "txt_gametId", Fmt::Int(id));
-      // A clear touch area named after the game ("game_7"), under the row's
-      // texts and button: a walk picks a game's row by it.
-      engine::MakeImage("game_" + Fmt::Int(id), row, engine::UiRect::Stretch(), nullptr, engine::Color::clear())
-          ->transform()
-          .SetAsFirstSibling();
       lobby::SetText(row, "txt_name", d.game_name[i]);
       lobby::SetText(row, "txt_description", d.description[i]);
       lobby::SetText(row, "TotalPrize/txt_price", "\u20B9" + Fmt::Int(d.prize_pot[i]));

@@ -2,6 +2,8 @@
 
 #include "client/scenes/CricketScene.h"
 #include "client/scenes/JumpScene.h"
+#include "client/scenes/FlappyScene.h"
+#include "client/scenes/HelixScene.h"
 
 namespace arena {
 
@@ -10,6 +12,8 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   engine.RegisterScene(kLoginSceneName, [config](engine::Scene&) { BuildLoginScene(config); });
   RegisterCricketScenes(engine, config);
   RegisterJumpScene(engine, config);
+  RegisterFlappyScene(engine, config);
+  RegisterHelixScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))

@@ -36,7 +36,7 @@ class HomeTest : public LobbyTest {
 TEST_F(HomeTest, TheGameListKeepsTheAnswerOrderWithAnEmblemPerGame) {
   SignIn();
   Show(Games(json::array({Game(5, "Cricket", "2500"), Game(2, "Snake", "800"), Game(9, "Unknown", "0")})));
-  EXPECT_EQ(Layout(kGames), (std::vector<std::string>{"GameRow Cricket", "GameRow Snake", "GameRow Unknown"}));
+  EXPECT_EQ(Layout(kGames), (std::vector<std::string>{"GameRow Cricket", "GameRow2 Snake", "GameRow9 Unknown"}));
   const auto rows = Rows(kGames);
   EXPECT_EQ(TextIn(rows[0], "txt_gametId"), "5");
   EXPECT_EQ(TextIn(rows[0], "txt_description"), "Cricket game");

@@ -8,6 +8,7 @@
 
 #include "client/core/GameManager.h"
 #include "client/results/GameOver.h"
+#include "client/scenes/Scenes.h"
 #include "client/social/ScoreUpdaterBot.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
@@ -49,6 +50,13 @@ std::string ScoreAnswer(const std::string& rows, int lives = 2, const std::strin
 
 class GameOverTest : public LoginSceneTest {
  protected:
+  // The session component is tried in the stand-in game scene, under the flappy game's name.
+  void RegisterScenes(engine::Engine& e) override {
+    LoginSceneTest::RegisterScenes(e);
+    AppConfig cfg;
+    cfg.serverBaseUrl = "https://arena.test/";
+    e.RegisterScene("FlappyScene", [cfg](engine::Scene&) { BuildGameScene({"FlappyScene", "Flappy"}, cfg); });
+  }
   GameManager* gm = nullptr;
   GameOver* go = nullptr;
 
