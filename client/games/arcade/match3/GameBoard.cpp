@@ -177,6 +177,7 @@ void GameBoard::StartGame() {
   lastActivity_ = Time::time();
   if (level.limitType == LimitType::Time) clockTask_ = StartTask(StartCountdown());
   suggestionTask_ = StartTask(SuggestionTask());
+  if (!model_.HasPossibleMove()) BeginShuffle();  // a level's own tiles may leave no move
 }
 
 engine::Task GameBoard::StartCountdown() {
@@ -350,13 +351,15 @@ void GameBoard::Settled() {
     scene->GoalsMet();
     return;
   }
-  if (!model_.HasPossibleMove()) {
-    ++shuffles_;
-    phase_ = Phase::Shuffling;
-    phaseEnd_ = Time::time() + shuffleTime;
-    step_ = 0;
-    if (generateCandy) generateCandy->SetActive(true);
-  }
+  if (!model_.HasPossibleMove()) BeginShuffle();
+}
+
+void GameBoard::BeginShuffle() {
+  ++shuffles_;
+  phase_ = Phase::Shuffling;
+  phaseEnd_ = Time::time() + shuffleTime;
+  step_ = 0;
+  if (generateCandy) generateCandy->SetActive(true);
 }
 
 void GameBoard::Update() {
@@ -446,6 +449,8 @@ void GameBoard::Update() {
 engine::Task GameBoard::SuggestionTask() {
   while (true) {
     co_await engine::WaitForSeconds(0.25);
+    // Idle time counts from the start of play, and not while the clock holds.
+    if (Time_Stop && Time_Stop->wait) lastActivity_ = Time::time();
     if (playing_ && phase_ == Phase::Idle && !suggested_ && Time::time() - lastActivity_ >= suggestionDelay)
       suggested_ = model_.BestSwap();
   }

@@ -170,6 +170,7 @@ class GameBoard : public engine::Component {
   void BeginPop();
   void BeginFall();
   void Settled();
+  void BeginShuffle();
   void Burst(const Match& m);
   void ClearSuggestion();
   std::vector<int> ColourList() const;
