@@ -11,6 +11,7 @@
 #include "client/lobby/LobbyCommon.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiFactory.h"
 #include "platform/device/Device.h"
 #include "platform/http/Web.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -160,6 +161,10 @@ void GameSelectionScreen::DisplayData() {
       lobby::SetText(row, "txt_name", d.game_name[i]);
       lobby::SetText(row, "txt_description", d.description[i]);
       lobby::SetText(row, "TotalPrize/txt_price", "\u20B9" + Fmt::Int(d.prize_pot[i]));
+      // A clear tap target over the play button named after the game ("Play_3"),
+      // so a scripted walk can pick a game that is not first in the list.
+      if (engine::GameObject* play = row->FindChild("BtnPlay"))
+        engine::MakeImage("Play_" + Fmt::Int(id), play, engine::UiRect::Stretch(), nullptr, engine::Color::clear());
     }
   }
   lobby::SetActive(loading_screen.get(), false);
