@@ -181,6 +181,7 @@ void GameBoard::StartGame() {
 }
 
 engine::Task GameBoard::StartCountdown() {
+  logLine_.reserve(32);
   while (true) {
     if (currentLimit < 1) {
       clockTask_ = {};  // the task ends here; EndGame must not stop it under itself
@@ -191,7 +192,10 @@ engine::Task GameBoard::StartCountdown() {
     if (f && !f->Timer_count && f->wait) f->Timer_count = true;
     if (f && !f->wait) {
       currentLimit = engine::Wrap32::Sub(currentLimit, ClockUnit());
-      engine::Debug::Log("currentLimit" + Fmt::Int(currentLimit));
+      // Built in a kept buffer: a steady second of play allocates nothing.
+      logLine_.assign("currentLimit");
+      logLine_ += Fmt::Int(currentLimit);
+      engine::Debug::Log(logLine_);
     }
     UpdateLimitText();
     co_await engine::WaitForSeconds(1);

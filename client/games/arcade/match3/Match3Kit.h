@@ -194,6 +194,7 @@ class GameBoard : public engine::Component {
   int shuffles_ = 0;
   bool playing_ = false;
   std::optional<Swap> suggested_;
+  std::string logLine_;
   float cell_ = 1;
   engine::Vector2 origin_;  // centre of cell (0, 0)
   engine::Component::TaskHandle clockTask_, suggestionTask_;
