@@ -20,9 +20,9 @@ using namespace match3;
 
 namespace {
 
-// The HUD band ends where the board's top edge is (world y 2.3), so new tiles
+// The HUD band ends just above the board (its top edge at world y 2.3), so new tiles
 // fall in from behind it.
-constexpr float kHudHeight = 410;
+constexpr float kHudHeight = 396;
 
 Text* Label(const std::string& name, GameObject* parent, const UiRect& r, const std::string& text, int size,
             Color colour = Style::text(), TextAnchor a = TextAnchor::MiddleCenter, bool bold = false) {
@@ -102,11 +102,11 @@ void BuildMatch3Scene(const AppConfig& config) {
 
   // --- the board in the world
   GameObject* boardObj = GameObject::New("Board");
-  GameObject* frame = Block("Frame", boardObj, Vector2(0, 0), Vector2(1, 1), Color::Hex("#17263C"), 0);
+  GameObject* frame = Block("Frame", boardObj, Vector2(0, 0), Vector2(1, 1), Color::Hex("#17263C"), -30);
   GameObject* cells = GameObject::New("Cells", boardObj);
   GameObject* tiles = GameObject::New("Tiles", boardObj);
   GameObject* burst = GameObject::New("Burst");
-  Sparks(burst, Vector2(0, 0), Color::white(), 26)->startSize = 0.26f;
+  Sparks(burst, Vector2(0, 0), Color::white(), 30)->startSize = 0.34f;
   burst->SetActive(false);
 
   // --- the UI

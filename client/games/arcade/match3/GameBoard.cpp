@@ -151,7 +151,7 @@ void GameBoard::BuildTiles() {
         c->transform().localScale = Vector3(cell_, cell_, 1);
         auto* look = c->AddComponent<engine::SpriteRenderer>();
         look->color = (x + y) % 2 ? engine::Color::Hex("#22375A") : engine::Color::Hex("#1C2E4A");
-        look->sortingOrder = 1;
+        look->sortingOrder = -20;  // under the tiles; bursts (order 0) draw over both
         c->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
         auto* in = c->AddComponent<CellInput>();
         in->board = this;
@@ -163,7 +163,7 @@ void GameBoard::BuildTiles() {
       Tile& t = tiles_[size_t(y * w + x)];
       t.obj = GameObject::New("Candy", tileRoot ? tileRoot.get() : gameObject());
       t.look = t.obj->AddComponent<engine::SpriteRenderer>();
-      t.look->sortingOrder = 5;
+      t.look->sortingOrder = -10;
       SetColour(t, model_.At({x, y}));
       Place(t, CellCentre({x, y}));
     }
