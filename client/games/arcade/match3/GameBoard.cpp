@@ -264,15 +264,21 @@ void GameBoard::ClearSuggestion() {
   suggested_.reset();
 }
 
+void GameBoard::SwapTiles(Pos a, Pos b) {
+  const int w = model_.width();
+  model_.DoSwap(a, b);
+  Tile& ta = tiles_[size_t(a.y * w + a.x)];
+  Tile& tb = tiles_[size_t(b.y * w + b.x)];
+  std::swap(ta, tb);
+  MoveTile(ta, CellCentre(a), swapTime);
+  MoveTile(tb, CellCentre(b), swapTime);
+}
+
 bool GameBoard::TrySwap(Pos a, Pos b) {
   if (!playing_ || phase_ != Phase::Idle || !model_.Inside(a) || !model_.Inside(b) || !BoardModel::Neighbours(a, b))
     return false;
   ClearSuggestion();
-  const int w = model_.width();
-  model_.DoSwap(a, b);
-  std::swap(tiles_[size_t(a.y * w + a.x)], tiles_[size_t(b.y * w + b.x)]);
-  MoveTile(tiles_[size_t(a.y * w + a.x)], CellCentre(a), swapTime);
-  MoveTile(tiles_[size_t(b.y * w + b.x)], CellCentre(b), swapTime);
+  SwapTiles(a, b);
   swap_ = {a, b};
   phase_ = Phase::Swapping;
   phaseEnd_ = Time::time() + swapTime;
@@ -392,12 +398,7 @@ void GameBoard::Update() {
         step_ = 1;
         BeginPop();
       } else {
-        // No line: the tiles go back where they were.
-        const int w = model_.width();
-        model_.DoSwap(swap_.a, swap_.b);
-        std::swap(tiles_[size_t(swap_.a.y * w + swap_.a.x)], tiles_[size_t(swap_.b.y * w + swap_.b.x)]);
-        MoveTile(tiles_[size_t(swap_.a.y * w + swap_.a.x)], CellCentre(swap_.a), swapTime);
-        MoveTile(tiles_[size_t(swap_.b.y * w + swap_.b.x)], CellCentre(swap_.b), swapTime);
+        SwapTiles(swap_.a, swap_.b);  // no line: the tiles go back where they were
         phase_ = Phase::SwappingBack;
         phaseEnd_ = now + swapTime;
         SoundManager::Play("swap_back");

@@ -167,6 +167,7 @@ class GameBoard : public engine::Component {
   void SetColour(Tile& t, int colour);
   void Place(Tile& t, engine::Vector2 at);
   void MoveTile(Tile& t, engine::Vector2 to, float duration);
+  void SwapTiles(Pos a, Pos b);  // in the model and on screen
   void BeginPop();
   void BeginFall();
   void Settled();
