@@ -86,13 +86,17 @@ void Transition::FadeIn(float seconds) {
   }
   instance->duration = seconds;
   instance->left_ = seconds;
-  if (instance->cover) instance->cover->color.a = 1;
+  if (instance->cover) {
+    instance->cover->color.a = 1;
+    instance->cover->gameObject()->SetActive(true);
+  }
 }
 
 void Transition::Update() {
   if (left_ <= 0 || !cover) return;
   left_ -= engine::Time::unscaledDeltaTime();
   cover->color.a = left_ > 0 ? left_ / duration : 0;
+  if (left_ <= 0) cover->gameObject()->SetActive(false);  // faded out: nothing left to draw
 }
 
 void Transition::OnDestroy() {
