@@ -110,6 +110,10 @@ TEST_F(Match3Test, AMissingOrBrokenLevelShowsAMessageAndHandsNothingOver) {
     EXPECT_EQ(server().CountTo("game_start"), 0);
     EXPECT_EQ(server().CountTo("insert_contest_score"), 0);
   }
+  // Its one control leaves for the first scene of the build.
+  Tap("Popups/MessagePopup/Panel/BtnBack");
+  Frames(2);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "StartUp");
 }
 
 // The swap on the first row makes R R R; the fall then brings G G G together
