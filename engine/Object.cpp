@@ -502,7 +502,23 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 }
 
 int GameObject::CountActiveWithTag(std::string_view t) {
-  return static_cast<int>(FindGameObjectsWithTag(t).size());
+  const int id = ObjectTag::Lookup(t);
+  if (id < 0) return 0;
+  // Counted in place, with no list: games ask every physics step.
+  struct Walk {
+    static int Count(const GameObject* g, int id) {
+      if (!g->activeInHierarchy()) return 0;
+      int n = g->tag.id() == id && !g->destroyPending_ ? 1 : 0;
+      for (auto& c : g->transform_.children()) n += Count(c.get(), id);
+      return n;
+    }
+  };
+  int n = 0;
+  Engine::Current()->ForEachRoot([&n, id](GameObject* g) {
+    n += Walk::Count(g, id);
+    return true;
+  });
+  return n;
 }
 
 bool GameObject::SendMessage(std::string_view method, const std::any& arg) {

@@ -4,6 +4,7 @@
 #include "client/scenes/JumpScene.h"
 #include "client/scenes/FlappyScene.h"
 #include "client/scenes/HelixScene.h"
+#include "client/scenes/Match3Scene.h"
 
 namespace arena {
 
@@ -14,6 +15,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterJumpScene(engine, config);
   RegisterFlappyScene(engine, config);
   RegisterHelixScene(engine, config);
+  RegisterMatch3Scene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))
