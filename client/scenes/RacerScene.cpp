@@ -359,7 +359,7 @@ void BuildRacerScene(const AppConfig& config) {
                        TextAnchor::MiddleLeft);
   HudText("lbl_distance", hud, UiRect::TopLeft(130, 120, 80, 40), "km", Style::smallSize, Style::textSecondary(),
           TextAnchor::MiddleLeft);
-  Text* timer = HudText("txt_timer", hud, UiRect::TopLeft(1280 - 24 - 240, 16, 240, 68), "90.0", Style::bigSize,
+  Text* timer = HudText("txt_timer", hud, UiRect::TopLeft(1280 - 24 - 240, 16, 240, 68), "", Style::bigSize,
                         Style::primary(), TextAnchor::MiddleRight, true);
   HudText("lbl_timer", hud, UiRect::TopLeft(1280 - 24 - 200, 84, 200, 34), "TIME", Style::smallSize,
           Style::textSecondary(), TextAnchor::MiddleRight);
@@ -367,10 +367,10 @@ void BuildRacerScene(const AppConfig& config) {
                         Style::text(), TextAnchor::MiddleRight, true);
   HudText("lbl_speed", hud, UiRect::TopLeft(212, 720 - 112 - 16 - 56, 100, 40), "km/h", Style::smallSize,
           Style::textSecondary(), TextAnchor::MiddleLeft);
-  Text* highSpeed = HudText("txt_highSpeed", hud, UiRect::TopLeft(24, 720 - 112 - 16 - 72 - 44, 180, 40), "0.0",
-                            Style::smallSize, Style::primary(), TextAnchor::MiddleRight);
-  HudText("lbl_highSpeed", hud, UiRect::TopLeft(212, 720 - 112 - 16 - 72 - 44, 200, 40), "s at 200+",
-          Style::smallSize, Style::textSecondary(), TextAnchor::MiddleLeft);
+  Text* highSpeed = HudText("txt_highSpeed", hud, UiRect::TopLeft(1280 - 24 - 250, 122, 110, 36), "0.0",
+                            Style::smallSize, Style::primary(), TextAnchor::MiddleRight, true);
+  HudText("lbl_highSpeed", hud, UiRect::TopLeft(1280 - 24 - 132, 122, 132, 36), "s at 200+", Style::smallSize,
+          Style::textSecondary(), TextAnchor::MiddleRight);
   Text* opposite = HudText("txt_opposite", hud, UiRect::TopLeft(0, 0, 10, 10), "0.0", Style::smallSize,
                            Style::textSecondary(), TextAnchor::MiddleLeft);
   opposite->gameObject()->SetActive(false);  // two-way mode only
@@ -430,11 +430,11 @@ void BuildRacerScene(const AppConfig& config) {
   GameObject* over = overCanvas->gameObject();
   auto* gameOver = over->AddComponent<GameOver>();
   AdManagers ads = MakeAdManagers(over);
-  BuildGameOverPanels(over, gameOver, ads, true);
+  GameOverPanels panels = BuildGameOverPanels(over, gameOver, ads, true);
   // The race's figures, in the free corner of the landscape result panel,
   // drawn over the panel and under its overlays.
-  Image* figures = MakePanel("GameOverNew", over, UiRect::TopLeft(656, 512, 600, 184));
-  figures->transform().SetSiblingIndex(1);
+  Image* figures = MakePanel("GameOverNew", over, UiRect::TopLeft(656, 500, 600, 184));
+  figures->transform().SetSiblingIndex(panels.gameOverPanel->transform().GetSiblingIndex() + 1);
   GameObject* fig = figures->gameObject();
   HudText("txt_head", fig, UiRect::TopLeft(16, 8, 568, 40), "THIS RACE", Style::smallSize, Style::textSecondary(),
           TextAnchor::MiddleLeft);
@@ -442,11 +442,11 @@ void BuildRacerScene(const AppConfig& config) {
   const char* names[] = {"txt_distance", "txt_nearMisses", "txt_maxCombo", "txt_topSpeed"};
   Text* values[4];
   for (int i = 0; i < 4; ++i) {
-    const float x = 16 + (i % 2) * 292.f, y = 52 + (i / 2) * 64.f;
-    HudText(std::string("lbl_") + (names[i] + 4), fig, UiRect::TopLeft(x, y, 150, 56), labels[i], Style::smallSize,
-            Style::textSecondary(), TextAnchor::MiddleLeft);
-    values[i] = HudText(names[i], fig, UiRect::TopLeft(x + 150, y, 126, 56), "", Style::smallSize + 2, Style::text(),
-                        TextAnchor::MiddleRight, true);
+    const float x = 8 + i * 146.f;
+    values[i] = HudText(names[i], fig, UiRect::TopLeft(x, 56, 146, 56), "", Style::bodySize - 2, Style::text(),
+                        TextAnchor::MiddleCenter, true);
+    HudText(std::string("lbl_") + (names[i] + 4), fig, UiRect::TopLeft(x, 116, 146, 40), labels[i], Style::smallSize - 4,
+            Style::textSecondary(), TextAnchor::MiddleCenter);
   }
   fig->SetActive(false);
   Image* banner = MakePanel("RaceOver", over, UiRect::Centered(720, 220), Color(0.05f, 0.1f, 0.17f, 0.9f));
@@ -478,8 +478,8 @@ void BuildRacerScene(const AppConfig& config) {
   // --- the kit's watermark, kept across scene loads
   Canvas* markCanvas = MakeCanvas("RacerWatermark", 20);
   markCanvas->referenceResolution = Vector2(1280, 720);
-  Text* mark = HudText("Mark", markCanvas->gameObject(), UiRect::TopLeft(1280 - 24 - 300, 720 - 112 - 16 - 40, 300, 36),
-                       "HIGHWAY RUSH", Style::smallSize - 6, Color(1, 1, 1, 0.35f), TextAnchor::MiddleRight, true);
+  Text* mark = HudText("Mark", markCanvas->gameObject(), UiRect::TopLeft(1280 - 24 - 300, 720 - 30, 300, 26),
+                       "HIGHWAY RUSH", Style::smallSize - 8, Color(1, 1, 1, 0.35f), TextAnchor::MiddleRight, true);
   markCanvas->gameObject()->AddComponent<RacerWatermark>()->mark = mark->gameObject();
 }
 
