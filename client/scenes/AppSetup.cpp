@@ -5,6 +5,7 @@
 #include "client/scenes/FlappyScene.h"
 #include "client/scenes/HelixScene.h"
 #include "client/scenes/Match3Scene.h"
+#include "client/scenes/RacerScene.h"
 
 namespace arena {
 
@@ -16,6 +17,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterFlappyScene(engine, config);
   RegisterHelixScene(engine, config);
   RegisterMatch3Scene(engine, config);
+  RegisterRacerScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))

@@ -202,6 +202,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld3D;
   friend class Collider;
+  friend class RaycastVehicle;  // drives the Bullet body as a vehicle chassis
   bool kinematic_ = false;
   float mass_ = 1;
   bool useGravity_ = true;

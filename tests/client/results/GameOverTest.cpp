@@ -173,8 +173,9 @@ TEST_F(GameOverTest, TeamChallengeAndBotPostsDifferWhereTheyShould) {
 }
 
 TEST_F(GameOverTest, RacerPostsItsFractionalCounterAsFrame) {
-  Play(4, "TrafficRacer");
-  TapScore(2);
+  Play(4);  // the racer's scene is a real game now: its fractional events come straight to the shadow
+  go->AdvanceScoreShadow(1.0);
+  go->AdvanceScoreShadow(1.0);
   const auto* post = EndAndAnswer(ScoreAnswer(""));
   EXPECT_EQ(post->Field("frame"), "12");  // 2 * (1.0 + 2), twice, as a decimal
   go->frame1 = 0.1 + 0.2;
