@@ -25,7 +25,7 @@ class PoolInstance : public engine::Component {
   bool destroyed = false;  // parked in its pool
   // Raised after each return; the one listener is the head tracker (BallManager).
   std::function<void()> onDestroyPoolInstance;
-  PoolBase* pool = nullptr;
+  engine::Ref<PoolBase> pool;
 
   bool CanDestroy() const { return canDestroy && !destroyed; }
   void SetCanDestroy(bool v) { canDestroy = v; }

@@ -65,6 +65,10 @@ void Spawner::Update() {
   }
 }
 
+void Spawner::BuildLine() {
+  if (const SpawnManager* tuning = SpawnManager::Instance()) BuildLine(*tuning);
+}
+
 void Spawner::BuildLine(const SpawnManager& t) {
   // 1. The line's kind.
   bool blockLine = false, barrage = false;

@@ -72,6 +72,9 @@ class Spawner : public engine::Component, public SceneSingleton<Spawner> {
   void SelectNextIntervalHeight(int height);
   void OnAwakeEnd() { Unregister(this); }
 
+  // Builds line `currentLine` by the tuning of the scene's SpawnManager.
+  void BuildLine();
+
   void Awake() override { RegisterStrict(this); }
   void Start() override;
   void Update() override;

@@ -47,6 +47,31 @@ class SnakeTest : public SceneTest {
     auto* t = g ? g->GetComponent<engine::TextMesh>() : nullptr;
     return t ? t->text : "<missing " + path + ">";
   }
+  snake::Ball* head() { return chain()->MainBall(); }
+  engine::Vector3 HeadAt() { return head()->transform().position(); }
+  // A block or a pickup from the scene's own pools, placed by hand.
+  snake::Block* PlaceBlock(engine::Vector3 at, int value) {
+    snake::Block* b = snake::BlockFactory::Instance()->CreateBlock();
+    b->SetValue(value);
+    b->transform().SetPosition(at);
+    return b;
+  }
+  snake::BallItem* PlacePickup(engine::Vector3 at, int value) {
+    snake::BallItem* item = snake::BallItemFactory::Instance()->CreateBallItem();
+    item->SetValue(value);
+    item->transform().SetPosition(at);
+    return item;
+  }
+  // The chain cut down to `n` balls from the tail, the cut ones back in their pool.
+  void ShortenChain(int n) {
+    while (chain()->BallCount() > n) {
+      snake::Ball* tail = chain()->balls.back();
+      chain()->balls.pop_back();
+      tail->DestroyPoolInstance();
+    }
+  }
+  bool Started() { return engine::Time::timeScale() == 1; }
+  void StartRound() { ASSERT_TRUE(Tap("Canvas/StartGameUI/BtnStart")); }
   // The live objects of a factory's root.
   template <class T>
   std::vector<T*> Live(const char* root) {
