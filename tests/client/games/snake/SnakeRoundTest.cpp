@@ -160,3 +160,42 @@ TEST_F(SnakeTest, EveryBlockHitAdvancesTheShadowCounters) {
 
 }  // namespace
 }  // namespace arena::test
+
+namespace arena::test {
+namespace {
+
+// Play again re-joins and reloads the scene: a fresh round waits for its
+// start button with a score of 0, and every scene-wide kind is the new scene's.
+TEST_F(SnakeTest, PlayAgainStartsAFreshRound) {
+  server().AnswerJson("insert_contest_score",
+                      R"({"status":"success","error":"","leaderboard":[],"lives":"2","max_lives":"3"})");
+  server().AnswerJson("join_contest", R"({"status":"success","salt":"c3d4","multi":"2","timer":"30"})");
+  LoadSnake(3, 60);
+  StartRound();
+  const snake::BallSnake* before = chain();
+  PlaceBlock(HeadAt() + Vector3(0, 1.5f, 0), 99);
+  RunFor(2);
+  ASSERT_EQ(server().CountTo("insert_contest_score"), 1);
+  RunFor(1);
+  ASSERT_TRUE(Tap("Canvas/gameOver_panel/Panel/Btn_replay"));
+  RunFor(4);
+  ASSERT_EQ(server().CountTo("join_contest"), 1);
+  ASSERT_NE(chain(), nullptr);
+  EXPECT_NE(chain(), before);
+  EXPECT_EQ(chain()->BallCount(), 5);
+  EXPECT_EQ(Score(), 0);
+  EXPECT_EQ(Text("Canvas/txt_score"), "0");
+  EXPECT_EQ(Text("Canvas/txt_timer"), "60");  // the replay keeps the stored round length
+  EXPECT_EQ(round()->gameTimer, 120);        // in the new multiplier
+  EXPECT_FALSE(GameManager::instance->isGameOver);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_TRUE(IsActive("Canvas/StartGameUI/BtnStart"));
+  EXPECT_EQ(snake::Spawner::Instance()->currentLine, 1);
+  StartRound();
+  RunFor(1.1);
+  EXPECT_EQ(Text("Canvas/txt_timer"), "59");
+  EXPECT_GT(HeadAt().y, -4);
+}
+
+}  // namespace
+}  // namespace arena::test
