@@ -96,7 +96,6 @@ GameObject* BallTemplate(GameObject* factory) {
   auto* body = g->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
   body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation);
-  body->SetInterpolation(RigidbodyInterpolation::Interpolate);
   body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
   body->SetSleepThreshold(0);
   auto* sphere = g->AddComponent<SphereCollider>();
