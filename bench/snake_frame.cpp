@@ -95,13 +95,18 @@ void BM_SnakeBusiestFrame(benchmark::State& state) {
   state.counters["bars"] = static_cast<double>(f.Live("Bars"));
   state.counters["pickups"] = static_cast<double>(f.Live("BallItems"));
   state.counters["draw_commands"] = static_cast<double>(draw.size());
-  // Allocations over ten seconds of steady play, hits, pickups and new lines included.
+  // Allocations over ten seconds of steady play, hits, pickups and new lines
+  // included, and the share of frames that allocate nothing at all.
   const uint64_t before = g_allocs;
+  int clean = 0;
   for (int i = 0; i < 600; ++i) {
+    const uint64_t at = g_allocs;
     f.Step();
     CollectWorldDraw(draw);
+    clean += g_allocs == at;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(g_allocs - before) / 600.0;
+  state.counters["frames_without_allocs"] = clean / 600.0;
   state.counters["score"] = snake::ScoreManager::Instance()->Score();
 }
 BENCHMARK(BM_SnakeBusiestFrame)->Unit(benchmark::kMicrosecond);
