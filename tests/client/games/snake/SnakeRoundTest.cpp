@@ -88,6 +88,15 @@ TEST_F(SnakeTest, StartScreenShowsTheStoredBestAndGivesWayToPlay) {
   EXPECT_TRUE(Started());
 }
 
+// Leaving before the start button does not leave the next scene frozen.
+TEST_F(SnakeTest, LeavingTheFrozenStartPutsTimeBack) {
+  LoadSnake();
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  engine().LoadScene("LoginScene");
+  Frames(2);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
 // Block hits score one point each and advance the shadow counters; the hit
 // that takes the last ball is scored before the round ends.
 struct EndCase {
