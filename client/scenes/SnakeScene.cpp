@@ -15,6 +15,7 @@
 #include "client/scenes/SceneKit.h"
 #include "client/scenes/Scenes.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -178,6 +179,8 @@ F* MakeFactory(const std::string& name, GameObject* pools, const std::string& ro
 
 void BuildSnakeScene(const AppConfig& config) {
   MakeGameManagerObject(config);
+  // A portrait game, whatever scene came before.
+  Screen::SetOrientation(ScreenOrientation::Portrait);
 
   // --- the camera: 10.8 units across, riding up with the head; the spawner
   // and the side walls ride with it.

@@ -1,5 +1,6 @@
 // The round: the frozen start, the masked countdown, the score and its shadow
 // counters, and the one score post whichever way the round ends.
+#include "engine/media/Screen.h"
 #include "tests/client/games/snake/SnakeFixture.h"
 
 namespace arena::test {
@@ -88,13 +89,20 @@ TEST_F(SnakeTest, StartScreenShowsTheStoredBestAndGivesWayToPlay) {
   EXPECT_TRUE(Started());
 }
 
-// Leaving before the start button does not leave the next scene frozen.
-TEST_F(SnakeTest, LeavingTheFrozenStartPutsTimeBack) {
+// Leaving before the start button does not leave the next scene frozen;
+// entered after a landscape game, the field stands upright.
+TEST_F(SnakeTest, SceneChangesAroundTheRoundKeepTimeAndShape) {
   LoadSnake();
   ASSERT_EQ(engine::Time::timeScale(), 0);
   engine().LoadScene("LoginScene");
   Frames(2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
+  engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+  engine().LoadScene("Snake");
+  Frames(2);
+  EXPECT_EQ(engine::Screen::width(), 720);
+  EXPECT_EQ(engine::Screen::height(), 1280);
+  EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, 9.6f);
 }
 
 // Block hits score one point each and advance the shadow counters; the hit
