@@ -6,6 +6,7 @@
 #include "client/scenes/HelixScene.h"
 #include "client/scenes/Match3Scene.h"
 #include "client/scenes/RacerScene.h"
+#include "client/scenes/SnakeScene.h"
 
 namespace arena {
 
@@ -18,6 +19,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterHelixScene(engine, config);
   RegisterMatch3Scene(engine, config);
   RegisterRacerScene(engine, config);
+  RegisterSnakeScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))
