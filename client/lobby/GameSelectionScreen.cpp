@@ -83,7 +83,6 @@ engine::Task GameSelectionScreen::RequestGames() {
   const std::string url = MainAddress(availableGames_url);
   platform::Form sent = form;
   platform::WebResult r = co_await platform::Web().Post(url, sent);
-  engine::Debug::Log("log " + r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;

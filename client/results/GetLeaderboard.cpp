@@ -152,7 +152,6 @@ engine::Task GetLeaderboard::RequestLeaderboard() {
   const std::string address =
       team ? results::ClanAddress(clanLeaderbrd_url) : results::MainAddress(leaderbrd_url);
   platform::WebResult r = co_await platform::Web().Post(address, form);
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kSomethingWrong);
     co_return;
