@@ -210,7 +210,7 @@ engine::Task GameSelectionScreen::SendFireBaseToken() {
   f.AddField("player_id", platform::PlayerPrefs::GetInt("player_id", 0));
   f.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
   f.AddField("version_no", VersionNo());
-  f.AddField("firebase_token", platform::PlayerPrefs::GetString("firebase_token", ""));
+  f.AddField("firebase_token", SavedSession::LoadPushToken().value_or(""));
   // The push token is a secret: neither form nor answer reaches the log.
   platform::RequestOptions secret;
   secret.secret = true;
