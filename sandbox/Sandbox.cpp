@@ -135,6 +135,7 @@ struct Sandbox::Impl {
   std::map<std::string, Order> orders;          // open payment pages
   std::mt19937_64 rng{std::random_device{}()};
   std::unordered_map<std::string, Endpoint> endpoints;
+  std::map<std::string, std::pair<int, int>> losing;  // endpoint -> answers to lose, their status
   BotBattles battles;
   std::string stateFile;   // empty = memory only
   bool stateRead = false;  // the file is read at the first Start only
@@ -329,17 +330,28 @@ struct Sandbox::Impl {
       return;
     }
     json answer;
+    int lostStatus = 0;
     try {
       std::lock_guard<std::mutex> lock(mu);
       answer = Answer(it->second, Form{req});
       Persist();
+      if (auto lost = losing.find(key); lost != losing.end() && lost->second.first > 0) {
+        --lost->second.first;
+        lostStatus = lost->second.second;
+      }
     } catch (const std::exception& e) {
       Log(req.method + " " + req.path + " -> internal error: " + e.what());
       Send(res, Fail("failed", "Internal sandbox error"), 500);
       return;
     }
     // Only the path and the status word: forms and answers carry tokens.
-    Log(req.method + " " + req.path + " -> " + answer.value("status", std::string()));
+    Log(req.method + " " + req.path + " -> " + answer.value("status", std::string()) +
+        (lostStatus ? " (answer lost: " + std::to_string(lostStatus) + ")" : ""));
+    if (lostStatus) {
+      res.status = lostStatus;
+      res.set_content("<html><body>Bad Gateway</body></html>", "text/html");
+      return;
+    }
     Send(res, answer);
   }
 
@@ -1046,6 +1058,11 @@ bool Sandbox::EditPlayer(int id, const std::function<void(Player&)>& edit) {
 void Sandbox::Configure(const std::function<void(Settings&)>& edit) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   edit(impl_->state.settings);
+}
+
+void Sandbox::LoseAnswers(const std::string& endpoint, int count, int httpStatus) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->losing[endpoint] = {count, httpStatus};
 }
 
 void Sandbox::AdvanceDays(int days) {

@@ -62,6 +62,11 @@ class Sandbox {
   std::optional<ContestRun> FindContest(int id) const;
   bool EditContest(int id, const std::function<void(ContestRun&)>& edit);
   void Configure(const std::function<void(Settings&)>& edit);
+  // The next `count` answers of `endpoint` ("paytm_controller/wm_withdraw",
+  // "store/join_bot") are lost after the server acted on the request: the
+  // client gets `httpStatus` with no readable answer, as from a gateway that
+  // failed on the way back.
+  void LoseAnswers(const std::string& endpoint, int count, int httpStatus = 502);
   void AdvanceDays(int days);
 
  private:
