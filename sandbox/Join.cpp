@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sandbox/Endpoints.h"
+#include "sandbox/ScoreBounds.h"
 
 namespace arena::sandbox {
 
@@ -55,7 +56,7 @@ json SessionAnswer(Call& c, const ContestType& t, int contestId, const std::stri
   const bool cricket = t.game_id == 5;
   return {{"status", "success"},
           {"game_index", "0"},
-          {"timer", cricket ? "12" : "60"},
+          {"timer", cricket ? S(kCricketBalls) : "60"},
           {"game_world", "1"},
           {"ad_count", "3"},
           {"unity_priority", "1"},

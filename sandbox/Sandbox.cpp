@@ -651,6 +651,10 @@ struct Sandbox::Impl {
 
   std::function<json(Call&)> joinBotOfJoin;
   json JoinBot(Call& c) {
+    // A rematch meets a bot the player has met; the player picks no other.
+    const auto named = ParseWholeNumber(c.form.Get("bot_id"));
+    if (!c.form.Get("bot_id").empty() && (!named || (*named != 0 && !battles.HasMet(c.me->id, static_cast<int>(*named)))))
+      return Fail("failed", "This opponent is not available for a rematch.");
     json answer = joinBotOfJoin(c);
     if (answer.value("status", "") != "success") return answer;
     auto num = [](const std::string& v) { return static_cast<int>(ParseWholeNumber(v).value_or(0)); };
@@ -665,14 +669,21 @@ struct Sandbox::Impl {
   // A bot battle's score ends the battle; any other goes to its contest.
   json ContestScore(Call& c) {
     const int contest = static_cast<int>(ParseWholeNumber(c.form.Get("contest_id")).value_or(0));
-    if (!battles.Find(c.me->id, contest)) return R<InsertContestScore>(c);
+    const BotBattle* battle = battles.Find(c.me->id, contest);
+    if (!battle) return R<InsertContestScore>(c);
     ResultsCall rc{[&c](const std::string& key) { return c.form.Get(key); }, *c.me, state, results, NowSeconds(), rng};
     const auto score = ParseWholeNumber(c.form.Get("score"));
-    if (!score || !CheckScoreHash(rc, contest, *score)) return Fail("hacked", "Your score could not be verified.");
-    const int bot = static_cast<int>(ParseWholeNumber(c.form.Get("bot_id")).value_or(0));
-    if (!battles.RecordScore(c.me->id, contest, bot, static_cast<int>(*score)))
-      return Fail("failed", "This battle cannot take a score.");
-    return {{"status", "success"}, {"error", ""}, {"leaderboard", json::array()}};
+    if (!score || *score < 0 || *score > INT32_MAX) return Fail("failed", "This score cannot be saved.");
+    auto type = state.contest_types.find(battle->type_id);
+    const int game = type == state.contest_types.end() ? 5 : type->second.game_id;
+    return JudgeScorePost(rc, contest, game, *score, [&]() -> json {
+      // The post names the battle's own bot: one without it, or with another, is no score of this battle.
+      const auto bot = ParseWholeNumber(c.form.Get("bot_id"));
+      if (!bot || *bot != battle->bot_id) return Fail("hacked", "Your score could not be verified.");
+      if (!battles.RecordScore(c.me->id, contest, static_cast<int>(*bot), static_cast<int>(*score)))
+        return Fail("failed", "This battle cannot take a score.");
+      return {{"status", "success"}, {"error", ""}, {"leaderboard", json::array()}};
+    });
   }
   json LiveLeaderboard(Call& c) {
     return battles.LiveLeaderboard(c.me->id,
