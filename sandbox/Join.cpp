@@ -36,7 +36,8 @@ bool Charge(Player& p, const std::string& feeType, int64_t amount, int64_t maxBo
     b.deposited_money -= fee;
     return true;
   }
-  if (feeType != "wd") fromBonus = std::min({maxBonus * 100, b.rewarded_money, fee});
+  // The cap pays at most the fee, and nothing when it is not positive.
+  if (feeType != "wd") fromBonus = std::clamp<Paise>(std::min(maxBonus * 100, b.rewarded_money), 0, fee);
   Paise rest = fee - fromBonus;
   if (b.deposited_money + b.wm + b.own_money < rest) return false;
   b.rewarded_money -= fromBonus;
@@ -91,7 +92,7 @@ json PrizeChart(Call& c) {
           {"error", ""},
           {"rankpage_ad", "0"},
           {"row", rows},
-          {"max_bonus", S(t.max_bonus)},
+          {"max_bonus", S(std::clamp<int64_t>(t.max_bonus, 0, t.entry_fee))},  // never more than the fee
           {"winnings_text", t.winnings_text},
           {"winnings_description", t.winnings_description},
           {"league_text", t.league_text},

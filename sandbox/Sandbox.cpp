@@ -1050,6 +1050,14 @@ bool Sandbox::EditContest(int id, const std::function<void(ContestRun&)>& edit) 
   return true;
 }
 
+bool Sandbox::EditContestType(int id, const std::function<void(ContestType&)>& edit) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->state.contest_types.find(id);
+  if (it == impl_->state.contest_types.end()) return false;
+  edit(it->second);
+  return true;
+}
+
 std::optional<Player> Sandbox::FindPlayerByMobile(const std::string& mobile) const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   const Player* p = impl_->state.FindByMobile(mobile);

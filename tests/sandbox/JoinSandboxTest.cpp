@@ -10,6 +10,7 @@
 #include "sandbox/Sandbox.h"
 
 using arena::sandbox::Balances;
+using arena::sandbox::Paise;
 using arena::sandbox::Sandbox;
 using nlohmann::json;
 
@@ -112,6 +113,25 @@ TEST_F(JoinSandboxTest, FeesComeFromTheBalanceTheirTypeNames) {
   EXPECT_EQ(Join(105)["status"], "no_money");
   EXPECT_EQ(Money().deposited_money, 400);
   EXPECT_EQ(Money().wm, 10000);
+}
+
+TEST_F(JoinSandboxTest, ABonusCapNeverPaysMoreThanTheFee) {
+  struct Case {
+    int64_t cap;
+    const char* charted;
+    Paise bonusLeft, wmLeft;  // of 20 and 20 rupees, for the fee of 10
+  };
+  const Case cases[] = {{1, "1", 1900, 1100}, {10, "10", 1000, 2000}, {15, "10", 1000, 2000}, {-3, "0", 2000, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cap);
+    ASSERT_TRUE(sandbox.EditContestType(1, [&](arena::sandbox::ContestType& t) { t.max_bonus = c.cap; }));
+    EXPECT_EQ(Post("send_money_chart", {{"type_id", "1"}}, false)["max_bonus"], c.charted);
+    SetMoney({.wm = 2000, .rewarded_money = 2000});
+    sandbox.EditContest(101, [](auto& run) { run.entries.clear(); });
+    ASSERT_EQ(Join(101)["status"], "success");
+    EXPECT_EQ(Money().rewarded_money, c.bonusLeft);
+    EXPECT_EQ(Money().wm, c.wmLeft);
+  }
 }
 
 TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought) {
