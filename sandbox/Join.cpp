@@ -123,10 +123,18 @@ json JoinContest(Call& c) {
     if (t.max_players > 0 && taken >= t.max_players) return Fail("full", "This contest is full. Try another one.");
     // An entry paid by a rewarded ad costs nothing here.
     if (!t.entry_ad && !Charge(*c.me, t.fee_type, t.entry_fee, t.max_bonus)) return Fail("no_money", kNoMoneyText);
-    entry = contest.entries.emplace(c.me->id, ContestEntry{t.max_lives, {}}).first;
+    entry = contest.entries.emplace(c.me->id, ContestEntry{t.max_lives, {}, false, {}}).first;
     c.me->contest_joined++;
   }
   ContestEntry& e = entry->second;
+  if (!e.salt.empty() && !e.started && !e.multi.empty()) {
+    // The last session was never begun (its answer was lost on the way, or the
+    // game never started): the same one again, at no second life.
+    json answer = SessionAnswer(c, t, contest.id, e.salt);
+    answer["multi"] = e.multi;
+    answer["lives"] = S(t.max_lives > 0 ? e.lives : 0);
+    return answer;
+  }
   if (t.max_lives > 0 && e.lives <= 0) {
     return {{"status", "no_lives"},
             {"error", "You have no lives left in this contest."},
@@ -137,7 +145,9 @@ json JoinContest(Call& c) {
   }
   if (t.max_lives > 0) e.lives--;
   e.salt = RandomHex(8);  // a new session, a new salt
+  e.started = false;
   json answer = SessionAnswer(c, t, contest.id, e.salt);
+  e.multi = answer["multi"].get<std::string>();
   answer["lives"] = S(t.max_lives > 0 ? e.lives : 0);
   return answer;
 }

@@ -272,7 +272,12 @@ json JoinChallenges(ResultsCall& c) {
   return {{"status", "success"}, {"salt", salt}, {"multi", "1"}, {"timer", "60"}, {"ad_count", "3"}};
 }
 
-json GameStart(ResultsCall&) { return {{"status", "success"}}; }
+json GameStart(ResultsCall& c) {
+  // The post names no contest: every open session of the player has begun.
+  for (auto& [id, run] : c.state.contests)
+    if (auto e = run.entries.find(c.me.id); e != run.entries.end() && !e->second.salt.empty()) e->second.started = true;
+  return {{"status", "success"}};
+}
 
 json JudgeScorePost(ResultsCall& c, int contestId, int gameId, int64_t score, const std::function<json()>& accept) {
   const std::pair<int, int> key{c.me.id, contestId};

@@ -181,6 +181,10 @@ struct ContestType {
 struct ContestEntry {
   int lives = 0;
   std::string salt;
+  // The session of that salt was begun ("game_start"); one never begun is
+  // handed out again by the next join, without another life.
+  bool started = false;
+  std::string multi;
 };
 
 struct ContestRun {

@@ -146,6 +146,7 @@ TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought)
     EXPECT_EQ(a["contest_id"], "101");
     salts.push_back(a["salt"]);
     EXPECT_EQ(sandbox.FindContest(101)->entries.at(kRavi).salt, salts.back());
+    EXPECT_EQ(Post("game_start", {})["status"], "success");  // the game is played
   }
   EXPECT_NE(salts[0], salts[1]);
   EXPECT_EQ(Money().wm, 9000);  // the fee once, not per game
@@ -161,6 +162,22 @@ TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought)
   EXPECT_EQ(Post("get_more_lives_ad", {{"contest_id", "101"}})["lives"], "3");
   EXPECT_EQ(Money().wm, 8000);
   EXPECT_EQ(Post("get_more_lives", {{"contest_id", "102"}})["status"], "failed");  // never joined
+}
+
+TEST_F(JoinSandboxTest, AJoinWhoseSessionNeverBeganIsHandedOutAgainWithoutALife) {
+  SetMoney({.wm = 10000});
+  json first = Join(101);  // its answer lost on the way
+  ASSERT_EQ(first["status"], "success");
+  json again = Join(101);
+  EXPECT_EQ(again["salt"], first["salt"]);
+  EXPECT_EQ(again["multi"], first["multi"]);
+  EXPECT_EQ(again["lives"], "2");
+  EXPECT_EQ(Money().wm, 9000);
+  // Once begun, a join is a new session and takes a life.
+  Post("game_start", {});
+  json next = Join(101);
+  EXPECT_NE(next["salt"], first["salt"]);
+  EXPECT_EQ(next["lives"], "1");
 }
 
 TEST_F(JoinSandboxTest, FullEndedAndUnknownContestsAreRefused) {
