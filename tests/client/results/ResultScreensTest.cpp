@@ -76,6 +76,46 @@ class ResultScreensTest : public LoginSceneTest {
   }
 };
 
+TEST_F(ResultScreensTest, BoardValuesThatDoNotReadShowEmptyAndLongNamesAreCut) {
+  OpenLobby();
+  struct Case {
+    const char* name;
+    std::string rank, score, money, coins, player;  // raw JSON values
+    const char* rankShown;
+    const char* scoreShown;
+    const char* winning;  // winning_type1/winning_amount
+    std::string nameShown;
+  };
+  const std::string huge(200000, 'W');
+  const Case cases[] = {
+      {"plain values", R"("3")", R"("120")", R"("2.5")", R"("0")", R"("Asha")", "#3", "120",
+       "<color=#18C244>$</color> 2.5", "Asha"},
+      {"numbers as JSON numbers", "4", "77", "10", "0", R"("Ravi")", "#4", "77", "<color=#18C244>$</color> 10", "Ravi"},
+      {"a rank below int range", R"("-2147483649")", R"("1")", R"("0")", R"("0")", R"("A")", "", "1", "0", "A"},
+      {"a sum of money no contest pays", R"("0")", R"("nan")", R"("99999999999999999999999")", R"("0")", R"("B")",
+       "", "", "0", "B"},
+      {"nulls and words", "null", "null", "null", R"("lots")", "null", "", "", "0", ""},
+      {"a name of 200,000 letters", R"("1")", R"("5")", R"("0")", R"("7")", "\"" + huge + "\"", "#1", "5",
+       "<color=#ffb700>*</color> 7", std::string(11, 'W') + "\u2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string row = R"({"player_id":"50","name":)" + c.player + R"(,"highscore":)" + c.score +
+                            R"(,"rank":)" + c.rank + R"(,"money":)" + c.money + R"(,"coins":)" + c.coins +
+                            R"(,"index":null,"cosmetics_prize":"0","fb_pic_url":null,"profile_pic":null})";
+    server().AnswerJson("get_contest_leaderboard", Board(row));
+    OpenBoard(314);
+    engine::GameObject* shown = BoardRowAt(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(RowText(shown, "rank"), c.rankShown);
+    EXPECT_EQ(RowText(shown, "high_score"), c.scoreShown);
+    EXPECT_EQ(RowText(shown, "winning_type1/winning_amount"), c.winning);
+    EXPECT_EQ(RowText(shown, "name"), c.nameShown);
+    Find(kBoard)->SetActive(false);
+    Frames(1);
+  }
+}
+
 TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
   OpenLobby();
   server().AnswerJson("get_contest_leaderboard",
