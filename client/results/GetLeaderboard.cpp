@@ -279,7 +279,7 @@ void GetLeaderboard::ShowPicture(GameObject* row, const std::string& profilePic,
   const std::string address = results::PictureAddress(profilePic, fbPic);
   GameObject* pic = row->FindChild("profile_pic/Image");
   if (address.empty() || !pic) return;
-  if (auto* img = pic->GetComponent<engine::RawImage>()) StartTask(DownloadPicture(img, address));
+  if (auto* img = pic->GetComponent<engine::RawImage>()) StartTask(DownloadPicture(img, address, &pictures_));
 }
 
 void GetLeaderboard::DisplayData(const LeaderBoardData& d) {

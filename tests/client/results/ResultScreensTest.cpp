@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "platform/image/Image.h"
 #include "tests/client/ClientFixtures.h"
 
 namespace arena::test {
@@ -114,6 +115,42 @@ TEST_F(ResultScreensTest, BoardValuesThatDoNotReadShowEmptyAndLongNamesAreCut) {
     Find(kBoard)->SetActive(false);
     Frames(1);
   }
+}
+
+TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetchesThemOnce) {
+  OpenLobby();
+  gm->upload_imageUrl = "https://arena.test/admin/uploads/";
+  engine::Texture2D large(1024, 1024, "large");
+  for (int x = 0; x < 1024; ++x) large.SetPixel(x, x, engine::Color(1, 0, 0, 1));
+  const std::vector<uint8_t> png = platform::EncodePng(large);
+  std::string rows;
+  for (int i = 0; i < 50; ++i) {
+    const std::string file = "p" + std::to_string(i) + ".png";
+    server().Answer(file, platform::ScriptedAnswer::Bytes(png));
+    rows += (i ? "," : "") + std::string(R"({"player_id":")") + std::to_string(100 + i) + R"(","name":"P","highscore":"1",)" +
+            R"("rank":")" + std::to_string(i + 1) + R"(","money":"0","coins":"0","index":null,"cosmetics_prize":"0",)" +
+            R"("fb_pic_url":null,"profile_pic":")" + file + R"("})";
+  }
+  server().AnswerJson("get_contest_leaderboard", Board(rows));
+  OpenBoard(314);
+  RunFor(0.5);
+  size_t kept = 0;
+  for (int i = 0; i < 50; ++i) {
+    auto* img = BoardRowAt(i)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
+    ASSERT_NE(img->texture, nullptr) << i;
+    EXPECT_EQ(img->texture->width, 128);  // the 64-unit avatar at twice its size
+    kept += img->texture->rgba.size();
+  }
+  EXPECT_EQ(kept, 50u * 128 * 128 * 4);  // 3.2 MB, where full size would take 200 MB
+  // Shown again, the pictures come from the cache.
+  const size_t gets = server().requests().size();
+  Find(kBoard)->SetActive(false);
+  Frames(1);
+  OpenBoard(314);
+  RunFor(0.5);
+  for (const auto& r : std::vector<platform::RecordedRequest>(server().requests().begin() + gets, server().requests().end()))
+    EXPECT_EQ(r.method, "POST") << r.url;
+  EXPECT_NE(BoardRowAt(49)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
 }
 
 TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
