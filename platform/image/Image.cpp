@@ -113,9 +113,9 @@ void PngQuiet(png_structp, png_const_charp) {}
 // Plain C state only between setjmp and longjmp: the buffers are made by the
 // caller. Reads the picture row by row into `out` reduced to dw x dh with the
 // box filter of ScaleToLargestSide, whose result it matches exactly. False
-// with `interlaced` set when the file needs every pass first.
+// with `whole` set when the file must be read whole first.
 bool ReadPngReduced(png_structp png, png_infop info, PngFailure& failure, std::vector<uint8_t>& row,
-                    std::vector<uint32_t>& acc, engine::Texture2D& out, const ImageLimits& limits, bool& interlaced,
+                    std::vector<uint32_t>& acc, engine::Texture2D& out, const ImageLimits& limits, bool& whole,
                     std::string& error) {
   if (setjmp(png_jmpbuf(png))) {
     error = std::string("cannot decode picture: ") + failure.message;
@@ -125,8 +125,13 @@ bool ReadPngReduced(png_structp png, png_infop info, PngFailure& failure, std::v
   const int sw = static_cast<int>(png_get_image_width(png, info));
   const int sh = static_cast<int>(png_get_image_height(png, info));
   if (!WithinLimits(sw, sh, limits, error)) return false;
-  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-    interlaced = true;
+  // Read whole, then reduced: interlaced files (every pass is needed before a
+  // row is complete), and 16-bit or gamma-marked ones, whose samples the
+  // whole-picture reader converts to sRGB, so both ways show the same.
+  png_fixed_point gamma = 0;
+  const bool otherGamma = png_get_gAMA_fixed(png, info, &gamma) != 0 && (gamma < 44955 || gamma > 45955);
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || png_get_bit_depth(png, info) == 16 || otherGamma) {
+    whole = true;
     return false;
   }
   const int colour = png_get_color_type(png, info);
@@ -134,7 +139,6 @@ bool ReadPngReduced(png_structp png, png_infop info, PngFailure& failure, std::v
   if (colour == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
   const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (trns) png_set_tRNS_to_alpha(png);
-  if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
   if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(colour & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
@@ -196,15 +200,14 @@ void DecodePng(std::span<const uint8_t> bytes, const ImageLimits& limits, Decode
   std::vector<uint32_t> acc;
   auto tex = std::make_shared<engine::Texture2D>();
   tex->name = name;
-  bool interlaced = false;
-  const bool ok = ReadPngReduced(png, info, failure, row, acc, *tex, limits, interlaced, r.error);
+  bool readWhole = false;
+  const bool ok = ReadPngReduced(png, info, failure, row, acc, *tex, limits, readWhole, r.error);
   png_destroy_read_struct(&png, &info, nullptr);
   if (ok) {
     r.texture = std::move(tex);
     return;
   }
-  if (!interlaced) return;
-  // Every pass is needed before a row is whole: decode it, then reduce.
+  if (!readWhole) return;
   ImageLimits whole = limits;
   whole.fitSide = 0;
   whole.maxDecodedBytes = 0;

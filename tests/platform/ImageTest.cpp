@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <chrono>
 #include <optional>
@@ -174,6 +175,72 @@ TEST(Image, OnlyPngAndJpegWithinTheSizeCapsAreDecoded) {
   }
   EXPECT_TRUE(DecodeImage(jpg, "x"));
   EXPECT_TRUE(DecodeImage(png, "x"));
+}
+
+namespace {
+// A PNG written by libpng's own writer in any layout: 8 or 16 bits, grey or
+// colour, with or without alpha, interlaced or not. `value(x, y, channel)`
+// gives each sample.
+std::vector<uint8_t> WritePng(int w, int h, int depth, int colour, bool interlaced, int (*value)(int, int, int)) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, depth, colour, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int channels = png_get_channels(png, info), bytes = depth / 8;
+  std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(size_t(w) * channels * bytes));
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const int v = value(x, y, c);
+        png_byte* at = &rows[y][(size_t(x) * channels + c) * bytes];
+        if (bytes == 2) at[0] = png_byte(v >> 8), at[1] = png_byte(v);
+        else at[0] = png_byte(v);
+      }
+    pointers.push_back(rows[y].data());
+  }
+  png_set_rows(png, info, pointers.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+}  // namespace
+
+TEST(Image, EveryPngLayoutReducesAsTheWholePictureWould) {
+  struct Case {
+    const char* name;
+    int depth, colour;
+    bool interlaced;
+  };
+  const Case cases[] = {
+      {"grey", 8, PNG_COLOR_TYPE_GRAY, false},
+      {"grey and alpha, 16 bits", 16, PNG_COLOR_TYPE_GRAY_ALPHA, false},
+      {"colour, 16 bits", 16, PNG_COLOR_TYPE_RGB, false},
+      {"colour and alpha, interlaced", 8, PNG_COLOR_TYPE_RGB_ALPHA, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> file = WritePng(90, 70, c.depth, c.colour, c.interlaced, [](int x, int y, int ch) {
+      return ((x * 37 + y * 11 + ch * 53) % 256) * 257;
+    });
+    DecodeResult whole = DecodeImage(file, "p");
+    ASSERT_TRUE(whole) << whole.error;
+    ImageLimits fit;
+    fit.fitSide = 30;
+    DecodeResult reduced = DecodeImage(file, "p", fit);
+    ASSERT_TRUE(reduced) << reduced.error;
+    EXPECT_EQ(reduced.texture->width, 30);
+    EXPECT_EQ(reduced.texture->height, 23);
+    EXPECT_EQ(reduced.texture->rgba, ScaleToLargestSide(*whole.texture, 30)->rgba);
+  }
 }
 
 TEST(Image, PicturesDecodeReducedToTheSizeShown) {
