@@ -222,6 +222,7 @@ void Contest::OpenConfirmPage(bool team, const char* mode, const char* idText, c
   if (team) SetConfirmText("txt_contestTypeId", value);
   if (bot || live) gm->CURRENT_CONTEST_TYPE_ID = ParseId(value);
   paidBattleType_.reset();  // a new confirm page: a new entry the player chose
+  lastBalance_.reset();     // a paid join is judged against the balance the page reads
   if (panel_confirmEnterContest) panel_confirmEnterContest->SetActive(true);
 }
 
