@@ -5,6 +5,7 @@
 
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
+#include "client/lobby/ConfirmEnterContest.h"
 #include "client/lobby/Contest.h"
 #include "client/scenes/Scenes.h"
 #include "engine/ui/Graphic.h"
@@ -65,7 +66,11 @@ class LobbySandboxTest : public SandboxClientTest {
       return Shown("confirmEnter_panel/BottomPanel/BtnConfirm") && contest->entry_fee > 0 &&
              !Shown("confirmEnter_panel/LoadingScreen");
     }));
-    for (int i = 0; i < 30; ++i) engine_->Step(1.0 / 60);  // the balance refresh
+    // The page's balance refresh, which a lost join is judged against.
+    ASSERT_TRUE(Until([&] {
+      return Find("Canvas/TabHandler/confirmEnter_panel")->GetComponent<ConfirmEnterContest>()->txt_ownMoney->text ==
+             "<color=#18C244>$</color> 100";
+    }));
     contest->EnterTheContest("");
   }
 
