@@ -1,5 +1,7 @@
 #include "sandbox/Battle.h"
 
+#include "sandbox/ScoreBounds.h"
+
 namespace arena::sandbox {
 
 using nlohmann::json;
@@ -47,7 +49,7 @@ json BotBattles::Join(int playerId, int typeId, int gameId, int botId, const std
           {"bot_profile_pic", nullptr},
           {"bot_id", std::to_string(b.bot_id)},
           {"game_index", "0"},
-          {"timer", "12"},
+          {"timer", std::to_string(kCricketBalls)},
           {"game_world", "0"},
           {"contest_name", "Bot Battle"},
           {"salt", salt},
@@ -66,6 +68,12 @@ bool BotBattles::RecordScore(int playerId, int contestId, int botId, int score) 
 const BotBattle* BotBattles::Find(int playerId, int contestId) const {
   auto it = battles_.find({playerId, contestId});
   return it == battles_.end() ? nullptr : &it->second;
+}
+
+bool BotBattles::HasMet(int playerId, int botId) const {
+  for (const auto& [key, b] : battles_)
+    if (key.first == playerId && b.bot_id == botId) return true;
+  return false;
 }
 
 json BotBattles::LiveLeaderboard(int playerId, int contestId, Clock::time_point now) {

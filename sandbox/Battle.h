@@ -39,6 +39,8 @@ class BotBattles {
   // The player's final score of the battle; false when there is no such battle.
   bool RecordScore(int playerId, int contestId, int botId, int score);
   const BotBattle* Find(int playerId, int contestId) const;
+  // Whether the player has battled this bot (a rematch may name it).
+  bool HasMet(int playerId, int botId) const;
 
   // The bot's runs before it is out.
   static int BotTotal(const std::vector<int>& scores);

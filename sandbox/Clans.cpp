@@ -173,7 +173,7 @@ json CreateClan(Call& c) {
   auto logo = ParseWholeNumber(c.form.Get("clan_logo"));
   if (!logo || *logo < 0 || *logo > kLogoCount) return Fail("failed", "Pick a logo for your team.");
   Clan clan;
-  clan.id = c.state.clans.empty() ? 1 : c.state.clans.rbegin()->first + 1;
+  clan.id = c.state.next_clan_id++;
   clan.name = name;
   clan.logo_id = *logo == 0 ? 1 : static_cast<int>(*logo);
   clan.leader_id = me.id;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sandbox/Endpoints.h"
+#include "sandbox/ScoreBounds.h"
 
 namespace arena::sandbox {
 
@@ -35,7 +36,8 @@ bool Charge(Player& p, const std::string& feeType, int64_t amount, int64_t maxBo
     b.deposited_money -= fee;
     return true;
   }
-  if (feeType != "wd") fromBonus = std::min({maxBonus * 100, b.rewarded_money, fee});
+  // The cap pays at most the fee, and nothing when it is not positive.
+  if (feeType != "wd") fromBonus = std::clamp<Paise>(std::min(maxBonus * 100, b.rewarded_money), 0, fee);
   Paise rest = fee - fromBonus;
   if (b.deposited_money + b.wm + b.own_money < rest) return false;
   b.rewarded_money -= fromBonus;
@@ -55,7 +57,7 @@ json SessionAnswer(Call& c, const ContestType& t, int contestId, const std::stri
   const bool cricket = t.game_id == 5;
   return {{"status", "success"},
           {"game_index", "0"},
-          {"timer", cricket ? "12" : "60"},
+          {"timer", cricket ? S(kCricketBalls) : "60"},
           {"game_world", "1"},
           {"ad_count", "3"},
           {"unity_priority", "1"},
@@ -90,7 +92,7 @@ json PrizeChart(Call& c) {
           {"error", ""},
           {"rankpage_ad", "0"},
           {"row", rows},
-          {"max_bonus", S(t.max_bonus)},
+          {"max_bonus", S(std::clamp<int64_t>(t.max_bonus, 0, t.entry_fee))},  // never more than the fee
           {"winnings_text", t.winnings_text},
           {"winnings_description", t.winnings_description},
           {"league_text", t.league_text},
@@ -121,10 +123,18 @@ json JoinContest(Call& c) {
     if (t.max_players > 0 && taken >= t.max_players) return Fail("full", "This contest is full. Try another one.");
     // An entry paid by a rewarded ad costs nothing here.
     if (!t.entry_ad && !Charge(*c.me, t.fee_type, t.entry_fee, t.max_bonus)) return Fail("no_money", kNoMoneyText);
-    entry = contest.entries.emplace(c.me->id, ContestEntry{t.max_lives, {}}).first;
+    entry = contest.entries.emplace(c.me->id, ContestEntry{t.max_lives, {}, false, {}}).first;
     c.me->contest_joined++;
   }
   ContestEntry& e = entry->second;
+  if (!e.salt.empty() && !e.started && !e.multi.empty()) {
+    // The last session was never begun (its answer was lost on the way, or the
+    // game never started): the same one again, at no second life.
+    json answer = SessionAnswer(c, t, contest.id, e.salt);
+    answer["multi"] = e.multi;
+    answer["lives"] = S(t.max_lives > 0 ? e.lives : 0);
+    return answer;
+  }
   if (t.max_lives > 0 && e.lives <= 0) {
     return {{"status", "no_lives"},
             {"error", "You have no lives left in this contest."},
@@ -135,7 +145,9 @@ json JoinContest(Call& c) {
   }
   if (t.max_lives > 0) e.lives--;
   e.salt = RandomHex(8);  // a new session, a new salt
+  e.started = false;
   json answer = SessionAnswer(c, t, contest.id, e.salt);
+  e.multi = answer["multi"].get<std::string>();
   answer["lives"] = S(t.max_lives > 0 ? e.lives : 0);
   return answer;
 }

@@ -1,5 +1,7 @@
 #include "sandbox/Results.h"
 
+#include "sandbox/ScoreBounds.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -270,14 +272,30 @@ json JoinChallenges(ResultsCall& c) {
   return {{"status", "success"}, {"salt", salt}, {"multi", "1"}, {"timer", "60"}, {"ad_count", "3"}};
 }
 
-json GameStart(ResultsCall&) { return {{"status", "success"}}; }
+json GameStart(ResultsCall& c) {
+  // The post names no contest: every open session of the player has begun.
+  for (auto& [id, run] : c.state.contests)
+    if (auto e = run.entries.find(c.me.id); e != run.entries.end() && !e->second.salt.empty()) e->second.started = true;
+  return {{"status", "success"}};
+}
 
-json InsertContestScore(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
-  bool ok = true;
-  const int64_t score = Whole(c.field("score"), &ok);
-  if (!k || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
-  if (!CheckScoreHash(c, k->id, score)) return Fail("hacked", "Your score could not be verified.");
+json JudgeScorePost(ResultsCall& c, int contestId, int gameId, int64_t score, const std::function<json()>& accept) {
+  const std::pair<int, int> key{c.me.id, contestId};
+  const std::string hash = c.field("hash");
+  if (auto last = c.results.scorePosts.find(key);
+      last != c.results.scorePosts.end() && last->second.score == score && last->second.hash == hash)
+    return last->second.answer;
+  if (!CheckScoreHash(c, contestId, score)) return Fail("hacked", "Your score could not be verified.");
+  const std::optional<int64_t> most = MaxScore(gameId, c.field("total_time"));
+  json answer = !most || score > *most ? Fail("hacked", "Your score could not be verified.") : accept();
+  c.results.scorePosts[key] = {hash, score, answer};
+  return answer;
+}
+
+namespace {
+
+// Records a verified score of a contest and answers with its standing.
+json AcceptContestScore(ResultsCall& c, ResultContest* k, int64_t score) {
   if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
   ResultEntry& e = k->entries[c.me.id];
   e.joined = true;
@@ -296,6 +314,16 @@ json InsertContestScore(ResultsCall& c) {
   answer["max_lives"] = Str(k->max_lives);
   answer["leaderboard"] = k->team ? TeamRows(*k, c.state, c.now) : LeaderboardRows(*k, c.state, c.now);
   return answer;
+}
+
+}  // namespace
+
+json InsertContestScore(ResultsCall& c) {
+  ResultContest* k = FindContest(c);
+  bool ok = true;
+  const int64_t score = Whole(c.field("score"), &ok);
+  if (!k || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
+  return JudgeScorePost(c, k->id, k->game_id, score, [&] { return AcceptContestScore(c, k, score); });
 }
 
 json InsertChallengesScore(ResultsCall& c) {

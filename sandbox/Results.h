@@ -61,8 +61,17 @@ struct ResultChallenge {
   std::map<int, std::pair<int, int>> progress;  // player -> (successes, tries)
 };
 
+// A score post whose salt checked out, kept so that the same post sent
+// again (the answer was lost on the way) gets the same answer.
+struct ScorePost {
+  std::string hash;
+  int64_t score = 0;
+  nlohmann::json answer;
+};
+
 struct Results {
   std::map<int, ResultContest> contests;
+  std::map<std::pair<int, int>, ScorePost> scorePosts;  // (player, contest): the last one
   std::map<int, ResultChallenge> challenges;
   std::map<std::pair<int, int>, std::string> challengeSalts;  // (player, challenge)
   std::map<int, std::vector<int>> seenEnded;  // player -> ended contests already seen
@@ -87,6 +96,14 @@ struct ResultsCall {
 // score and the salt the lobby's join issued for that contest (State's
 // entries); the salt is used up either way, so a score is taken once per join.
 bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score);
+
+// A score post of a contest (or battle) `contestId` of game `gameId`, judged
+// as an honest server would: a repeat of the last verified post (same score
+// and hash) gets that post's answer again; otherwise the hash must match the
+// join's salt, and the score must be one the game allows in the post's
+// "total_time" ("hacked" else); `accept` then records it and gives the answer.
+nlohmann::json JudgeScorePost(ResultsCall& c, int contestId, int gameId, int64_t score,
+                              const std::function<nlohmann::json()>& accept);
 
 // The result record of a contest, made from the join's contest and its type
 // at its first use; null for a contest nobody knows.

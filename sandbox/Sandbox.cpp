@@ -135,6 +135,7 @@ struct Sandbox::Impl {
   std::map<std::string, Order> orders;          // open payment pages
   std::mt19937_64 rng{std::random_device{}()};
   std::unordered_map<std::string, Endpoint> endpoints;
+  std::map<std::string, std::pair<int, int>> losing;  // endpoint -> answers to lose, their status
   BotBattles battles;
   std::string stateFile;   // empty = memory only
   bool stateRead = false;  // the file is read at the first Start only
@@ -329,17 +330,28 @@ struct Sandbox::Impl {
       return;
     }
     json answer;
+    int lostStatus = 0;
     try {
       std::lock_guard<std::mutex> lock(mu);
       answer = Answer(it->second, Form{req});
       Persist();
+      if (auto lost = losing.find(key); lost != losing.end() && lost->second.first > 0) {
+        --lost->second.first;
+        lostStatus = lost->second.second;
+      }
     } catch (const std::exception& e) {
       Log(req.method + " " + req.path + " -> internal error: " + e.what());
       Send(res, Fail("failed", "Internal sandbox error"), 500);
       return;
     }
     // Only the path and the status word: forms and answers carry tokens.
-    Log(req.method + " " + req.path + " -> " + answer.value("status", std::string()));
+    Log(req.method + " " + req.path + " -> " + answer.value("status", std::string()) +
+        (lostStatus ? " (answer lost: " + std::to_string(lostStatus) + ")" : ""));
+    if (lostStatus) {
+      res.status = lostStatus;
+      res.set_content("<html><body>Bad Gateway</body></html>", "text/html");
+      return;
+    }
     Send(res, answer);
   }
 
@@ -639,6 +651,10 @@ struct Sandbox::Impl {
 
   std::function<json(Call&)> joinBotOfJoin;
   json JoinBot(Call& c) {
+    // A rematch meets a bot the player has met; the player picks no other.
+    const auto named = ParseWholeNumber(c.form.Get("bot_id"));
+    if (!c.form.Get("bot_id").empty() && (!named || (*named != 0 && !battles.HasMet(c.me->id, static_cast<int>(*named)))))
+      return Fail("failed", "This opponent is not available for a rematch.");
     json answer = joinBotOfJoin(c);
     if (answer.value("status", "") != "success") return answer;
     auto num = [](const std::string& v) { return static_cast<int>(ParseWholeNumber(v).value_or(0)); };
@@ -653,14 +669,21 @@ struct Sandbox::Impl {
   // A bot battle's score ends the battle; any other goes to its contest.
   json ContestScore(Call& c) {
     const int contest = static_cast<int>(ParseWholeNumber(c.form.Get("contest_id")).value_or(0));
-    if (!battles.Find(c.me->id, contest)) return R<InsertContestScore>(c);
+    const BotBattle* battle = battles.Find(c.me->id, contest);
+    if (!battle) return R<InsertContestScore>(c);
     ResultsCall rc{[&c](const std::string& key) { return c.form.Get(key); }, *c.me, state, results, NowSeconds(), rng};
     const auto score = ParseWholeNumber(c.form.Get("score"));
-    if (!score || !CheckScoreHash(rc, contest, *score)) return Fail("hacked", "Your score could not be verified.");
-    const int bot = static_cast<int>(ParseWholeNumber(c.form.Get("bot_id")).value_or(0));
-    if (!battles.RecordScore(c.me->id, contest, bot, static_cast<int>(*score)))
-      return Fail("failed", "This battle cannot take a score.");
-    return {{"status", "success"}, {"error", ""}, {"leaderboard", json::array()}};
+    if (!score || *score < 0 || *score > INT32_MAX) return Fail("failed", "This score cannot be saved.");
+    auto type = state.contest_types.find(battle->type_id);
+    const int game = type == state.contest_types.end() ? 5 : type->second.game_id;
+    return JudgeScorePost(rc, contest, game, *score, [&]() -> json {
+      // The post names the battle's own bot: one without it, or with another, is no score of this battle.
+      const auto bot = ParseWholeNumber(c.form.Get("bot_id"));
+      if (!bot || *bot != battle->bot_id) return Fail("hacked", "Your score could not be verified.");
+      if (!battles.RecordScore(c.me->id, contest, static_cast<int>(*bot), static_cast<int>(*score)))
+        return Fail("failed", "This battle cannot take a score.");
+      return {{"status", "success"}, {"error", ""}, {"leaderboard", json::array()}};
+    });
   }
   json LiveLeaderboard(Call& c) {
     return battles.LiveLeaderboard(c.me->id,
@@ -1027,6 +1050,14 @@ bool Sandbox::EditContest(int id, const std::function<void(ContestRun&)>& edit) 
   return true;
 }
 
+bool Sandbox::EditContestType(int id, const std::function<void(ContestType&)>& edit) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->state.contest_types.find(id);
+  if (it == impl_->state.contest_types.end()) return false;
+  edit(it->second);
+  return true;
+}
+
 std::optional<Player> Sandbox::FindPlayerByMobile(const std::string& mobile) const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   const Player* p = impl_->state.FindByMobile(mobile);
@@ -1046,6 +1077,11 @@ bool Sandbox::EditPlayer(int id, const std::function<void(Player&)>& edit) {
 void Sandbox::Configure(const std::function<void(Settings&)>& edit) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   edit(impl_->state.settings);
+}
+
+void Sandbox::LoseAnswers(const std::string& endpoint, int count, int httpStatus) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->losing[endpoint] = {count, httpStatus};
 }
 
 void Sandbox::AdvanceDays(int days) {

@@ -61,7 +61,13 @@ class Sandbox {
   // A contest with its entries (lives left and the salt of each player's last session).
   std::optional<ContestRun> FindContest(int id) const;
   bool EditContest(int id, const std::function<void(ContestRun&)>& edit);
+  bool EditContestType(int id, const std::function<void(ContestType&)>& edit);
   void Configure(const std::function<void(Settings&)>& edit);
+  // The next `count` answers of `endpoint` ("paytm_controller/wm_withdraw",
+  // "store/join_bot") are lost after the server acted on the request: the
+  // client gets `httpStatus` with no readable answer, as from a gateway that
+  // failed on the way back.
+  void LoseAnswers(const std::string& endpoint, int count, int httpStatus = 502);
   void AdvanceDays(int days);
 
  private:

@@ -278,6 +278,7 @@ State State::Load(const std::string& dataDir) {
         Clan clan{c.at("id").get<int>(), c.value("name", ""), c.value("tag", ""), c.value("logo_id", 1),
                   c.value("wins", 0), c.value("leader_id", 0)};
         s.clans[clan.id] = clan;
+        s.next_clan_id = std::max(s.next_clan_id, clan.id + 1);
       }
       for (const json& r : p->value("players", json::array())) {
         Player pl;
@@ -336,9 +337,15 @@ std::string State::SaveText() const {
   for (const auto& [id, p] : players) list.push_back(PlayerJson(p));
   json pictures = json::object();
   for (const auto& [name, bytes] : uploads) pictures[name] = Base64Encode(bytes);
+  json teams = json::array();
+  for (const auto& [id, c] : clans)
+    teams.push_back({{"id", c.id}, {"name", c.name}, {"tag", c.tag}, {"logo_id", c.logo_id}, {"wins", c.wins},
+                     {"leader_id", c.leader_id}});
   json j = {{"format", kSaveFormat},
             {"version", kSaveVersion},
             {"next_player_id", next_player_id},
+            {"next_clan_id", next_clan_id},
+            {"clans", teams},
             {"upload_serial", upload_serial},
             {"day_offset", day_offset},
             {"players", list},
@@ -349,7 +356,8 @@ std::string State::SaveText() const {
 bool State::RestoreText(const std::string& text) {
   std::map<int, Player> savedPlayers;
   std::map<std::string, std::string> savedUploads;
-  int savedNextId = 1, savedSerial = 0;
+  std::map<int, Clan> savedClans = clans;
+  int savedNextId = 1, savedSerial = 0, savedNextClan = next_clan_id;
   int64_t savedOffset = 0;
   try {
     const json j = json::parse(text);
@@ -366,6 +374,16 @@ bool State::RestoreText(const std::string& text) {
       if (p.id <= 0 || p.id >= savedNextId || savedPlayers.count(p.id)) return false;
       savedPlayers[p.id] = std::move(p);
     }
+    if (j.contains("clans")) {
+      savedClans.clear();
+      savedNextClan = j.at("next_clan_id").get<int>();
+      for (const json& c : j.at("clans")) {
+        Clan clan{c.at("id").get<int>(),     c.at("name").get<std::string>(), c.at("tag").get<std::string>(),
+                  c.at("logo_id").get<int>(), c.at("wins").get<int>(),         c.at("leader_id").get<int>()};
+        if (clan.id <= 0 || clan.id >= savedNextClan || savedClans.count(clan.id)) return false;
+        savedClans[clan.id] = std::move(clan);
+      }
+    }
     const json& pictures = j.at("uploads");
     if (!pictures.is_object()) return false;
     for (const auto& [name, encoded] : pictures.items()) {
@@ -377,6 +395,8 @@ bool State::RestoreText(const std::string& text) {
     return false;
   }
   players = std::move(savedPlayers);
+  clans = std::move(savedClans);
+  next_clan_id = savedNextClan;
   uploads = std::move(savedUploads);
   next_player_id = savedNextId;
   upload_serial = savedSerial;

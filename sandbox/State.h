@@ -181,6 +181,10 @@ struct ContestType {
 struct ContestEntry {
   int lives = 0;
   std::string salt;
+  // The session of that salt was begun ("game_start"); one never begun is
+  // handed out again by the next join, without another life.
+  bool started = false;
+  std::string multi;
 };
 
 struct ContestRun {
@@ -204,6 +208,7 @@ struct State {
   std::map<int, ContestRun> contests;
   int next_contest_id = 1000;  // battles get contests of their own
   int next_player_id = 1;
+  int next_clan_id = 1;  // a team's id is never given twice
   int upload_serial = 0;   // numbers the stored picture names
   int64_t day_offset = 0;  // added to the calendar day, so tests can move time on
 
@@ -213,9 +218,10 @@ struct State {
   static State Load(const std::string& dataDir);
 
   // What outlives a restart, as JSON text: the players (sessions, wallets,
-  // KYC, referral, reward progress, names, picture names), the uploaded
-  // pictures, the id counters and the day offset. Settings, clans, the
-  // calendar, the wheel and the offers stay the seed's.
+  // KYC, referral, reward progress, names, picture names), the teams, the
+  // uploaded pictures, the id counters and the day offset. Settings, the
+  // calendar, the wheel and the offers stay the seed's. A file saved before
+  // teams were kept restores the players and keeps the seed's teams.
   std::string SaveText() const;
   // Replaces that part from SaveText's output. False, leaving the state as it
   // was, when the text is not JSON of that shape.

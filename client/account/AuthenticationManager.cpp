@@ -273,7 +273,7 @@ void AuthenticationManager::LogOut() {
     StartTask(PostLogout(MainUrl(logout_url), gm->SELECTED_GAME_ID, gm->PLAYER_ID, gm->VERSION_NO));
   if (platform::FacebookSdk* fb = platform::FacebookSdk::Get(); fb->IsLoggedIn()) fb->LogOut();
   platform::PlayerPrefs::DeleteAll();
-  platform::SecureStore::DeleteAll();  // the login token is the only app secret
+  platform::SecureStore::DeleteAll();  // the login and push tokens
   if (GameManager* gm = GameManager::instance) {
     gm->PLAYER_ID = -1;
     gm->LOGIN_TOKEN.clear();

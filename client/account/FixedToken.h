@@ -1,6 +1,6 @@
 #pragma once
-// The fixed 10-letter token that the code check and the score posts send as
-// "high_score". It is a build setting (-DARENA_FIXED_TOKEN="..." on the
+// The fixed 10-letter token that the code check and every score post send as
+// "high_score": one constant for both. It is a build setting (-DARENA_FIXED_TOKEN="..." on the
 // compiler line overrides the default) and is never written to the log.
 #include <string_view>
 

@@ -1,7 +1,6 @@
 #include "client/account/PushNotificationHandler.h"
 
 #include "client/core/GameManager.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace arena {
 
@@ -14,7 +13,7 @@ void PushNotificationHandler::Start() {
 void PushNotificationHandler::OnTokenReceived(const std::string& token) {
   // The token is a credential: the log only says that one arrived.
   engine::Debug::Log("Received a push registration token");
-  platform::PlayerPrefs::SetString("firebase_token", token);
+  SavedSession::SavePushToken(token);
   if (GameManager* gm = GameManager::instance) gm->FIREBASE_TOKEN = token;
 }
 

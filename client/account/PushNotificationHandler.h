@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the device's push registration token in GameManager::FIREBASE_TOKEN
-// and in the preference "firebase_token", from where the sign-in requests
+// and in the protected entry "firebase_token", from where the sign-in requests
 // and the home screen's token post send it. A renewed token replaces the
 // stored one. Incoming messages are received and ignored.
 #include <string>

@@ -165,7 +165,6 @@ engine::Task ShowUserProfile::RequestInvite(int toInviteId) {
     if (errorHandler) errorHandler->ShowError(kTransportText);
     co_return;
   }
-  engine::Debug::Log("invite answer: " + r.text);
   // Only an accepted invitation switches the button to its sent state; any
   // other answer leaves it for another try.
   if (platform::JSON::Parse(r.text)["status"].ValueView() == "success") {

@@ -74,7 +74,7 @@ void GameManager::RestoreSavedSession() {
   PLAYER_FB_URL = PlayerPrefs::GetString("fbPic_url", "");
   PLAYER_PIC_URL = PlayerPrefs::GetString("pic_url", "");
   LOGIN_TOKEN = SavedSession::LoadLoginToken().value_or("");
-  FIREBASE_TOKEN = PlayerPrefs::GetString("firebase_token", "");
+  FIREBASE_TOKEN = SavedSession::LoadPushToken().value_or("");
   IS_TUTORIAL = PlayerPrefs::GetInt("is_tutorial", 1);
   REF_CODE = PlayerPrefs::GetString("ref_code", "");
   CLAN_ID = PlayerPrefs::GetInt("clan_id", 0);
@@ -83,19 +83,33 @@ void GameManager::RestoreSavedSession() {
 
 namespace SavedSession {
 
-std::optional<std::string> LoadLoginToken() {
+namespace {
+
+// A protected entry, moving one that an earlier build kept in the clear into
+// the protected store on the way. The protected entry wins when both exist;
+// the plain one goes either way.
+std::optional<std::string> LoadProtected(const char* key) {
   using platform::PlayerPrefs;
   using platform::SecureStore;
-  if (PlayerPrefs::HasKey(kLoginToken)) {
-    // An earlier build kept the token in the clear. The protected entry wins
-    // when both exist; the plain one goes either way.
-    std::string plain = PlayerPrefs::GetString(kLoginToken, "");
-    if (!SecureStore::Has(kLoginToken) && !plain.empty()) SecureStore::Set(kLoginToken, plain);
-    PlayerPrefs::DeleteKey(kLoginToken);
+  if (PlayerPrefs::HasKey(key)) {
+    std::string plain = PlayerPrefs::GetString(key, "");
+    if (!SecureStore::Has(key) && !plain.empty()) SecureStore::Set(key, plain);
+    PlayerPrefs::DeleteKey(key);
     PlayerPrefs::Save();
   }
-  if (!SecureStore::Has(kLoginToken)) return std::nullopt;
-  return SecureStore::Get(kLoginToken, "");
+  if (!SecureStore::Has(key)) return std::nullopt;
+  return SecureStore::Get(key, "");
+}
+
+}  // namespace
+
+std::optional<std::string> LoadLoginToken() { return LoadProtected(kLoginToken); }
+
+std::optional<std::string> LoadPushToken() { return LoadProtected(kPushToken); }
+
+void SavePushToken(const std::string& token) {
+  platform::SecureStore::Set(kPushToken, token);
+  platform::PlayerPrefs::DeleteKey(kPushToken);  // never in the plain store
 }
 
 bool SignedIn() {

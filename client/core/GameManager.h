@@ -154,6 +154,11 @@ std::optional<std::string> LoadLoginToken();
 // is forgotten here, so no screen starts signed in with an empty token and the
 // player goes to sign-in, which saves both anew.
 bool SignedIn();
+// The push registration token is a credential too: it lives in the protected
+// store beside the login token, moved there from the plain store like it.
+inline constexpr const char* kPushToken = "firebase_token";
+std::optional<std::string> LoadPushToken();
+void SavePushToken(const std::string& token);
 }  // namespace SavedSession
 
 }  // namespace arena

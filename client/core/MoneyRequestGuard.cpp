@@ -1,5 +1,7 @@
 #include "client/core/MoneyRequestGuard.h"
 
+#include <cmath>
+
 namespace arena {
 
 MoneyRequestGuard::Ticket& MoneyRequestGuard::Ticket::operator=(Ticket&& o) noexcept {
@@ -29,6 +31,19 @@ MoneyRequestGuard::Ticket MoneyRequestGuard::BeginCheck() {
   if (*state_ != State::Unknown) return {};
   *state_ = State::Checking;
   return Ticket(state_, State::Checking);
+}
+
+bool MoneyRequestGuard::IsLost(const platform::WebResult& r) {
+  if (r.isNetworkError) return true;
+  if (!r.isHttpError || (r.status != 408 && r.status < 500)) return false;
+  const platform::JSONNode root = platform::JSON::Parse(r.text);
+  return root["status"].Value().empty();
+}
+
+std::optional<int64_t> MoneyRequestGuard::Paise(const platform::JSONNode& field) {
+  std::optional<double> v = field.TryDouble();
+  if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e13) return std::nullopt;
+  return static_cast<int64_t>(std::llround(*v * 100));
 }
 
 }  // namespace arena

@@ -12,7 +12,7 @@
 //   }
 //   Task Send(MoneyRequestGuard::Ticket ticket) {
 //     WebResult r = co_await Web().Post(...);
-//     if (r.isNetworkError) { ticket.Lost(); show kCheckingText; start CheckBalance(); co_return; }
+//     if (MoneyRequestGuard::IsLost(r)) { ticket.Lost(); show kCheckingText; start CheckBalance(); co_return; }
 //     ticket.Answered();                            // the server spoke: its answer holds
 //     ...
 //   }
@@ -27,7 +27,12 @@
 // the outcome unknown; so does a ticket dropped before its answer came (the
 // task ended with the screen). While the outcome is unknown the guard refuses
 // every send until a balance check has read the balance from the server.
+#include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "platform/http/WebResult.h"
+#include "platform/json/JSON.h"
 
 namespace arena {
 
@@ -63,6 +68,14 @@ class MoneyRequestGuard {
     std::shared_ptr<State> state_;
     State ends_ = State::InFlight;
   };
+
+  // Whether an answer to a money request is lost: a transport failure or a
+  // time-out, or a gateway's or server's failure status (408, 5xx) without a
+  // readable answer. The server may have acted on it all the same.
+  static bool IsLost(const platform::WebResult& r);
+  // A balance field in paise (hundredths of a rupee), when it reads as a
+  // finite amount.
+  static std::optional<int64_t> Paise(const platform::JSONNode& field);
 
   State state() const { return *state_; }
   // Whether a send must wait for a balance check first.

@@ -1,18 +1,48 @@
 #include "client/core/PictureDownload.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/http/Web.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/PictureCache.h"
 
 namespace arena {
 
-engine::Task DownloadPicture(engine::Ref<engine::RawImage> img, std::string url) {
+namespace {
+
+void Show(engine::RawImage* img, engine::TexturePtr texture) {
+  img->texture = std::move(texture);
+  img->color = engine::Color::white();  // a placeholder's tint must not colour the picture
+}
+
+// Twice the image's larger side, for the denser screens of phones; 0 when it
+// has no size yet (then the picture is not reduced).
+int ShownSide(engine::RawImage* img) {
+  auto* rect = img->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return 0;
+  const engine::Rect r = rect->rect();
+  return static_cast<int>(std::ceil(std::max(r.width, r.height) * 2));
+}
+
+}  // namespace
+
+engine::Task DownloadPicture(engine::Ref<engine::RawImage> img, std::string url, platform::PictureCache* cache) {
+  if (!img) co_return;
+  if (cache)
+    if (engine::TexturePtr kept = cache->Find(url)) {
+      Show(img.get(), std::move(kept));
+      co_return;
+    }
+  const int side = ShownSide(img.get());
+  platform::ImageLimits limits = cache ? cache->LimitsFor(side) : platform::ImageLimits{};
+  limits.fitSide = side;
   platform::WebResult r = co_await platform::Web().Get(url);
   if (!r.ok()) co_return;
-  platform::DecodeResult decoded = co_await platform::DecodeImageAsync(std::move(r.text), "picture");
-  if (decoded && img) {
-    img->texture = decoded.texture;
-    img->color = engine::Color::white();  // a placeholder's tint must not colour the picture
-  }
+  platform::DecodeResult decoded = co_await platform::DecodeImageAsync(std::move(r.text), "picture", limits);
+  if (!decoded || !img) co_return;
+  if (cache && !cache->Put(url, decoded.texture)) co_return;
+  Show(img.get(), std::move(decoded.texture));
 }
 
 }  // namespace arena

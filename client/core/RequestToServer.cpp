@@ -15,7 +15,6 @@ engine::Task RequestToServer::Request(std::string endpoint, platform::Form form,
                                       std::function<void(const std::string&)> callback) {
   const std::string host = GameManager::instance ? GameManager::instance->main_host : std::string();
   platform::WebResult r = co_await platform::Web().Post(host + endpoint, std::move(form));
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     engine::Debug::Log(r.error);
     co_return;

@@ -266,6 +266,7 @@ void ConfirmEnterContest::DisplayPlayerExtraData(const PrizeListData& data, int 
 
   if (contest) {
     contest->entry_fee = data.entry_fee;
+    contest->fee_in_coins = data.fee_type == FEE_COINS;
     contest->total_winnings = data.total_winnings;
   }
 
@@ -323,6 +324,10 @@ void ConfirmEnterContest::DisplayClanExtraData(const PrizeListData& data, int co
   auto at = [i](const auto& list) { return i < list.size() ? list[i] : typename std::decay_t<decltype(list)>::value_type{}; };
   SetText("GameInfo/text_timeLeft", TimeLeftText(at(d.end_time) - d.current_time));
   const int fee = at(d.entry_fee);
+  if (contest) {
+    contest->entry_fee = fee;
+    contest->fee_in_coins = false;
+  }
   ShowFeeLines(false, fee, data.max_bonusUsed);
   SetText("BottomPanel/txt_moneyTypeMessage", "");
   SetConfirmLabel("BottomPanel/BtnConfirm", fee != 0 ? "Confirm ($ " + Fmt::Int(fee) + ")" : "Confirm (Free)");

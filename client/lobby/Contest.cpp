@@ -221,6 +221,8 @@ void Contest::OpenConfirmPage(bool team, const char* mode, const char* idText, c
   SetConfirmText(idText, value);
   if (team) SetConfirmText("txt_contestTypeId", value);
   if (bot || live) gm->CURRENT_CONTEST_TYPE_ID = ParseId(value);
+  paidBattleType_.reset();  // a new confirm page: a new entry the player chose
+  lastBalance_.reset();     // a paid join is judged against the balance the page reads
   if (panel_confirmEnterContest) panel_confirmEnterContest->SetActive(true);
 }
 
@@ -294,7 +296,11 @@ void Contest::EnterNormalContest() {
   StartTask(RequestEnterContest(ParseId(ConfirmText("txt_contestId")), 2));
 }
 
-void Contest::RewardAdResponse() { EnterNormalContest(); }
+void Contest::RewardAdResponse() {
+  entryByAd_ = true;  // the ad paid the entry
+  EnterNormalContest();
+  entryByAd_ = false;
+}
 
 void Contest::ShowLeaderboard(const std::string& contestId) {
   if (GameManager* gm = GameManager::instance) gm->isTeamGame = false;
@@ -341,10 +347,12 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   form = ContestForm(*gm, contestId);
   const std::string url = (gm->isTeamGame ? gm->clan_host : gm->main_host) + joinContest_url;
   // Join answers carry the session salt: neither they nor the form are logged.
+  const LostJoin paid = PaidJoin(false, 0, flow == 2 && !entryByAd_);
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
-  if (!r.ok()) {
+  if (MoneyRequestGuard::IsLost(r)) {
     // The join may have been charged without the answer arriving.
     ticket.Lost();
+    lostJoin_ = paid;
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
     joinInFlight_ = false;
@@ -352,6 +360,12 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
     co_return;
   }
   ticket.Answered();
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    HideGameLoader();
+    joinInFlight_ = false;
+    co_return;
+  }
   JSONNode root = platform::JSON::Parse(r.text);
   const std::string status = root["status"].Value();
   if (status == "no_lives") {
@@ -413,6 +427,12 @@ void Contest::Launch(const std::string& scene) {
 engine::Task Contest::RequestEnterContestBot(int contestType) {
   GameManager* gm = GameManager::instance;
   if (!gm || joinInFlight_) co_return;
+  if (paidBattleType_ == contestType) {
+    // Its fee was taken by the join whose answer was lost: a second would pay again.
+    if (errorHandler)
+      errorHandler->HandleError(std::string(R"({"status":"failed","error":")") + kBattlePaidText + "\"}");
+    co_return;
+  }
   MoneyRequestGuard::Ticket ticket = joinGuard.TryBegin();
   if (!ticket) co_return;
   joinInFlight_ = true;
@@ -424,15 +444,22 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
     battleLaunchPending_ = false;
   };
   form = BattleForm(*gm, contestType);
+  const LostJoin paid = PaidJoin(true, contestType, true);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
-  if (!r.ok()) {
+  if (MoneyRequestGuard::IsLost(r)) {
     ticket.Lost();
+    lostJoin_ = paid;
     if (errorHandler) errorHandler->ShowError(r.error);
     fail();
     StartTask(CheckBalance());
     co_return;
   }
   ticket.Answered();
+  if (!r.ok()) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    fail();
+    co_return;
+  }
   JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") {
     if (errorHandler) errorHandler->HandleError(r.text);
@@ -583,9 +610,43 @@ engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins, MoneyReques
     co_return;
   }
   gm->PLAYER_COIN = coinCount;
-  // The balance is read: whatever a lost join did is in it now.
-  if (check) check.Answered();
+  Wallet now{0, coinCount};
+  for (const char* k : {"own_money", "rewarded_money", "deposited_money", "wm"})
+    now.money += MoneyRequestGuard::Paise(root[k]).value_or(0);
+  lastBalance_ = now;
   WriteBalances(MoneyGlyph::kCash + figure, MoneyGlyph::kCoins + Fmt::Int(coinCount), money.get(), coins.get());
+  // The balance is read: whatever a lost join did is in it now.
+  if (check) {
+    check.Answered();
+    JudgeLostJoin(now);
+  }
+}
+
+Contest::LostJoin Contest::PaidJoin(bool battle, int contestType, bool charged) const {
+  LostJoin j;
+  j.battle = battle;
+  j.contestType = contestType;
+  j.coins = fee_in_coins;
+  // A joined contest played again, or a free entry, pays nothing.
+  j.fee = charged && entry_fee > 0 ? (fee_in_coins ? entry_fee : int64_t(entry_fee) * 100) : 0;
+  j.before = lastBalance_;
+  return j;
+}
+
+void Contest::JudgeLostJoin(const Wallet& now) {
+  std::optional<LostJoin> lost = std::move(lostJoin_);
+  lostJoin_.reset();
+  if (!lost || !errorHandler) return;
+  std::string text;
+  if (lost->fee <= 0 || !lost->before) {
+    text = kJoinUnknownText;
+  } else {
+    const int64_t fell = lost->coins ? lost->before->coins - now.coins : lost->before->money - now.money;
+    const bool through = fell >= lost->fee;
+    if (through && lost->battle) paidBattleType_ = lost->contestType;
+    text = !through ? kJoinNotTakenText : lost->battle ? kBattlePaidText : kContestJoinedText;
+  }
+  errorHandler->HandleError(std::string(R"({"status":"failed","error":")") + text + "\"}");
 }
 
 // ---- the lives panel -------------------------------------------------------

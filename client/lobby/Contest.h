@@ -9,6 +9,7 @@
 //   contest->JoinTheContest("12");      // a contest row: the confirm page opens
 //   contest->EnterTheContest("");       // its confirm button: joins by the join mode
 //   contest->GetUserMoney(cash, coins); // any screen's balance texts
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ class Contest : public engine::Component {
   int lives = 0;
   // Fee and prize of the last confirm page, for the battle lobbies.
   int entry_fee = 0;
+  bool fee_in_coins = false;  // the fee type of that page is "c"
   float total_winnings = 0;
 
   // Entry operations; the texts are a row's hidden id label.
@@ -120,6 +122,18 @@ class Contest : public engine::Component {
 
   static constexpr const char* kLivesAddedText = " Lives added successfully";
   static constexpr const char* kGameUnavailableText = "This game cannot be started right now. Please try again later.";
+  // What the balance read after a lost join answer shows the player.
+  static constexpr const char* kContestJoinedText =
+      "Your entry went through, but the connection dropped before the game could start. Tap PLAY to start it: "
+      "the entry fee is not taken again.";
+  static constexpr const char* kBattlePaidText =
+      "Your battle entry went through and its fee was taken, but the connection dropped before the battle could "
+      "start. It is not sent again, so you do not pay twice.";
+  static constexpr const char* kJoinNotTakenText =
+      "Your entry did not go through and nothing was taken from your balance. You can try again.";
+  static constexpr const char* kJoinUnknownText =
+      "The connection dropped before the server answered. Your balance is up to date: check it before you try "
+      "again.";
 
  private:
   // The battle flags of the entry in progress (and no challenge).
@@ -141,10 +155,31 @@ class Contest : public engine::Component {
   bool MayJoin();
   engine::Task CheckBalance();
 
+  // The money and coins of the last balance read, in paise and coins.
+  struct Wallet {
+    int64_t money = 0, coins = 0;
+  };
+  // A paid join whose answer was lost, judged by the next balance read.
+  struct LostJoin {
+    bool battle = false;
+    int contestType = 0;
+    int64_t fee = 0;  // paise, or coins
+    bool coins = false;
+    std::optional<Wallet> before;
+  };
+  LostJoin PaidJoin(bool battle, int contestType, bool charged) const;
+  // Says what the balance read after a lost join shows.
+  void JudgeLostJoin(const Wallet& now);
+
   bool joinInFlight_ = false;
   bool battleLaunchPending_ = false;
   // Joins charge fees: after a lost answer none goes out until the balance is read.
   MoneyRequestGuard joinGuard;
+  std::optional<Wallet> lastBalance_;
+  bool entryByAd_ = false;
+  std::optional<LostJoin> lostJoin_;
+  // A battle type whose lost join was charged: its confirm page sends no other.
+  std::optional<int> paidBattleType_;
 };
 
 }  // namespace arena

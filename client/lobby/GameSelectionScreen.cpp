@@ -83,7 +83,6 @@ engine::Task GameSelectionScreen::RequestGames() {
   const std::string url = MainAddress(availableGames_url);
   platform::Form sent = form;
   platform::WebResult r = co_await platform::Web().Post(url, sent);
-  engine::Debug::Log("log " + r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -214,7 +213,7 @@ engine::Task GameSelectionScreen::SendFireBaseToken() {
   f.AddField("player_id", platform::PlayerPrefs::GetInt("player_id", 0));
   f.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
   f.AddField("version_no", VersionNo());
-  f.AddField("firebase_token", platform::PlayerPrefs::GetString("firebase_token", ""));
+  f.AddField("firebase_token", SavedSession::LoadPushToken().value_or(""));
   // The push token is a secret: neither form nor answer reaches the log.
   platform::RequestOptions secret;
   secret.secret = true;

@@ -124,7 +124,6 @@ engine::Task GetAvailableContest::RequestActiveContest() {
   // The address is a local: no temporary may live across the suspension.
   const std::string url = (gm ? gm->main_host : std::string()) + getContest_url;
   platform::WebResult r = co_await platform::Web().Post(url, f);
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     lobby::SetActive(loading_screen.get(), false);
     if (errorHandler) errorHandler->ShowError(r.error);

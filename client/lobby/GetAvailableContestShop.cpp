@@ -194,7 +194,6 @@ engine::Task GetAvailableContest::RequestBuyCosmetics(int cosmeticId) {
   const std::string url = (gm ? gm->main_host : std::string()) + buyCosmetic_url;
   platform::WebResult r = co_await platform::Web().Post(url, f);
   purchaseInFlight_ = false;
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -214,7 +213,6 @@ engine::Task GetAvailableContest::RequestEquipeCosmetics(int cosmeticId) {
   const std::string url = (gm ? gm->main_host : std::string()) + equipeCosmetic_url;
   platform::WebResult r = co_await platform::Web().Post(url, f);
   equipInFlight_ = false;
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;

@@ -20,7 +20,6 @@ engine::Task GetAvailableContest::RequestClanContest() {
   platform::Form f = GameForm();
   const std::string url = (gm ? gm->clan_host : std::string()) + get_active_contests_url;
   platform::WebResult r = co_await platform::Web().Post(url, f);
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;

@@ -35,7 +35,6 @@ engine::Task AccumulatedScore::RequestAccumulatedScore(int playerId, int contest
   form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
   form.AddField("version_no", gm ? gm->VERSION_NO : 0);
   platform::WebResult r = co_await platform::Web().Post(results::MainAddress(getAccumulated_score_url), form);
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError("Something went wrong");
     co_return;

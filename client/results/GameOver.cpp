@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "client/account/FixedToken.h"
 #include "client/ads/FacebookAdsManager.h"
 #include "client/ads/MintegralAdsManager.h"
 #include "client/ads/RewardButtonPreference.h"
@@ -207,7 +208,7 @@ platform::Form GameOver::ScoreForm(const std::string& hash, int score, bool chal
   form.AddField("version_no", gm ? gm->VERSION_NO : 0);
   form.AddField("noob", static_cast<int>(game_timer));
   form.AddField("total_time", Fmt::Double(time_diff.TotalSeconds()));
-  form.AddField("high_score", kHighScoreToken);
+  form.AddField("high_score", std::string(kFixedToken));
   if (!challenge && gm && gm->IS_MULTIPLAYER_BOT) {
     form.AddField("bot_id", gm->bot_id);
     form.AddField("bot_score", const_cast<GameOver*>(this)->GetBotScore(score));

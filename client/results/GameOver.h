@@ -96,9 +96,6 @@ class GameOver : public engine::Component {
   ObjRef panel_watchAdForExtraLive;
   engine::Ref<MintegralAdsManager> mintAds;
 
-  // The fixed token every score post carries as "high_score".
-  static constexpr const char* kHighScoreToken = "QvRtLmZpKa";
-
   // --- session hooks
   void StartTimer();
   // frame += MULTIPLIER * (points + MULTIPLIER), the product in 32-bit

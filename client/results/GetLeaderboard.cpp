@@ -32,6 +32,12 @@ using wallet::SetChildText;
 namespace {
 
 constexpr const char* kOwnRowColour = "#DAF7DB";
+// The name boxes of the board rows (client/scenes/ResultPanels.cpp) at body size.
+constexpr float kNameWidth = 200, kTeamNameWidth = 240;
+constexpr int kNameSize = 32;
+
+// A name as sent; a null one is no name.
+std::string TextOf(const JSONNode& n) { return n.IsNull() ? std::string() : n.Value(); }
 constexpr const char* kSomethingWrong = "Something went wrong";
 
 int64_t WholeText(const std::string& t) { return platform::ParseWholeNumber(t).value_or(0); }
@@ -152,7 +158,6 @@ engine::Task GetLeaderboard::RequestLeaderboard() {
   const std::string address =
       team ? results::ClanAddress(clanLeaderbrd_url) : results::MainAddress(leaderbrd_url);
   platform::WebResult r = co_await platform::Web().Post(address, form);
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kSomethingWrong);
     co_return;
@@ -199,7 +204,7 @@ LeaderBoardData GetLeaderboard::ProcessJson(const std::string& body) {
   for (int i = 0; i < rows.Count(); ++i) {
     JSONNode row = rows[i];
     d.player_id.push_back(row["player_id"].Value());
-    d.name.push_back(row["name"].Value());
+    d.name.push_back(TextOf(row["name"]));
     d.high_score.push_back(row["highscore"].Value());
     d.rank.push_back(row["rank"].Value());
     d.winning.push_back(row["money"].Value());
@@ -274,7 +279,7 @@ void GetLeaderboard::ShowPicture(GameObject* row, const std::string& profilePic,
   const std::string address = results::PictureAddress(profilePic, fbPic);
   GameObject* pic = row->FindChild("profile_pic/Image");
   if (address.empty() || !pic) return;
-  if (auto* img = pic->GetComponent<engine::RawImage>()) StartTask(DownloadPicture(img, address));
+  if (auto* img = pic->GetComponent<engine::RawImage>()) StartTask(DownloadPicture(img, address, &pictures_));
 }
 
 void GetLeaderboard::DisplayData(const LeaderBoardData& d) {
@@ -304,7 +309,7 @@ void GetLeaderboard::DisplayData(const LeaderBoardData& d) {
       own = row;
     }
     ShowPicture(row, d.profile_picUrl[i], d.fb_picUrl[i]);
-    const std::string rank = "#" + d.rank[i];
+    const std::string rank = results::RankCell(d.rank[i]);
     engine::SpritePtr badge = gm && d.cosmetic_index[i] != -1 && d.cosmetics_prize[i] != 0
                                   ? PictureAt(gm->cosmetics, d.cosmetic_index[i])
                                   : nullptr;
@@ -316,13 +321,15 @@ void GetLeaderboard::DisplayData(const LeaderBoardData& d) {
     } else {
       SetChildText(row, "rank", rank);
     }
-    SetChildText(row, "name_underline", results::Underline(d.name[i]));
-    if (d.is_add == 1) SetChildText(row, "high_scoreUnderline", results::Underline(d.high_score[i]));
+    const std::string name = results::NameCell(d.name[i], kNameWidth, kNameSize);
+    const std::string score = results::ScoreCell(d.high_score[i]);
+    SetChildText(row, "name_underline", results::Underline(name));
+    if (d.is_add == 1) SetChildText(row, "high_scoreUnderline", results::Underline(score));
     else SetActive(row->FindChild("high_scoreUnderline"), false);
-    SetChildText(row, "name", d.name[i]);
-    SetChildText(row, "high_score", d.high_score[i]);
+    SetChildText(row, "name", name);
+    SetChildText(row, "high_score", score);
     SetChildText(row, "player_id", d.player_id[i]);
-    results::ShowWinnings(row, d.winning[i], d.coins[i], false);
+    results::ShowWinnings(row, results::MoneyValue(d.winning[i]), results::CoinValue(d.coins[i]), false);
   }
   if (own) ScrollingList(own);
   SessionAnalytics::LogEvent("Leaderboard Opened",
@@ -355,7 +362,7 @@ ClanLeaderBoardData GetLeaderboard::ProcessClanJson(const std::string& body) {
   for (int i = 0; i < rows.Count(); ++i) {
     JSONNode row = rows[i];
     d.clan_id.push_back(row["clan_id"].Value());
-    d.clan_name.push_back(row["name"].Value());
+    d.clan_name.push_back(TextOf(row["name"]));
     d.clan_high_score.push_back(row["highscore"].Value());
     d.clan_rank.push_back(row["rank"].Value());
     d.clan_winning.push_back(row["money"].Value());
@@ -392,10 +399,10 @@ void GetLeaderboard::DisplayDataClan(const ClanLeaderBoardData& d) {
     if (GameObject* pic = row->FindChild("profile_pic/Image"))
       if (auto* img = pic->GetComponent<engine::Image>(); img && logo) img->sprite = logo;
     SetChildText(row, "clan_id", "#" + d.clan_id[i]);
-    SetChildText(row, "rank", "#" + d.clan_rank[i]);
-    SetChildText(row, "name", d.clan_name[i]);
-    SetChildText(row, "high_score", d.clan_high_score[i]);
-    results::ShowWinnings(row, d.clan_winning[i], d.clan_coins[i], true);
+    SetChildText(row, "rank", results::RankCell(d.clan_rank[i]));
+    SetChildText(row, "name", results::NameCell(d.clan_name[i], kTeamNameWidth, kNameSize));
+    SetChildText(row, "high_score", results::ScoreCell(d.clan_high_score[i]));
+    results::ShowWinnings(row, results::MoneyValue(d.clan_winning[i]), results::CoinValue(d.clan_coins[i]), true);
   }
   if (own) ScrollingList(own);
   SessionAnalytics::LogEvent("Leaderboard Opened",
@@ -454,7 +461,7 @@ ClanPlayerLeaderboardData GetLeaderboard::ProcessJson2(const std::string& body) 
   for (int i = 0; i < rows.Count(); ++i) {
     JSONNode row = rows[i];
     d.player_id.push_back(row["player_id"].Value());
-    d.name.push_back(row["name"].Value());
+    d.name.push_back(TextOf(row["name"]));
     d.high_score.push_back(row["highscore"].Value());
     d.rank.push_back(row["rank"].Value());
     d.winning.push_back(row["money"].Value());
@@ -481,11 +488,11 @@ void GetLeaderboard::DisplayClanPlayerData(const ClanPlayerLeaderboardData& d, c
     SetActive(row->FindChild("btn_nudge"), nudges && !own);
     ShowPicture(row, d.profile_picUrl[i], d.fb_picUrl[i]);
     SetChildText(row, "txt_playerId", d.player_id[i]);
-    SetChildText(row, "rank", "#" + d.rank[i]);
-    SetChildText(row, "name", d.name[i]);
-    SetChildText(row, "high_score", d.high_score[i]);
+    SetChildText(row, "rank", results::RankCell(d.rank[i]));
+    SetChildText(row, "name", results::NameCell(d.name[i], kTeamNameWidth, kNameSize));
+    SetChildText(row, "high_score", results::ScoreCell(d.high_score[i]));
     SetChildText(row, "winning_amount",
-                 WholeText(d.winning[i]) < 0 ? std::string("...") : MoneyGlyph::kCash + d.winning[i]);
+                 WholeText(d.winning[i]) < 0 ? std::string("...") : MoneyGlyph::kCash + results::MoneyValue(d.winning[i]));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/http/Form.h"
+#include "platform/image/PictureCache.h"
 
 namespace arena {
 
@@ -96,6 +97,10 @@ class GetLeaderboard : public engine::Component {
   void ShowPicture(engine::GameObject* row, const std::string& profilePic, const std::string& fbPic);
   void ClearRows(engine::GameObject* parent);
   void Close(const ObjRef& panel);
+
+  // The rows' pictures, decoded at the avatar's size: a board of 50 large
+  // pictures keeps well under 100 MB, and one shown again is not fetched again.
+  platform::PictureCache pictures_{16u << 20};
 };
 
 }  // namespace arena

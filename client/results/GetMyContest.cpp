@@ -114,7 +114,6 @@ engine::Task GetMyContest::Request(Kind kind, int pageIndex) {
   form = f;
   const std::string& endpoint = kind == Kind::Active ? getActiveContest_url : getCompletedContest_url;
   platform::WebResult r = co_await platform::Web().Post(results::MainAddress(endpoint), f);
-  engine::Debug::Log(r.text);
   if (!r.ok()) {
     engine::Debug::Log(r.error);
     SetChildText(error_popUp.get(), "Panel/Text", ":)" + r.error);

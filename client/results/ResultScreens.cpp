@@ -1,5 +1,8 @@
 #include "client/results/ResultScreens.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "client/core/Formats.h"
 #include "client/core/GameManager.h"
 #include "client/wallet/WalletCommon.h"
@@ -87,6 +90,51 @@ void ShowIcons(engine::GameObject* icons, int n) {
 std::string Underline(const std::string& text) {
   const size_t n = platform::Utf8Length(text);
   return std::string(n + n / 2, '_');
+}
+
+namespace {
+
+// Plain digits (a JSON number's lexeme or a text of one), at most `digits`.
+std::optional<int64_t> Digits(const std::string& raw, size_t digits) {
+  if (raw.empty() || raw.size() > digits) return std::nullopt;
+  int64_t v = 0;
+  for (char c : raw) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string RankCell(const std::string& raw) {
+  const std::optional<int64_t> rank = Digits(raw, 9);
+  return rank && *rank >= 1 ? "#" + platform::Fmt::Int(*rank) : std::string();
+}
+
+std::string ScoreCell(const std::string& raw) {
+  const std::optional<int64_t> score = Digits(raw, 12);
+  return score ? platform::Fmt::Int(*score) : std::string();
+}
+
+std::string MoneyValue(const std::string& raw) {
+  // Whole rupees up to ten crore, with at most two decimals, as the server wrote them.
+  const size_t dot = raw.find('.');
+  const std::string whole = raw.substr(0, dot), frac = dot == std::string::npos ? "" : raw.substr(dot + 1);
+  if (!Digits(whole, 9) || (dot != std::string::npos && !Digits(frac, 2))) return "0";
+  return raw;
+}
+
+std::string CoinValue(const std::string& raw) {
+  const std::optional<int64_t> coins = Digits(raw, 12);
+  return coins ? platform::Fmt::Int(*coins) : std::string("0");
+}
+
+std::string NameCell(const std::string& name, float width, int fontSize) {
+  // A body glyph is about half its size wide; a cut name keeps room for the ellipsis.
+  const size_t fits = static_cast<size_t>(std::max(1.0f, width / (fontSize * 0.5f)));
+  if (platform::Utf8Length(name) <= fits) return name;
+  return platform::Utf8Truncate(name, fits - 1) + "\u2026";
 }
 
 }  // namespace arena::results

@@ -45,4 +45,16 @@ void ShowIcons(engine::GameObject* icons, int n);
 // "_" repeated for the length of `text` plus half of it (an underline under it).
 std::string Underline(const std::string& text);
 
+// Board cells from the values as received. A value that does not read as the
+// number its field needs (a word, "nan", "null", a negative rank, a figure no
+// contest reaches) shows as the field's empty form: no rank, no score, no
+// amount.
+std::string RankCell(const std::string& raw);   // "#3", or ""
+std::string ScoreCell(const std::string& raw);  // "1200", or ""
+std::string MoneyValue(const std::string& raw); // "12.5" as sent, or "0"
+std::string CoinValue(const std::string& raw);  // "40", or "0"
+// A name cut to a box `width` units wide at `fontSize`, ending in an
+// ellipsis when cut.
+std::string NameCell(const std::string& name, float width, int fontSize);
+
 }  // namespace arena::results

@@ -98,7 +98,6 @@ Task BattleResultBot::GetLeaderboard() {
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + leaderboard_url, form);
-  Debug::Log(r.text);
   if (!r.ok()) co_return;
   platform::JSONNode answer = platform::JSON::Parse(r.text);
   if (answer["status"].Value() != "success") co_return;

@@ -51,7 +51,6 @@ engine::Task Challenges::GetActiveChallenges() {
   if (!gm) co_return;
   form = screen::SessionForm();
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + getChallenges_url, form);
-  engine::Debug::Log("get_active_challenges: " + r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;

@@ -202,7 +202,6 @@ engine::Task ClanHandler::RequestClanInfo() {
   if (!gm) co_return;
   platform::Form form = BaseForm();
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + getClanInfo_url, form);
-  engine::Debug::Log("clan_info: " + r.text);
   screen::Hide(loading_screen);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -414,7 +413,6 @@ engine::Task ClanHandler::RequestJoinClan(std::string code) {
 engine::Task ClanHandler::RequestMembership(std::string endpoint, platform::Form form, ObjRef popup) {
   GameManager* gm = GameManager::instance;
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + endpoint, form);
-  engine::Debug::Log(endpoint + ": " + r.text);
   screen::Hide(loading_screen);
   std::optional<platform::JSONNode> root = SuccessAnswer(r, errorHandler.get());
   if (!root) co_return;
@@ -431,7 +429,6 @@ engine::Task ClanHandler::RequestLeaveClan() {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + leaveClan_url, BaseForm());
-  engine::Debug::Log("left_clan: " + r.text);
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
   CloseLeaveClanPopUp();
   CloseClanInfo();
@@ -445,7 +442,6 @@ engine::Task ClanHandler::RequestChangeName(std::string name) {
   platform::Form form = BaseForm();
   form.AddField("clan_name", name);
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + changeName_url, form);
-  engine::Debug::Log("clan_change_name: " + r.text);
   SuccessAnswer(r, errorHandler.get());
   // A transport failure also closes the panel; a refusal leaves it for another try.
   if (!r.ok()) CloseChangeClanName();

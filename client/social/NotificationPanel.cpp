@@ -42,7 +42,6 @@ engine::Task NotificationPanel::RequestInvites() {
   form = screen::SessionForm();
   engine::Debug::Log("PLAYER_ID" + platform::Fmt::Int(gm->PLAYER_ID));
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + myInvites_url, form);
-  engine::Debug::Log("my_invites: " + r.text);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -124,7 +123,6 @@ engine::Task NotificationPanel::RequestAccept(int inviteId) {
   if (!gm) co_return;
   form = InviteForm(*gm, inviteId);
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + acceptInvites_url, form);
-  engine::Debug::Log("accept_invites: " + r.text);
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
   // Switch tabs first: hiding the panel ends this task.
   MainTabHandler* tabs = tabHandler.get();
@@ -142,7 +140,6 @@ engine::Task NotificationPanel::RequestReject(engine::Ref<GameObject> idText) {
   if (!gm || !id) co_return;
   form = InviteForm(*gm, *id);
   platform::WebResult r = co_await platform::Web().Post(gm->clan_host + rejectInvites_url, form);
-  engine::Debug::Log("reject_invites: " + r.text);
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
   if (!idText) co_return;
   GameObject* panel1 = idText->transform().parent() ? idText->transform().parent()->gameObject() : nullptr;

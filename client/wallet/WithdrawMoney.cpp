@@ -95,12 +95,35 @@ void WithdrawMoney::SendWithdraw(engine::Text* type) {
   StartTask(SendWithdrawRequest(amount, mobile, walletKind ? gm->paytm_withdrawUrl : gm->paytm_superWithdrawUrl));
 }
 
+namespace {
+
+// The balance of the wallet a withdrawal kind pays out from.
+const char* WalletKey(bool wm) { return wm ? "wm" : "super_winnings"; }
+
+}  // namespace
+
 engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string mob_no, std::string url) {
   MoneyRequestGuard::Ticket ticket = std::move(pendingTicket_);
   if (!ticket) ticket = withdrawGuard.TryBegin();
   if (!ticket) co_return;
   ShowCheck("");
   wallet::SetActive(loading_screen.get(), true);
+  GameManager* gm = GameManager::instance;
+  const bool wm = !gm || url == gm->paytm_withdrawUrl;
+  // The balance before the send: what a lost answer is judged against.
+  platform::WebResult balance =
+      co_await platform::Web().Post(wallet::MainAddress(getUserMoney_url), wallet::SessionForm());
+  platform::JSONNode before = platform::JSON::Parse(balance.ok() ? balance.text : std::string());
+  std::optional<int64_t> beforePaise = MoneyRequestGuard::Paise(before[WalletKey(wm)]);
+  if (!balance.ok() || before["status"].Value() != "success" || !beforePaise) {
+    ticket.Answered();  // nothing was sent
+    wallet::SetActive(loading_screen.get(), false);
+    if (!errorHandler) co_return;
+    if (!balance.ok()) errorHandler->ShowError(balance.error);
+    else if (before["status"].Value() != "success") errorHandler->HandleError(balance.text);
+    else errorHandler->ShowError(wallet::kUnreadableAnswerText);
+    co_return;
+  }
   form = wallet::SessionForm();
   form.AddField("amount", amount);
   form.AddField("paytm_number", mob_no);
@@ -109,8 +132,10 @@ engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string 
   secret.secret = true;
   platform::WebResult r = co_await platform::Web().Post(url, form, secret);
   form = platform::Form();  // the payout number stays no longer than the request
-  if (r.isNetworkError) {
+  if (MoneyRequestGuard::IsLost(r)) {
     ticket.Lost();
+    const std::optional<double> sent = platform::ParseNumber(amount);
+    lost_ = LostWithdrawal{wm, *beforePaise, sent && std::isfinite(*sent) ? std::llround(*sent * 100) : 0, amount};
     StartTask(CheckWithdrawOutcome());
     co_return;
   }
@@ -122,19 +147,22 @@ engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string 
   }
   platform::JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() == "success") {
-    wallet::SetActive(loading_screen.get(), false);
-    wallet::SetActive(withdraw_panel.get(), false);
-    wallet::SetActive(withdrawResponse_panel.get(), true);
-    const std::string typed = IF_amount ? IF_amount->text() : amount;
-    LogAnalytics("WithdrawSucceeded", {{"amount", typed}});
-    std::optional<double> value = platform::ParseNumber(typed);
-    const int whole = value && std::isfinite(*value) && std::fabs(*value) < 2e9 ? static_cast<int>(*value) : 0;
-    LogMoneyWithdrawEvent(whole, whole);
-    is_ratings = root["rating"].AsInt();
+    ShowDone(IF_amount ? IF_amount->text() : amount, root["rating"].AsInt());
   } else {
     wallet::SetActive(loading_screen.get(), false);
     if (errorHandler) errorHandler->HandleError(r.text);
   }
+}
+
+void WithdrawMoney::ShowDone(const std::string& amount, int rating) {
+  wallet::SetActive(loading_screen.get(), false);
+  wallet::SetActive(withdraw_panel.get(), false);
+  wallet::SetActive(withdrawResponse_panel.get(), true);
+  LogAnalytics("WithdrawSucceeded", {{"amount", amount}});
+  std::optional<double> value = platform::ParseNumber(amount);
+  const int whole = value && std::isfinite(*value) && std::fabs(*value) < 2e9 ? static_cast<int>(*value) : 0;
+  LogMoneyWithdrawEvent(whole, whole);
+  is_ratings = rating;
 }
 
 void WithdrawMoney::ShowCheck(const std::string& text) {
@@ -152,17 +180,29 @@ engine::Task WithdrawMoney::CheckWithdrawOutcome() {
   wallet::SetActive(loading_screen.get(), false);
   platform::JSONNode root = platform::JSON::Parse(r.ok() ? r.text : std::string());
   GameManager* gm = GameManager::instance;
-  if (!r.ok() || root["status"].Value() != "success" || !gm) {
+  const bool wm = lost_ ? lost_->wm : true;
+  std::optional<int64_t> now = MoneyRequestGuard::Paise(root[WalletKey(wm)]);
+  if (!r.ok() || root["status"].Value() != "success" || !gm || !now) {
     check.Lost();
     ShowCheck("We could not check your balance yet. Tap WITHDRAW to check again before you send another request.");
-    if (!r.ok() && errorHandler) errorHandler->ShowError(r.error);
-    else if (errorHandler) errorHandler->HandleError(r.text);
+    if (!errorHandler) co_return;
+    if (!r.ok()) errorHandler->ShowError(r.error);
+    else if (root["status"].Value() != "success") errorHandler->HandleError(r.text);
+    else errorHandler->ShowError(wallet::kUnreadableAnswerText);
     co_return;
   }
   check.Answered();
   gm->PLAYER_COIN = root["coins"].AsInt();
-  ShowCheck("Your balance is now " + std::string(wallet::kCashGlyph) + wallet::CashFigure(root, gm->IS_STORE_BUILD) +
-            ". If your withdrawal shows there, it went through: do not send it again.");
+  std::optional<LostWithdrawal> lost = std::move(lost_);
+  lost_.reset();
+  if (lost && lost->amount > 0 && lost->before - *now >= lost->amount) {
+    // The wallet fell by the amount: the server paid it out.
+    ShowCheck("");
+    ShowDone(lost->amountText, is_ratings);
+    co_return;
+  }
+  ShowCheck("Your balance is still " + std::string(wallet::kCashGlyph) + platform::Fmt::Float(static_cast<float>(*now / 100.0)) +
+            ". Your withdrawal did not go through: you can send it again.");
 }
 
 void WithdrawMoney::LogMoneyWithdrawEvent(int withdrawAmt, double valToSum) {

@@ -8,9 +8,13 @@
 // form or answer in the log) and the number is registered with the secret
 // guard so no analytics event can carry it.
 //
-// A withdrawal whose answer is lost may still have been paid out: the
-// screen then reads the balance from the server ("send_player_money") and
-// says so in "txt_moneyCheck" before it lets the player send again.
+// A withdrawal whose answer is lost may still have been paid out. The screen
+// reads the balance ("send_player_money") before each send and again after a
+// lost answer: when the wallet fell by the amount, the withdrawal went
+// through and shows as done; otherwise "txt_moneyCheck" says so and the next
+// tap may send. No send goes out while that check has not answered.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/core/MoneyRequestGuard.h"
@@ -65,8 +69,16 @@ class WithdrawMoney : public engine::Component {
   void Update() override;
 
  private:
+  // The withdrawal whose answer was lost, with its wallet's balance before it.
+  struct LostWithdrawal {
+    bool wm = true;  // "wm_withdraw"; else "super_withdraw"
+    int64_t before = 0, amount = 0;  // paise
+    std::string amountText;
+  };
   MoneyRequestGuard::Ticket pendingTicket_;
+  std::optional<LostWithdrawal> lost_;
   void ShowCheck(const std::string& text);
+  void ShowDone(const std::string& amount, int rating);
 };
 
 }  // namespace arena

@@ -49,7 +49,8 @@ std::string EndpointOf(const std::string& url);
 // request logs only its address and status.
 // Answers show at most their first kilobyte, with their length when cut, and
 // JSON answers with their personal fields (mobile number, identity values,
-// payout numbers, tokens) masked.
+// payout numbers, tokens) masked. One pass over the text, no parse: screens
+// never log a body themselves, since this line already holds it.
 void LogAnswer(const WebRequest& request, const WebResult& result);
 std::string LoggedBody(std::string_view body);
 

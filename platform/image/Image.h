@@ -17,6 +17,15 @@ struct ImageLimits {
   int maxSide = 4096;                      // larger pictures are refused
   int64_t maxPixels = 4096LL * 4096;       // 64 MiB of RGBA at most
   size_t maxBytes = 16u * 1024 * 1024;     // of the file
+  // When above 0, the picture is decoded reduced so its larger side is at
+  // most this (the size it is shown at): JPEGs through libjpeg's scaled
+  // decode, PNGs row by row as they are read, so the full-size pixels are
+  // never held at once (interlaced, 16-bit and gamma-marked PNGs excepted:
+  // they are read whole, one at a time on the decoder's worker, then reduced).
+  int fitSide = 0;
+  // A picture whose decoded pixels would pass this many bytes is refused
+  // before they are allocated; 0 for no such bound.
+  size_t maxDecodedBytes = 0;
 };
 
 struct DecodeResult {

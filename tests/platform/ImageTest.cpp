@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <chrono>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/image/Image.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/PictureCache.h"
 
 using namespace platform;
 
@@ -173,6 +175,152 @@ TEST(Image, OnlyPngAndJpegWithinTheSizeCapsAreDecoded) {
   }
   EXPECT_TRUE(DecodeImage(jpg, "x"));
   EXPECT_TRUE(DecodeImage(png, "x"));
+}
+
+namespace {
+// A PNG written by libpng's own writer in any layout: 8 or 16 bits, grey or
+// colour, with or without alpha, interlaced or not. `value(x, y, channel)`
+// gives each sample.
+std::vector<uint8_t> WritePng(int w, int h, int depth, int colour, bool interlaced, int (*value)(int, int, int)) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, depth, colour, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int channels = png_get_channels(png, info), bytes = depth / 8;
+  std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(size_t(w) * channels * bytes));
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const int v = value(x, y, c);
+        png_byte* at = &rows[y][(size_t(x) * channels + c) * bytes];
+        if (bytes == 2) at[0] = png_byte(v >> 8), at[1] = png_byte(v);
+        else at[0] = png_byte(v);
+      }
+    pointers.push_back(rows[y].data());
+  }
+  png_set_rows(png, info, pointers.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+}  // namespace
+
+TEST(Image, EveryPngLayoutReducesAsTheWholePictureWould) {
+  struct Case {
+    const char* name;
+    int depth, colour;
+    bool interlaced;
+  };
+  const Case cases[] = {
+      {"grey", 8, PNG_COLOR_TYPE_GRAY, false},
+      {"grey and alpha, 16 bits", 16, PNG_COLOR_TYPE_GRAY_ALPHA, false},
+      {"colour, 16 bits", 16, PNG_COLOR_TYPE_RGB, false},
+      {"colour and alpha, interlaced", 8, PNG_COLOR_TYPE_RGB_ALPHA, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> file = WritePng(90, 70, c.depth, c.colour, c.interlaced, [](int x, int y, int ch) {
+      return ((x * 37 + y * 11 + ch * 53) % 256) * 257;
+    });
+    DecodeResult whole = DecodeImage(file, "p");
+    ASSERT_TRUE(whole) << whole.error;
+    ImageLimits fit;
+    fit.fitSide = 30;
+    DecodeResult reduced = DecodeImage(file, "p", fit);
+    ASSERT_TRUE(reduced) << reduced.error;
+    EXPECT_EQ(reduced.texture->width, 30);
+    EXPECT_EQ(reduced.texture->height, 23);
+    EXPECT_EQ(reduced.texture->rgba, ScaleToLargestSide(*whole.texture, 30)->rgba);
+  }
+}
+
+TEST(Image, PicturesDecodeReducedToTheSizeShown) {
+  auto gradient = [](int w, int h) {
+    engine::Texture2D t(w, h, "g");
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        t.SetPixel(x, y, engine::Color(float(x % 251) / 250, float(y % 241) / 240, float((x * y) % 7) / 6, 0.5f));
+    return t;
+  };
+  // Read row by row, a PNG comes out as the whole picture filtered down would.
+  struct Case {
+    int w, h, side, outW, outH;
+  };
+  for (const Case& c : {Case{300, 200, 30, 30, 20}, Case{97, 311, 40, 12, 40}, Case{50, 50, 64, 50, 50},
+                        Case{1000, 3, 100, 100, 1}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " + std::to_string(c.side));
+    const engine::Texture2D source = gradient(c.w, c.h);
+    const std::vector<uint8_t> png = EncodePng(source);
+    DecodeResult reduced = DecodeImage(png, "p", Limits([](ImageLimits&) {}));
+    ASSERT_TRUE(reduced);
+    ImageLimits fit;
+    fit.fitSide = c.side;
+    DecodeResult d = DecodeImage(png, "p", fit);
+    ASSERT_TRUE(d) << d.error;
+    EXPECT_EQ(d.texture->width, c.outW);
+    EXPECT_EQ(d.texture->height, c.outH);
+    EXPECT_EQ(d.texture->rgba, ScaleToLargestSide(*reduced.texture, c.side)->rgba);
+  }
+  // The largest picture a board may be sent, kept at the size of its avatar.
+  engine::Texture2D big(4096, 4096, "big");
+  for (int y = 0; y < 4096; y += 512)
+    for (int x = 0; x < 4096; ++x) big.SetPixel(x, y, engine::Color(1, 0, 0, 1));
+  ImageLimits avatar;
+  avatar.fitSide = 64;
+  DecodeResult small = DecodeImage(EncodePng(big), "big", avatar);
+  ASSERT_TRUE(small) << small.error;
+  EXPECT_EQ(small.texture->width, 64);
+  EXPECT_EQ(small.texture->rgba.size(), 64u * 64 * 4);
+  // JPEGs through libjpeg's scaled decode.
+  std::vector<uint8_t> jpg = EncodeJpeg(800, 400, [](int, int y, uint8_t* p) {
+    p[0] = y < 200 ? 255 : 0, p[1] = y < 200 ? 0 : 255, p[2] = 0;
+  });
+  DecodeResult photo = DecodeImage(jpg, "photo", avatar);
+  ASSERT_TRUE(photo) << photo.error;
+  EXPECT_EQ(photo.texture->width, 64);
+  EXPECT_EQ(photo.texture->height, 32);
+  EXPECT_GT(photo.texture->GetPixel(10, 28).r, 0.9f);  // the top stays red
+  EXPECT_GT(photo.texture->GetPixel(10, 3).g, 0.9f);
+  // A picture that could not be kept is refused before its pixels exist.
+  ImageLimits tight = avatar;
+  tight.maxDecodedBytes = 64 * 32 * 4 - 1;
+  for (const auto& bytes : {EncodePng(gradient(300, 150)), jpg}) {
+    DecodeResult refused = DecodeImage(bytes, "x", tight);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, "picture too large to keep: 64 x 32");
+  }
+  std::vector<uint8_t> cut = EncodePng(gradient(300, 200));
+  cut.resize(cut.size() / 2);
+  DecodeResult broken = DecodeImage(cut, "x", avatar);
+  EXPECT_FALSE(broken);
+  EXPECT_FALSE(broken.error.empty());
+}
+
+TEST(PictureCache, KeepsTheRecentlyUsedWithinItsBudgetAndRefusesWhatCannotFit) {
+  auto picture = [](int side) { return std::make_shared<engine::Texture2D>(side, side, "p"); };
+  PictureCache cache(3 * 64 * 64 * 4);
+  EXPECT_TRUE(cache.Put("a", picture(64)));
+  EXPECT_TRUE(cache.Put("b", picture(64)));
+  EXPECT_TRUE(cache.Put("c", picture(64)));
+  ASSERT_NE(cache.Find("a"), nullptr);  // "b" is now the oldest
+  EXPECT_TRUE(cache.Put("d", picture(64)));
+  EXPECT_EQ(cache.Find("b"), nullptr);
+  EXPECT_NE(cache.Find("a"), nullptr);
+  EXPECT_EQ(cache.bytes(), 3u * 64 * 64 * 4);
+  EXPECT_FALSE(cache.Put("huge", picture(111)));
+  EXPECT_EQ(cache.Find("huge"), nullptr);
+  EXPECT_EQ(cache.size(), 3u);  // nothing was let go for it
+  EXPECT_EQ(cache.LimitsFor(64).fitSide, 64);
+  EXPECT_EQ(cache.LimitsFor(64).maxDecodedBytes, cache.budget());
 }
 
 TEST(ImageDecoder, PicturesDecodeOffTheFrameThreadAndArriveInTheFrameLoop) {

@@ -254,10 +254,43 @@ TEST_F(WebFixture, PersonalFieldsAreMaskedAndLongAnswersCut) {
   Frames(6);
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0],
-            R"(POST http://127.0.0.1/admin/store/get_profile -> 200 {"mobile":"***","name":"Asha",)"
-            R"("row":[{"dob":"***","id_number":"***","paytm_number":"***"}],"status":"success"})");
+            R"(POST http://127.0.0.1/admin/store/get_profile -> 200 {"status":"success","name":"Asha","mobile":"***",)"
+            R"("row":[{"paytm_number":"***","id_number":"***","dob":"***"}]})");
   EXPECT_EQ(log[1], "POST http://127.0.0.1/admin/store/send_games -> 200 [1] (3003 bytes)");
   EXPECT_EQ(log[2], "POST http://127.0.0.1/admin/store/notes -> 200 " + std::string(1024, 'n') + "... (5000 bytes)");
+}
+
+TEST(Web, LoggedAnswersAreMaskedAndCutInOnePassAtAnyDepth) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepObject = [] {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += R"({"a":)";
+    return s + "1" + std::string(100000, '}');
+  }();
+  struct Case {
+    std::string name, body, logged;
+  };
+  const std::vector<Case> cases = {
+      {"100,000 levels of arrays", deep, std::string(1024, '[') + "... (200000 bytes)"},
+      {"100,000 levels of objects", deepObject,
+       [] {
+         std::string s;
+         while (s.size() < 1024) s += R"({"a":)";
+         return s.substr(0, 1024) + "... (600001 bytes)";
+       }()},
+      {"a personal value nested 100,000 deep is skipped whole", R"({"mobile":)" + deep + R"(,"name":"Asha"})",
+       R"({"mobile":"***","name":"Asha"} (200025 bytes))"},
+      {"values of every kind and escaped keys",
+       R"({ "otp" : 123456, "dob":null, "mob\u0069le":"98", "login_token":{"a":["}"]}, "email":"a\"b", "n":"x y"})",
+       R"({"otp":"***","dob":"***","mob\u0069le":"***","login_token":"***","email":"***","n":"x y"})"},
+      {"a key's name as a value is not masked", R"(["mobile","otp"])", R"(["mobile","otp"])"},
+      {"plain text keeps its blanks", "server is down", "server is down"},
+      {"a multibyte cut", std::string(1023, 'x') + "₹", std::string(1023, 'x') + "... (1026 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoggedBody(c.body), c.logged);
+  }
 }
 
 TEST(Web, WithoutATransportARequestFailsAsANetworkError) {

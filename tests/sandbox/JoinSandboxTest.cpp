@@ -10,6 +10,7 @@
 #include "sandbox/Sandbox.h"
 
 using arena::sandbox::Balances;
+using arena::sandbox::Paise;
 using arena::sandbox::Sandbox;
 using nlohmann::json;
 
@@ -114,6 +115,25 @@ TEST_F(JoinSandboxTest, FeesComeFromTheBalanceTheirTypeNames) {
   EXPECT_EQ(Money().wm, 10000);
 }
 
+TEST_F(JoinSandboxTest, ABonusCapNeverPaysMoreThanTheFee) {
+  struct Case {
+    int64_t cap;
+    const char* charted;
+    Paise bonusLeft, wmLeft;  // of 20 and 20 rupees, for the fee of 10
+  };
+  const Case cases[] = {{1, "1", 1900, 1100}, {10, "10", 1000, 2000}, {15, "10", 1000, 2000}, {-3, "0", 2000, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cap);
+    ASSERT_TRUE(sandbox.EditContestType(1, [&](arena::sandbox::ContestType& t) { t.max_bonus = c.cap; }));
+    EXPECT_EQ(Post("send_money_chart", {{"type_id", "1"}}, false)["max_bonus"], c.charted);
+    SetMoney({.wm = 2000, .rewarded_money = 2000});
+    sandbox.EditContest(101, [](auto& run) { run.entries.clear(); });
+    ASSERT_EQ(Join(101)["status"], "success");
+    EXPECT_EQ(Money().rewarded_money, c.bonusLeft);
+    EXPECT_EQ(Money().wm, c.wmLeft);
+  }
+}
+
 TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought) {
   Balances b;
   b.wm = 10000;
@@ -126,6 +146,7 @@ TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought)
     EXPECT_EQ(a["contest_id"], "101");
     salts.push_back(a["salt"]);
     EXPECT_EQ(sandbox.FindContest(101)->entries.at(kRavi).salt, salts.back());
+    EXPECT_EQ(Post("game_start", {})["status"], "success");  // the game is played
   }
   EXPECT_NE(salts[0], salts[1]);
   EXPECT_EQ(Money().wm, 9000);  // the fee once, not per game
@@ -141,6 +162,22 @@ TEST_F(JoinSandboxTest, EachJoinUsesALifeOpensASaltedSessionAndLivesCanBeBought)
   EXPECT_EQ(Post("get_more_lives_ad", {{"contest_id", "101"}})["lives"], "3");
   EXPECT_EQ(Money().wm, 8000);
   EXPECT_EQ(Post("get_more_lives", {{"contest_id", "102"}})["status"], "failed");  // never joined
+}
+
+TEST_F(JoinSandboxTest, AJoinWhoseSessionNeverBeganIsHandedOutAgainWithoutALife) {
+  SetMoney({.wm = 10000});
+  json first = Join(101);  // its answer lost on the way
+  ASSERT_EQ(first["status"], "success");
+  json again = Join(101);
+  EXPECT_EQ(again["salt"], first["salt"]);
+  EXPECT_EQ(again["multi"], first["multi"]);
+  EXPECT_EQ(again["lives"], "2");
+  EXPECT_EQ(Money().wm, 9000);
+  // Once begun, a join is a new session and takes a life.
+  Post("game_start", {});
+  json next = Join(101);
+  EXPECT_NE(next["salt"], first["salt"]);
+  EXPECT_EQ(next["lives"], "1");
 }
 
 TEST_F(JoinSandboxTest, FullEndedAndUnknownContestsAreRefused) {
@@ -195,7 +232,8 @@ TEST_F(JoinSandboxTest, ABotBattleFromItsJoinTakesTheScoreAndAnswersTheLeaderboa
 
   const std::string hash =
       arena::sandbox::Md5Hex(std::to_string(kRavi) + contest + "17" + a["salt"].get<std::string>());
-  json posted = Post("insert_contest_score", {{"contest_id", contest}, {"score", "17"}, {"bot_id", bot}, {"hash", hash}});
+  json posted = Post("insert_contest_score",
+                     {{"contest_id", contest}, {"score", "17"}, {"bot_id", bot}, {"hash", hash}, {"total_time", "41.5"}});
   EXPECT_EQ(posted["status"], "success") << posted.dump();
   EXPECT_EQ(Post("get_live_leaderboard", {{"contest_id", contest}})["row"][0]["highscore"], "17");
 
@@ -205,6 +243,71 @@ TEST_F(JoinSandboxTest, ABotBattleFromItsJoinTakesTheScoreAndAnswersTheLeaderboa
   EXPECT_EQ(again["bot_id"], bot);
   EXPECT_EQ(again["bot_name"], a["bot_name"]);
   EXPECT_NE(again["contest_id"], contest);
+}
+
+// Every post below is hashed with the join's salt: only the rules of the
+// game decide, and a lost answer's resend is the same post.
+TEST_F(JoinSandboxTest, ScoresAreBoundByTheGamesRulesAndAResendIsTheSamePost) {
+  SetMoney({.wm = 100000, .coins = 1000});
+  struct Case {
+    const char* name;
+    bool battle;
+    int contest;  // 0: a new bot battle
+    std::string score, totalTime;
+    const char* botId;  // "": none sent; "mine": the battle's own
+    const char* status;
+  };
+  const Case cases[] = {
+      {"999,999 runs in a 12-ball innings", false, 101, "999999", "60", "", "hacked"},
+      {"a six off every ball of the innings", false, 101, "72", "60", "", "success"},
+      {"more runs than the balls bowled allow", false, 101, "7", "5", "", "hacked"},
+      {"runs after the first ball", false, 101, "6", "4", "", "success"},
+      {"a total time that is no number", false, 101, "6", "soon", "", "hacked"},
+      {"an arcade score at its rate", false, 102, "1500", "2.5", "", "success"},
+      {"an arcade score no session reaches", false, 102, "99999999", "10", "", "hacked"},
+      {"a battle score the balls allow", true, 0, "13", "20", "mine", "success"},
+      {"one run above the bot, posted at once", true, 0, "40", "0.3", "mine", "hacked"},
+      {"a battle score without its bot", true, 0, "13", "20", "", "hacked"},
+      {"a battle score for another bot", true, 0, "13", "20", "555", "hacked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // a fresh entry each time, so the contest's lives never run out
+    if (!c.battle) sandbox.EditContest(c.contest, [](arena::sandbox::ContestRun& r) { r.entries.erase(kRavi); });
+    json joined = c.battle ? Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}}) : Join(c.contest);
+    ASSERT_EQ(joined["status"], "success") << joined.dump();
+    const std::string contest = c.battle ? joined["contest_id"].get<std::string>() : std::to_string(c.contest);
+    httplib::Params form = {
+        {"contest_id", contest},
+        {"score", c.score},
+        {"total_time", c.totalTime},
+        {"hash", arena::sandbox::Md5Hex(std::to_string(kRavi) + contest + c.score + joined["salt"].get<std::string>())}};
+    if (std::string(c.botId) == "mine") form.emplace("bot_id", joined["bot_id"].get<std::string>());
+    else if (*c.botId) form.emplace("bot_id", c.botId);
+    json first = Post("insert_contest_score", form);
+    EXPECT_EQ(first["status"], c.status) << first.dump();
+    // The answer was lost: the same post again (a longer total time, as the
+    // resend measures it) gets the same answer, and nothing is counted twice.
+    form.erase("total_time");
+    form.emplace("total_time", "99");
+    EXPECT_EQ(Post("insert_contest_score", form), first);
+  }
+  // Only the scores the rules allow stand, each counted once.
+  json board = Post("get_contest_leaderboard", {{"contest_id", "101"}});
+  ASSERT_EQ(board["row"].size(), 1u) << board.dump();
+  EXPECT_EQ(board["row"][0]["highscore"], "72");
+}
+
+TEST_F(JoinSandboxTest, ARematchMeetsOnlyABotThePlayerHasMet) {
+  SetMoney({.wm = 100000});
+  json first = Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}});
+  ASSERT_EQ(first["status"], "success");
+  const int64_t before = Money().wm;
+  json chosen = Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}, {"bot_id", "555"}});
+  EXPECT_EQ(chosen["status"], "failed");
+  EXPECT_EQ(chosen["error"], "This opponent is not available for a rematch.");
+  EXPECT_EQ(Money().wm, before);  // refused before the fee
+  EXPECT_EQ(Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}, {"bot_id", first["bot_id"]}})["status"], "success");
 }
 
 }  // namespace

@@ -547,6 +547,43 @@ TEST_F(SandboxStateFileTest, SessionsMoneyAndPicturesOutliveARestart) {
   for (const std::string& line : log) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
+TEST_F(SandboxStateFileTest, TeamsOutliveARestartAndTheirIdsAreNeverGivenAgain) {
+  auto auth = [](int id) {
+    return httplib::Params{{"player_id", std::to_string(id)}, {"login_token", "tok" + std::to_string(id)},
+                           {"version_no", "46"}};
+  };
+  auto with = [&](int id, httplib::Params extra) {
+    httplib::Params p = auth(id);
+    p.insert(extra.begin(), extra.end());
+    return p;
+  };
+  std::string tigers, lions;
+  {
+    auto first = StartOnFile();
+    for (int id : {3, 4})
+      ASSERT_TRUE(first->EditPlayer(id, [id](arena::sandbox::Player& p) { p.login_token = "tok" + std::to_string(id); }));
+    lions = Post(*first, "clan/create_clan", with(4, {{"clan_name", "Lions"}, {"clan_logo", "2"}}))["clan_id"];
+    // The newest team empties: its id stays spent.
+    ASSERT_EQ(Post(*first, "clan/left_clan", auth(4))["status"], "success");
+    tigers = Post(*first, "clan/create_clan", with(4, {{"clan_name", "Tigers"}, {"clan_logo", "3"}}))["clan_id"];
+    EXPECT_NE(tigers, lions);
+    first->Stop();
+  }
+  auto second = StartOnFile();
+  json mine = Post(*second, "clan/clan_info", auth(4));
+  ASSERT_EQ(mine["status"], "success") << mine.dump();
+  EXPECT_EQ(mine["clan_name"], "Tigers");
+  EXPECT_EQ(mine["clan_logoId"], "3");
+  EXPECT_EQ(mine["leader_player_id"], "4");
+  json fresh = Post(*second, "clan/create_clan", with(3, {{"clan_name", "Eagles"}, {"clan_logo", "1"}}));
+  ASSERT_EQ(fresh["status"], "success") << fresh.dump();
+  EXPECT_NE(fresh["clan_id"], tigers);
+  EXPECT_NE(fresh["clan_id"], lions);
+  // Nobody from before turns up in the new team.
+  EXPECT_EQ(Post(*second, "clan/clan_info", auth(3))["clan_name"], "Eagles");
+  EXPECT_EQ(Post(*second, "clan/clan_info", auth(4))["clan_name"], "Tigers");
+}
+
 TEST_F(SandboxStateFileTest, AnUnreadableFileIsMovedAsideAndTheSeedUsed) {
   const std::string bad[] = {
       "{\"players\": [",                                                             // not JSON

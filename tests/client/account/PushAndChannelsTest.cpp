@@ -11,12 +11,15 @@ TEST_F(SignInTest, ARenewedPushTokenReplacesTheStoredOneAndNeverReachesTheLog) {
   RunFor(1.5);
   const std::string first = vendors().push->token();
   EXPECT_EQ(gm()->FIREBASE_TOKEN, first);
-  EXPECT_EQ(prefs().GetString("firebase_token"), first);
+  // A credential: kept in the protected store, never in the plain one.
+  EXPECT_EQ(secrets().Get("firebase_token"), first);
+  EXPECT_FALSE(prefs().HasKey("firebase_token"));
 
   vendors().push->RefreshToken("renewed-push-token-0002");
   RunFor(0.1);
   EXPECT_EQ(gm()->FIREBASE_TOKEN, "renewed-push-token-0002");
-  EXPECT_EQ(prefs().GetString("firebase_token"), "renewed-push-token-0002");
+  EXPECT_EQ(secrets().Get("firebase_token"), "renewed-push-token-0002");
+  EXPECT_FALSE(prefs().HasKey("firebase_token"));
   EXPECT_TRUE(Logged("push registration token"));
   EXPECT_FALSE(Logged(first));
   EXPECT_FALSE(Logged("renewed-push-token-0002"));
@@ -93,7 +96,7 @@ TEST_F(SignInTest, PushTokenAndChannelsAreSetUpOncePerRunNotOnEveryLobbyLoad) {
     vendors().push->RefreshToken(renewed);
     RunFor(0.1);
     EXPECT_EQ(gm()->FIREBASE_TOKEN, renewed) << what;
-    EXPECT_EQ(prefs().GetString("firebase_token"), renewed) << what;
+    EXPECT_EQ(secrets().Get("firebase_token"), renewed) << what;
   }
 }
 

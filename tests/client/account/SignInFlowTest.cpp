@@ -65,7 +65,7 @@ TEST_F(SignInTest, CodeSignInFromFirstStartToTheLobby) {
   EXPECT_EQ(FieldsOf(check), (Fields{{"otp", "1234"},
                                      {"player_id", "42"},
                                      {"version_no", "46"},
-                                     {"high_score", std::string(kFixedToken)}}));
+                                     {"high_score", "QvArNaToKn"}}));  // the one every score post sends
   EXPECT_TRUE(check && check->options.secret);
 
   EXPECT_FALSE(Shown("Canvas/OtpPanel"));

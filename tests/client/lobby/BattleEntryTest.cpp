@@ -142,6 +142,33 @@ TEST_F(BattleEntryTest, AFailedBotJoinShowsItsPopupAndLetsBackResetTheBattle) {
   EXPECT_FALSE(IsActive("confirmEnter_panel"));
 }
 
+TEST_F(BattleEntryTest, ALostBotJoinThatWasChargedIsNeverSentAgainFromItsPage) {
+  server().AnswerJson("send_player_money", test::kPlayerMoneyAnswer);  // 27.50 before
+  OpenBattle();
+  server().Answer("join_bot", platform::ScriptedAnswer::Status(503));
+  server().AnswerJson("send_player_money",
+                      R"({"status":"success","wm":"2.50","own_money":"3","rewarded_money":"5","deposited_money":"7","coins":"250"})");
+  contest()->EnterTheContest("");
+  Frames(4);
+  EXPECT_EQ(ErrorText(),
+            "Your battle entry went through and its fee was taken, but the connection dropped before the battle could "
+            "start. It is not sent again, so you do not pay twice.");
+  eh()->error_popUp->SetActive(false);
+  eh()->error_connectionPopup->SetActive(false);
+  // Confirming again on the same page pays nothing more.
+  server().AnswerJson("join_bot", BotAnswer());
+  contest()->EnterTheContest("");
+  Frames(2);
+  EXPECT_EQ(PostsTo("join_bot").size(), 1u);
+  EXPECT_TRUE(IsActive("Canvas/error_popUp"));
+  // A battle the player picks anew is a new entry.
+  eh()->error_popUp->SetActive(false);
+  OpenBattle();
+  contest()->EnterTheContest("");
+  Frames(2);
+  EXPECT_EQ(PostsTo("join_bot").size(), 2u);
+}
+
 TEST_F(BattleEntryTest, TheLobbyShowsTheUploadedPictureBeforeTheFacebookOne) {
   gm()->PLAYER_PIC_URL = "asha.png";
   gm()->PLAYER_FB_URL = "https://graph.example/asha.png";

@@ -160,9 +160,8 @@ TEST_F(ContestJoinTest, AfterALostJoinAnswerNoJoinGoesOutUntilTheBalanceIsRead) 
   Frames(3);
   EXPECT_EQ(PostsTo("join_contest").size(), 1u);
   EXPECT_EQ(PostsTo("send_player_money").size(), refreshes + 2);
-  EXPECT_EQ(ErrorText(),
-            "The connection dropped before the server answered. We are checking your balance to see whether your "
-            "request went through. Please wait before you try again.");
+  // The balance read: as before the join, so it did not go through.
+  EXPECT_EQ(ErrorText(), "Your entry did not go through and nothing was taken from your balance. You can try again.");
   EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
   eh()->error_popUp->SetActive(false);
 
@@ -172,6 +171,59 @@ TEST_F(ContestJoinTest, AfterALostJoinAnswerNoJoinGoesOutUntilTheBalanceIsRead) 
   ASSERT_EQ(PostsTo("join_contest").size(), 2u);
   RunFor(3.1);
   EXPECT_EQ(Scene(), "Cricket");
+}
+
+// The page's balance refresh reads 27.50 and 250 coins; after the lost
+// answer the balance says whether the entry was paid.
+TEST_F(ContestJoinTest, ALostJoinAnswerIsJudgedByTheBalanceBeforeAnyRetry) {
+  struct Case {
+    const char* name;
+    platform::ScriptedAnswer lost;
+    const char* chart;
+    const char* after;  // the balance read after the lost answer
+    const char* shown;
+  };
+  auto balance = [](const char* wm, const char* coins) {
+    return std::string(R"({"status":"success","wm":")") + wm +
+           R"(","own_money":"3","rewarded_money":"5","deposited_money":"7","coins":")" + coins + "\"}";
+  };
+  const std::string cash = Chart(), coins = Chart("20", "c");
+  const std::string paid = balance("2.50", "250"), unpaid = balance("12.50", "250"), coinsPaid = balance("12.50", "230");
+  const Case cases[] = {
+      {"paid, then the answer lost", platform::ScriptedAnswer::Network(), cash.c_str(), paid.c_str(),
+       "Your entry went through, but the connection dropped before the game could start. Tap PLAY to start it: "
+       "the entry fee is not taken again."},
+      {"a gateway error after the server charged", platform::ScriptedAnswer::Status(502), cash.c_str(), paid.c_str(),
+       "Your entry went through, but the connection dropped before the game could start. Tap PLAY to start it: "
+       "the entry fee is not taken again."},
+      {"a time-out before the server acted", platform::ScriptedAnswer::Status(504, "<html>Gateway Timeout</html>"),
+       cash.c_str(), unpaid.c_str(),
+       "Your entry did not go through and nothing was taken from your balance. You can try again."},
+      {"coins paid", platform::ScriptedAnswer::Network(), coins.c_str(), coinsPaid.c_str(),
+       "Your entry went through, but the connection dropped before the game could start. Tap PLAY to start it: "
+       "the entry fee is not taken again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().AnswerJson("send_player_money", test::kPlayerMoneyAnswer);
+    OpenConfirm(c.chart);
+    server().Answer("join_contest", c.lost);
+    server().Hold("send_player_money", c.after);
+    Tap(P("BottomPanel/BtnConfirm"));
+    Frames(3);
+    // Until the balance answers, no join goes out.
+    contest()->EnterTheContest("");
+    Frames(2);
+    EXPECT_EQ(PostsTo("join_contest").size(), 1u);
+    server().Release("send_player_money");
+    Frames(2);
+    EXPECT_EQ(ErrorText(), c.shown);
+    EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+    for (auto* p : {eh()->error_popUp.get(), eh()->error_connectionPopup.get()}) p->SetActive(false);
+    Find("confirmEnter_panel")->SetActive(false);  // the next case opens it anew
+    Frames(1);
+    server().ClearRecord();
+  }
 }
 
 TEST_F(ContestJoinTest, AGameIdWithoutAScenesaysSoAndHidesTheLoader) {

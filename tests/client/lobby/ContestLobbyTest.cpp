@@ -27,6 +27,22 @@ json EveryKind() {
   return Answer(rows, live, tabs);
 }
 
+TEST_F(LobbyTest, ALargeLobbyAnswerIsLoggedOnceAsItsFirstKilobyteAndLength) {
+  SignIn();
+  json rows = json::array();
+  for (int i = 0; i < 300; ++i) rows.push_back(Contest(1000 + i, "Contest " + std::to_string(i)));
+  const std::string body = Answer(rows).dump();
+  ASSERT_GT(body.size(), 100000u);
+  OpenLobby(5, Answer(rows));
+  int lines = 0;
+  for (const std::string& line : log()) {
+    EXPECT_LT(line.size(), 1200u) << line.substr(0, 120);
+    lines += line.find(R"("name":"Contest 0")") != std::string::npos;
+  }
+  EXPECT_EQ(lines, 1);  // the transport's line, and no screen's copy
+  EXPECT_TRUE(Logged(" (" + std::to_string(body.size()) + " bytes)"));
+}
+
 TEST_F(LobbyTest, TheBonusGroupListsEveryKindOfRowInOrder) {
   SignIn();
   OpenLobby(5, EveryKind());

@@ -120,8 +120,11 @@ TEST_F(HomeTest, NotificationsSetTheBadgesAndAZeroCountLeavesThem) {
 TEST_F(HomeTest, ThePushTokenIsSentEachTimeTheSceneIsBuilt) {
   prefs().SetInt("player_id", 7);
   secrets().Set("login_token", "tok-7");
+  // as an earlier build left it, in the plain store: moved to the protected one
   prefs().SetString("firebase_token", "push-tok");
   SignIn();
+  EXPECT_EQ(secrets().Get("firebase_token"), "push-tok");
+  EXPECT_FALSE(prefs().HasKey("firebase_token"));
   const auto* post = LastPost("set_firebase_token");
   ASSERT_NE(post, nullptr);
   EXPECT_EQ(post->FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no", "firebase_token"}));

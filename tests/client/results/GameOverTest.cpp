@@ -117,7 +117,7 @@ TEST_F(GameOverTest, ContestScorePostCarriesEveryFieldInOrder) {
   EXPECT_EQ(post->Field("version_no"), "47");
   EXPECT_EQ(post->Field("noob"), "2");
   EXPECT_EQ(post->Field("total_time"), "12.5");
-  EXPECT_EQ(post->Field("high_score").size(), 10u);
+  EXPECT_EQ(post->Field("high_score"), "QvArNaToKn");  // the one the code check sends
   EXPECT_EQ(PostsTo("game_start").size(), 1u);
   EXPECT_EQ(LastPost("game_start")->FieldNames(), (Fields{"player_id", "login_token", "version_no"}));
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "platform/image/Image.h"
 #include "tests/client/ClientFixtures.h"
 
 namespace arena::test {
@@ -75,6 +76,82 @@ class ResultScreensTest : public LoginSceneTest {
     return t ? t->text : "<none>";
   }
 };
+
+TEST_F(ResultScreensTest, BoardValuesThatDoNotReadShowEmptyAndLongNamesAreCut) {
+  OpenLobby();
+  struct Case {
+    const char* name;
+    std::string rank, score, money, coins, player;  // raw JSON values
+    const char* rankShown;
+    const char* scoreShown;
+    const char* winning;  // winning_type1/winning_amount
+    std::string nameShown;
+  };
+  const std::string huge(200000, 'W');
+  const Case cases[] = {
+      {"plain values", R"("3")", R"("120")", R"("2.5")", R"("0")", R"("Asha")", "#3", "120",
+       "<color=#18C244>$</color> 2.5", "Asha"},
+      {"numbers as JSON numbers", "4", "77", "10", "0", R"("Ravi")", "#4", "77", "<color=#18C244>$</color> 10", "Ravi"},
+      {"a rank below int range", R"("-2147483649")", R"("1")", R"("0")", R"("0")", R"("A")", "", "1", "0", "A"},
+      {"a sum of money no contest pays", R"("0")", R"("nan")", R"("99999999999999999999999")", R"("0")", R"("B")",
+       "", "", "0", "B"},
+      {"nulls and words", "null", "null", "null", R"("lots")", "null", "", "", "0", ""},
+      {"a name of 200,000 letters", R"("1")", R"("5")", R"("0")", R"("7")", "\"" + huge + "\"", "#1", "5",
+       "<color=#ffb700>*</color> 7", std::string(11, 'W') + "\u2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string row = R"({"player_id":"50","name":)" + c.player + R"(,"highscore":)" + c.score +
+                            R"(,"rank":)" + c.rank + R"(,"money":)" + c.money + R"(,"coins":)" + c.coins +
+                            R"(,"index":null,"cosmetics_prize":"0","fb_pic_url":null,"profile_pic":null})";
+    server().AnswerJson("get_contest_leaderboard", Board(row));
+    OpenBoard(314);
+    engine::GameObject* shown = BoardRowAt(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(RowText(shown, "rank"), c.rankShown);
+    EXPECT_EQ(RowText(shown, "high_score"), c.scoreShown);
+    EXPECT_EQ(RowText(shown, "winning_type1/winning_amount"), c.winning);
+    EXPECT_EQ(RowText(shown, "name"), c.nameShown);
+    Find(kBoard)->SetActive(false);
+    Frames(1);
+  }
+}
+
+TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetchesThemOnce) {
+  OpenLobby();
+  gm->upload_imageUrl = "https://arena.test/admin/uploads/";
+  engine::Texture2D large(1024, 1024, "large");
+  for (int x = 0; x < 1024; ++x) large.SetPixel(x, x, engine::Color(1, 0, 0, 1));
+  const std::vector<uint8_t> png = platform::EncodePng(large);
+  std::string rows;
+  for (int i = 0; i < 50; ++i) {
+    const std::string file = "p" + std::to_string(i) + ".png";
+    server().Answer(file, platform::ScriptedAnswer::Bytes(png));
+    rows += (i ? "," : "") + std::string(R"({"player_id":")") + std::to_string(100 + i) + R"(","name":"P","highscore":"1",)" +
+            R"("rank":")" + std::to_string(i + 1) + R"(","money":"0","coins":"0","index":null,"cosmetics_prize":"0",)" +
+            R"("fb_pic_url":null,"profile_pic":")" + file + R"("})";
+  }
+  server().AnswerJson("get_contest_leaderboard", Board(rows));
+  OpenBoard(314);
+  RunFor(0.5);
+  size_t kept = 0;
+  for (int i = 0; i < 50; ++i) {
+    auto* img = BoardRowAt(i)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
+    ASSERT_NE(img->texture, nullptr) << i;
+    EXPECT_EQ(img->texture->width, 128);  // the 64-unit avatar at twice its size
+    kept += img->texture->rgba.size();
+  }
+  EXPECT_EQ(kept, 50u * 128 * 128 * 4);  // 3.2 MB, where full size would take 200 MB
+  // Shown again, the pictures come from the cache.
+  const size_t gets = server().requests().size();
+  Find(kBoard)->SetActive(false);
+  Frames(1);
+  OpenBoard(314);
+  RunFor(0.5);
+  for (const auto& r : std::vector<platform::RecordedRequest>(server().requests().begin() + gets, server().requests().end()))
+    EXPECT_EQ(r.method, "POST") << r.url;
+  EXPECT_NE(BoardRowAt(49)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
+}
 
 TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
   OpenLobby();

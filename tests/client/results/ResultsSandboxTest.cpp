@@ -69,7 +69,7 @@ class ResultsSandboxTest : public SandboxClientTest {
 };
 
 TEST_F(ResultsSandboxTest, ScoreWithTheJoinsSaltIsRankedAndReplayed) {
-  Join(101);
+  Join(103);
   for (int i = 0; i < 4; ++i) Press("Canvas/Game/BtnScore");
   Press("Canvas/Game/BtnEnd");
   ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/RankList/ScrollView/Viewport/Content/Row0"); }));
@@ -100,14 +100,29 @@ TEST_F(ResultsSandboxTest, ScoreWithTheJoinsSaltIsRankedAndReplayed) {
   lobby->SetActive(true);
   ASSERT_TRUE(Until([&] {
     return Shown("Canvas/TabHandler/leaderboard_panel") &&
-           TextOf("leaderboard_panel/LeagueInformation/txt_leagueName") == "Cricket Mega League";
+           TextOf("leaderboard_panel/LeagueInformation/txt_leagueName") == "Flappy Coin Cup";
   }));
   EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/name"), "Asha");
   EXPECT_EQ(TextOf("leaderboard_panel/ScrollView/Viewport/Content/row1/high_score"), "6");
 }
 
+TEST_F(ResultsSandboxTest, AScoreWhoseAnswerWasLostIsShownWhenSentAgain) {
+  Join(103);
+  sandbox_.LoseAnswers("store/insert_contest_score", 1);
+  for (int i = 0; i < 3; ++i) Press("Canvas/Game/BtnScore");
+  Press("Canvas/Game/BtnEnd");
+  // The server kept the score; the player only sees that the answer did not come.
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/popUp_error2"); }));
+  Press("Canvas/popUp_error2/Panel/BtnResubmit");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/RankList/ScrollView/Viewport/Content/Row0"); }));
+  EXPECT_EQ(TextOf("Content/Row0/txt_name"), "Asha");
+  EXPECT_EQ(TextOf("Content/Row0/txt_score"), "3");
+  EXPECT_FALSE(Shown("Canvas/popUp_error"));
+  EXPECT_TRUE(Shown("Canvas/gameOver_panel/Panel/Btn_replay"));
+}
+
 TEST_F(ResultsSandboxTest, AScoreHashedWithAnotherSaltIsRefused) {
-  Join(101);
+  Join(103);
   gm->SALT = "not-the-salt";
   Press("Canvas/Game/BtnScore");
   Press("Canvas/Game/BtnEnd");

@@ -93,6 +93,31 @@ TEST_F(WalletSandboxTest, WithdrawalsAreJudgedByTheServer) {
   EXPECT_FALSE(w.withdraw->withdraw_panel->activeSelf());
 }
 
+TEST_F(WalletSandboxTest, AWithdrawalWhoseAnswerIsLostIsPaidOnceAndShownDone) {
+  const WalletPanels& w = scene_.w;
+  ASSERT_TRUE(sandbox_.EditPlayer(1, [](sandbox::Player& p) {
+    p.kyc_status = "done";
+    p.money.wm = 30000;  // Rs. 300
+  }));
+  sandbox_.LoseAnswers("paytm_controller/wm_withdraw", 1);
+  wallet::SetChildText(w.withdrawPanel, "txt_withdrawType", "1");
+  w.withdrawPanel->SetActive(true);
+  engine_->Step(1.0 / 60);
+  w.withdraw->IF_amount->SetText("100");
+  w.withdraw->IF_mobNo->SetText("9000000001");
+  w.withdraw->SendWithdraw(wallet::ChildText(w.withdrawPanel, "txt_withdrawType"));
+  // A second tap while the first is in flight sends nothing.
+  w.withdraw->SendWithdraw(wallet::ChildText(w.withdrawPanel, "txt_withdrawType"));
+  ASSERT_TRUE(Until([&] { return w.withdraw->withdrawResponse_panel->activeSelf(); }));
+  EXPECT_FALSE(w.withdraw->withdraw_panel->activeSelf());
+  EXPECT_FALSE(scene_.eh->error_connectionPopup->activeSelf());
+  const auto p = sandbox_.FindPlayer(1);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->withdrawals.size(), 1u);
+  EXPECT_EQ(p->withdrawals[0].amount, 10000);
+  EXPECT_EQ(p->money.wm, 20000);
+}
+
 TEST_F(WalletSandboxTest, TheDailyRewardIsClaimedAndTheWheelSpun) {
   const WalletPanels& w = scene_.w;
   w.dailyRewardPanel->SetActive(true);

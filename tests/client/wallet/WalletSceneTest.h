@@ -100,7 +100,8 @@ class WalletSceneTest : public test::SceneTest {
     gm()->REF_CODE = "ASHA77";
     // The balance refresh the screens ask for after a change.
     server().AnswerJson("send_player_money",
-                        R"({"status":"success","wm":"12.5","own_money":0,"rewarded_money":0,"deposited_money":0,"coins":40})");
+                        R"({"status":"success","wm":"12.5","own_money":0,"rewarded_money":0,"deposited_money":0,)"
+                        R"("super_winnings":"80","coins":40})");
   }
 
   GameManager* gm() { return GameManager::instance; }

@@ -48,6 +48,7 @@ TEST_F(WithdrawTest, TheKindPicksTheAddressAndTheFormGoesInOrder) {
     Open(kind, "150.50");
     server().Hold(url);
     Send();
+    Frames(1);  // after the balance it is judged against
     ASSERT_EQ(server().requests().back().url, url);
     const auto& post = server().requests().back();
     EXPECT_EQ(post.FieldNames(),
@@ -138,7 +139,7 @@ TEST_F(WithdrawTest, FailedAnswersLeaveTheFormAndShowTheSharedPopup) {
   };
   // A lost answer is no failure the form can report: it has its own tests below.
   for (auto& f : test::StandardFailures())
-    if (!f.answer.networkError) cases.push_back({f.name, f.answer, f.popups});
+    if (!f.answer.networkError && f.answer.status < 500) cases.push_back({f.name, f.answer, f.popups});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
@@ -160,44 +161,88 @@ constexpr const char* kCheckingText =
     "The connection dropped before the server answered. We are checking your balance to see whether your "
     "request went through. Please wait before you try again.";
 
-TEST_F(WithdrawTest, ALostAnswerReadsTheBalanceBeforeAnySecondSend) {
-  server().Answer("wm_withdraw", platform::ScriptedAnswer::Network("Connection reset by peer"));
-  server().Hold("send_player_money", R"({"status":"success","wm":"120.5","coins":"3"})");
+// The balance answers of one withdrawal: before the send, then the check,
+// held until released when `holdCheck`.
+void Balances(platform::ScriptedServer& server, const char* before, const char* after, bool holdCheck = false) {
+  server.Forget("send_player_money");
+  for (const char* wm : {before, after}) {
+    auto a = platform::ScriptedAnswer::Json(std::string(R"({"status":"success","wm":")") + wm +
+                                            R"(","super_winnings":"0","coins":"3"})");
+    a.held = holdCheck && wm != before;
+    server.Enqueue("send_player_money", a);
+  }
+}
+
+TEST_F(WithdrawTest, ALostAnswerIsJudgedByTheBalanceAndNeverSentTwice) {
+  struct Case {
+    const char* name;
+    platform::ScriptedAnswer lost;
+    const char* after;  // the wallet once the answer is lost
+    bool wentThrough;
+  };
+  const Case cases[] = {
+      {"reset after the payout", platform::ScriptedAnswer::Network("Connection reset by peer"), "120.5", true},
+      {"gateway error after the payout", platform::ScriptedAnswer::Status(502, "<html>Bad Gateway</html>"), "20.5",
+       true},
+      {"time-out before the server acted", platform::ScriptedAnswer::Status(504), "270.5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().ClearRecord();
+    Balances(server(), "270.50", c.after, true);
+    server().Answer("wm_withdraw", c.lost);
+    Open("1", "150");
+    Send();
+    Frames(3);
+    ASSERT_EQ(server().CountTo("wm_withdraw"), 1);
+    // The check is in flight: taps send nothing.
+    EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"), kCheckingText);
+    EXPECT_TRUE(Loading());
+    SendUncovered();
+    SendUncovered();
+    Frames(2);
+    EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+    EXPECT_EQ(server().CountTo("send_player_money"), 2);
+    server().Release("send_player_money");
+    Frames(2);
+    EXPECT_FALSE(Loading());
+    EXPECT_EQ(DoneShown(), c.wentThrough);
+    EXPECT_EQ(FormShown(), !c.wentThrough);
+    if (c.wentThrough) {
+      EXPECT_EQ(analytics().Last("WithdrawSucceeded")->params, (platform::EventParams{{"amount", "150"}}));
+    } else {
+      EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"),
+                "Your balance is still <color=#18C244>$</color> 270.5. Your withdrawal did not go through: you can "
+                "send it again.");
+      // Not paid out: the next tap sends, once, after reading the balance again.
+      Balances(server(), "270.5", "120.5");
+      server().AnswerJson("wm_withdraw", R"({"status":"success","rating":1})");
+      Send();
+      Frames(2);
+      EXPECT_EQ(server().CountTo("wm_withdraw"), 2);
+      EXPECT_EQ(server().CountTo("send_player_money"), 3);
+      EXPECT_TRUE(DoneShown());
+    }
+    Hide(w().withdrawPanel);
+  }
+}
+
+TEST_F(WithdrawTest, NoSendWithoutTheBalanceBefore) {
+  server().Answer("send_player_money", platform::ScriptedAnswer::Network());
   Open("1", "150");
   Send();
   Frames(2);
-  ASSERT_EQ(server().CountTo("wm_withdraw"), 1);
-  ASSERT_EQ(server().CountTo("send_player_money"), 1);
-  const auto& check = *server().RequestsTo("send_player_money").back();
-  EXPECT_EQ(check.FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
-  EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"), kCheckingText);
-  EXPECT_TRUE(IsActive("withdraw_panel/Panel/txt_moneyCheck"));
-  EXPECT_TRUE(Loading());
-  EXPECT_FALSE(DoneShown());
-  // Sends while the outcome is unknown never post.
-  SendUncovered();
-  SendUncovered();
-  Frames(2);
-  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
-  EXPECT_EQ(server().CountTo("send_player_money"), 1);
-
-  server().Release("send_player_money");
-  Frames(2);
+  EXPECT_EQ(server().CountTo("wm_withdraw"), 0);
+  EXPECT_EQ(Popups(), std::vector<std::string>{"error_connectionPopup"});
   EXPECT_FALSE(Loading());
-  EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"),
-            "Your balance is now <color=#18C244>$</color> 120.5. If your withdrawal shows there, it went through: "
-            "do not send it again.");
-  // Once the balance is known the player may send again, once.
-  server().AnswerJson("wm_withdraw", R"({"status":"success","rating":1})");
-  Send();
-  Frames(2);
-  EXPECT_EQ(server().CountTo("wm_withdraw"), 2);
-  EXPECT_TRUE(DoneShown());
+  EXPECT_TRUE(FormShown());
 }
 
 TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
-  server().Answer("wm_withdraw", platform::ScriptedAnswer::Network());
+  server().Forget("send_player_money");
+  server().Enqueue("send_player_money", platform::ScriptedAnswer::Json(R"({"status":"success","wm":"270","coins":"0"})"));
   server().Answer("send_player_money", platform::ScriptedAnswer::Network());
+  server().Answer("wm_withdraw", platform::ScriptedAnswer::Network());
   Open("1", "150");
   Send();
   Frames(3);
@@ -209,7 +254,7 @@ TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
   Send();
   Frames(3);
   EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
-  EXPECT_EQ(server().CountTo("send_player_money"), 2);
+  EXPECT_EQ(server().CountTo("send_player_money"), 3);
   Find("Canvas/error_connectionPopup")->SetActive(false);
   // A screen hidden mid-check checks again when it opens, before any send.
   server().Hold("send_player_money", R"({"status":"success","wm":"5","coins":"0"})");
@@ -218,7 +263,7 @@ TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
   Hide(w().withdrawPanel);
   Open("1", "150");
   Frames(1);
-  EXPECT_EQ(server().CountTo("send_player_money"), 4);
+  EXPECT_EQ(server().CountTo("send_player_money"), 5);
   EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
 }
 
@@ -234,7 +279,7 @@ TEST_F(WithdrawTest, TapsWhileAWithdrawalIsInFlightPostOnce) {
   server().Release("wm_withdraw");
   Frames(2);
   EXPECT_TRUE(DoneShown());
-  EXPECT_EQ(server().CountTo("send_player_money"), 0);
+  EXPECT_EQ(server().CountTo("send_player_money"), 1);  // the balance before, no check
 }
 
 TEST_F(WithdrawTest, AnAnswerAfterTheScreenClosedIsNotHandled) {

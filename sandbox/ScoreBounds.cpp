@@ -1,0 +1,58 @@
+#include "sandbox/ScoreBounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace arena::sandbox {
+
+namespace {
+
+// A game that scores by time: a start allowance plus a rate, for sessions up
+// to `maxSeconds`. The rates are generous on purpose until each game's own
+// figures are measured; a stand-in scene's point per tap stays well inside.
+struct TimedRule {
+  int gameId;
+  double startPoints, pointsPerSecond, maxSeconds;
+};
+
+constexpr TimedRule kTimedGames[] = {
+    {1, 1000, 200, 3600},  // flappy
+    {2, 1000, 200, 3600},  // snake
+    {3, 1000, 200, 3600},  // match-3
+    {4, 1000, 200, 3600},  // racer
+    {6, 1000, 200, 3600},  // helix
+    {7, 1000, 200, 3600},  // jump
+    {8, 1000, 200, 3600},  // runner
+};
+
+// Cricket (game 5) is bound by its balls: the machine bowls the first ball
+// after 4.2 s and the next ones at least 3.2 s apart, up to the innings'
+// ball limit, and a ball scores at most a six. An extra chance pauses the
+// bowling, so it only adds time.
+constexpr double kFirstBallSeconds = 4.2, kBallSeconds = 3.2;
+constexpr int kRunsPerBall = 6;
+
+}  // namespace
+
+std::optional<int64_t> MaxScore(int gameId, const std::string& totalTime) {
+  double seconds = 0;
+  if (!totalTime.empty()) {
+    char* end = nullptr;
+    seconds = std::strtod(totalTime.c_str(), &end);
+    if (end != totalTime.c_str() + totalTime.size() || !std::isfinite(seconds) || seconds < 0) return std::nullopt;
+  }
+  if (gameId == 5) {
+    // a little slack for the clocks of the two ends
+    const double played = seconds + 0.5;
+    const int64_t balls =
+        played < kFirstBallSeconds ? 0 : 1 + static_cast<int64_t>((played - kFirstBallSeconds) / kBallSeconds);
+    return std::min<int64_t>(balls, kCricketBalls) * kRunsPerBall;
+  }
+  for (const TimedRule& r : kTimedGames)
+    if (r.gameId == gameId)
+      return static_cast<int64_t>(r.startPoints + r.pointsPerSecond * std::min(seconds, r.maxSeconds));
+  return 0;  // no such game: no score is possible
+}
+
+}  // namespace arena::sandbox
