@@ -8,22 +8,22 @@ namespace arena::sandbox {
 
 namespace {
 
-// A game that scores by time: a start allowance plus a rate, for sessions up
-// to `maxSeconds`. The rates are generous on purpose until each game's own
-// figures are measured; a stand-in scene's point per tap stays well inside.
+// A game that scores by time: a start allowance (the largest burst the rules
+// allow at once) plus the fastest rate its rules allow, for sessions up to
+// `maxSeconds`.
 struct TimedRule {
   int gameId;
   double startPoints, pointsPerSecond, maxSeconds;
 };
 
 constexpr TimedRule kTimedGames[] = {
-    {1, 1000, 200, 3600},  // flappy
-    {2, 1000, 200, 3600},  // snake
-    {3, 1000, 200, 3600},  // match-3
-    {4, 1000, 200, 3600},  // racer
-    {6, 1000, 200, 3600},  // helix
-    {7, 1000, 200, 3600},  // jump
-    {8, 1000, 200, 3600},  // runner
+    {1, 10, 2.0, 3600},     // flappy: a pass every 0.6 s at top speed
+    {2, 10, 6.7, 3600},     // snake: a hit at most every 0.15 s
+    {3, 6500, 1000, 3600},  // match-3: a cascade step pays at most 6,480
+    {4, 400, 412, 3600},    // racer: 11.5 a second at top speed, near misses at most 200 a side
+    {6, 50, 25, 3600},      // helix: a fall through the whole tower scores 44 in 2 s
+    {7, 35, 7.5, 3600},     // jump: a batch of six landings is worth at most 31
+    {8, 1000, 200, 3600},   // runner
 };
 
 // Cricket (game 5) is bound by its balls: the machine bowls the first ball
