@@ -126,6 +126,7 @@ void BuildConfirmPage(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   })->gameObject()->SetActive(false);
   Button* video = MakeButton("BtnConfirmVideoAd", bottom, confirmRect, "Confirm (WatchAd)");
   auto* vb = video->gameObject()->AddComponent<VideoAdsButton>();
+  vb->contest = d.contest;
   Ref<VideoAdsButton> vbRef(vb);
   video->onClick.AddListener([vbRef] {
     if (vbRef) vbRef->ShowRewardAdInJoinContest();
@@ -244,6 +245,7 @@ void BuildJoinPopups(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   GameObject* w = watch->gameObject();
   Button* video = MakeButton("BtnVideoRewardVideo", panel, UiRect::TopLeft(112, 280, 400, 80), "Watch video");
   auto* vb = video->gameObject()->AddComponent<VideoAdsButton>();
+  vb->contest = c;
   Ref<VideoAdsButton> vbRef(vb);
   video->onClick.AddListener([vbRef, id] {
     if (vbRef && id) vbRef->ShowRewardAdInContestSelection(id->text);
