@@ -4,6 +4,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/social/BattleResultBot.h"
 #include "client/social/NetworkManagerBot.h"
+#include "client/scenes/SceneKit.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -117,6 +118,9 @@ NetworkManagerBot* BuildBattleResultBot(GameObject* panel, GameObject* lobbyPane
     if (ref) ref->RematchBot();
   });
   close->onClick.AddListener([ref] {
+    if (ref) ref->CloseBattle();
+  });
+  scenekit::BackControl(panel, [ref] {
     if (ref) ref->CloseBattle();
   });
   return nm;

@@ -7,6 +7,7 @@
 #include "client/lobby/GetAvailableContest.h"
 #include "client/scenes/LobbyArt.h"
 #include "client/scenes/SceneKit.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -448,8 +449,13 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
   auto* s = g->AddComponent<GetAvailableContest>();
   screenOut = s;
   Ref<GetAvailableContest> sr(s);
-  scenekit::Action("BtnBack", header, UiRect::TopLeft(16, 24, 64, 64), "<", [sr] {
-    if (sr) sr->BackButton();
+  // The arrow closes the lobby whatever else was opened since (the Back key
+  // closes only the top of the BackStack).
+  Ref<MainTabHandler> tabRef(d.tabHandler);
+  scenekit::Action("BtnBack", header, UiRect::TopLeft(16, 24, 64, 64), Icons::back, [sr, tabRef] {
+    if (!sr) return;
+    sr->gameObject()->SetActive(false);
+    if (tabRef) tabRef->ChangeTab(1);
   }, ButtonColors::Secondary());
   Image* logo = MakeImage("img_logo", header, UiRect::TopLeft(92, 20, 72, 72), nullptr, Color::white());
   logo->raycastTarget = false;

@@ -131,9 +131,12 @@ void BuildLoginScene(const AppConfig& config) {
   GameObject* challenges = MakeTabPanel("panel_challanges", lobby, "Challenges");
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
   GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
-  for (GameObject* g : {battleResult, botResult})
+  // The bot battle's own way back ends its replay too (BuildBattleResultBot).
+  scenekit::BackControl(battleResult, [p = Ref<GameObject>(battleResult)] { scenekit::Hide(p); });
+  for (GameObject* g : {battleResult, botResult}) {
     MakeText("txt_contestId", g, UiRect::TopLeft(kW - Style::margin - 200, 24, 200, 64), "",
              Style::smallSize, Style::textSecondary(), TextAnchor::MiddleRight);
+  }
   tabs->panel_leaderboard = leaderboard;
   tabs->panel_battleLeaderboard = battleResult;
   tabs->panel_battleLeaderboardBot = botResult;
@@ -161,7 +164,7 @@ void BuildLoginScene(const AppConfig& config) {
     Ref<MainTabHandler> t(tabs);
     const int id = i + 1;
     b->onClick.AddListener([t, id] {
-      if (t) t->ChangeTab(id);
+      if (t) t->TapTab(id);
     });
     tabs->btns.push_back(bo);
   }

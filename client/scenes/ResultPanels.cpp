@@ -159,6 +159,8 @@ void BuildLeaderboard(const ResultPanelsDeps& deps, ResultPanels& out) {
   board->mintAds = deps.ads.mint;
   board->profile_panel = deps.otherProfilePopup;
   Balances(panel, &board->txt_ownMoney, &board->txt_ownCoins);
+  // Back to the screen it was opened over.
+  scenekit::BackControl(panel, [p = Ref<GameObject>(panel)] { scenekit::Hide(p); });
   Small(panel, "txt_contestId", UiRect::TopLeft(0, 0, 0, 0))->gameObject()->SetActive(false);
 
   GameObject* info = MakeRect("GameInfo", panel, UiRect::TopLeft(24, 128, 320, 64))->gameObject();

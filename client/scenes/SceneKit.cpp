@@ -1,10 +1,12 @@
 #include "client/scenes/SceneKit.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "client/core/BackButtonHandler.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
+#include "engine/ui/Icons.h"
 
 namespace arena::scenekit {
 
@@ -89,6 +91,20 @@ GameObject* ScreenPanel(const std::string& name, GameObject* parent, const std::
 Button* HeaderButton(GameObject* screen, const std::string& name, const std::string& label, float width) {
   return MakeButton(name, screen->FindChild("Header"), UiRect::TopLeft(kW - Style::margin - width, 24, width, 64),
                     label, ButtonColors::Secondary(), Style::smallSize);
+}
+
+Button* BackControl(GameObject* screen, std::function<void()> fn) {
+  GameObject* header = screen ? screen->FindChild("Header") : nullptr;
+  if (!header) return nullptr;
+  Button* b = Action("BtnBack", header, UiRect::TopLeft(16, 24, 64, 64), Icons::back, std::move(fn),
+                     ButtonColors::Secondary());
+  if (GameObject* title = header->FindChild("txt_title")) {
+    auto* rt = title->GetComponent<RectTransform>();
+    Vector2 min = rt->offsetMin();
+    min.x = std::max(min.x, 96.f);
+    rt->SetOffsetMin(min);
+  }
+  return b;
 }
 
 }  // namespace arena::scenekit

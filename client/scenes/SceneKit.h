@@ -87,5 +87,9 @@ engine::GameObject* ScreenPanel(const std::string& name, engine::GameObject* par
 engine::Button* HeaderButton(engine::GameObject* screen, const std::string& name, const std::string& label,
                              float width = 140);
 
+// The on-screen way back of a full-screen panel: a "BtnBack" arrow at the
+// left end of its "Header", the title moved to its right.
+engine::Button* BackControl(engine::GameObject* screen, std::function<void()> fn);
+
 }  // namespace scenekit
 }  // namespace arena
