@@ -132,9 +132,11 @@ void BuildConfirmPage(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
     if (vbRef) vbRef->ShowRewardAdInJoinContest();
   });
   video->gameObject()->SetActive(false);
-  MakeImage("img_thumb", bottom, UiRect::TopLeft(624, 176, 56, 56), nullptr, Style::primary())
-      ->gameObject()
-      ->SetActive(false);
+  // The tutorial's pointer to Confirm.
+  Text* pointer = Small(bottom, "img_thumb", UiRect::TopLeft(328, 176, 64, 56), "\u25BC", TextAnchor::MiddleCenter,
+                        Style::primary());
+  pointer->raycastTarget = false;
+  pointer->gameObject()->SetActive(false);
 
   c->txt_contestId = Hidden("txt_contestId", page);
   Hidden("txt_contestTypeId", page);

@@ -528,14 +528,23 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
 
   BuildShop(g, s, d.tabHandler);
 
-  GameObject* tut1 = MakeDim("tutorialPanel1", g)->gameObject();
-  T("Text", tut1, 48, 140, 624, 120, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
+  // The first lobby's tutorial: the dim under the header (the way back and
+  // the balances stay bright) with its hint, and the free rows lifted over it
+  // where they stand in the list. The first panel, shown outside the store
+  // build, adds a pointer to the rows.
+  Image* dim = MakeDim("tutorialPanel2", g);
+  UiRect::Inset(0, Style::headerHeight, 0, 0).ApplyTo(dim->rectTransform());
+  GameObject* tut2 = dim->gameObject();
+  T("txt_hint", tut2, 48, 40, 624, 120, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
     TextAnchor::MiddleCenter, true);
-  tut1->SetActive(false);
-  s->tutorialPanel1 = tut1;
-  GameObject* tut2 = MakeRect("tutorialPanel2", g, UiRect::Stretch())->gameObject();
   tut2->SetActive(false);
   s->tutorialPanel2 = tut2;
+  GameObject* tut1 = MakeRect("tutorialPanel1", g, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
+  T("Text", tut1, 48, 176, 624, 56, "Tap FREE below to join", Style::bodySize, Style::text(),
+    TextAnchor::MiddleCenter);
+  T("img_pointer", tut1, 328, 240, 64, 64, "\u25BC", 48, Style::primary(), TextAnchor::MiddleCenter);
+  tut1->SetActive(false);
+  s->tutorialPanel1 = tut1;
 
   GameObject* templates = Hidden(Box("Templates", g, 0, 0, kW, kRowH));
   s->contestRowTemplate = ContestRowTemplate(templates, d.contest);
