@@ -1,11 +1,13 @@
 #include "client/scenes/SceneKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "client/core/BackButtonHandler.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
+#include "engine/media/Texture2D.h"
 #include "engine/ui/Icons.h"
 
 namespace arena::scenekit {
@@ -65,9 +67,43 @@ GameObject* MessagePopup(const std::string& name, GameObject* parent, const Mess
   return p.root;
 }
 
+SpritePtr SpinnerRing() {
+  static std::weak_ptr<Sprite> cached;
+  if (auto s = cached.lock()) return s;
+  constexpr int n = 64;
+  auto tex = std::make_shared<Texture2D>(n, n, "spinner_ring");
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = x - 31.5f, dy = y - 31.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      // A ring 8 pixels wide, smoothed over one pixel at both edges, open
+      // over its first quarter turn.
+      float a = Mathf::Clamp01(32.f - d) * Mathf::Clamp01(d - 23.f);
+      const float angle = std::atan2(dy, dx);
+      if (angle > 0 && angle < 1.5708f) a = 0;
+      tex->SetPixel(x, y, Color(1, 1, 1, a));
+    }
+  auto s = Sprite::Create(tex);
+  cached = s;
+  return s;
+}
+
+Image* Spinner(const std::string& name, GameObject* parent, const UiRect& r) {
+  Image* ring = MakeImage(name, parent, r, SpinnerRing(), Style::primary());
+  // Turn about the middle: move the pivot there without moving the ring.
+  RectTransform* rt = ring->rectTransform();
+  const Vector2 size = rt->rect().size();
+  rt->anchoredPosition = rt->anchoredPosition + Vector2((0.5f - rt->pivot.x) * size.x, (0.5f - rt->pivot.y) * size.y);
+  rt->pivot = Vector2(0.5f, 0.5f);
+  ring->raycastTarget = false;
+  auto* spin = ring->gameObject()->AddComponent<LoadingScreen>();
+  spin->rectComponent = rt;
+  return ring;
+}
+
 GameObject* LoadingOverlay(const std::string& name, GameObject* parent) {
   GameObject* root = MakeDim(name, parent)->gameObject();
-  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
+  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), SpinnerRing(), Style::primary());
   auto* spin = root->AddComponent<LoadingScreen>();
   spin->rectComponent = ring->rectTransform();
   root->SetActive(false);

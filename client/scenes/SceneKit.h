@@ -72,6 +72,13 @@ struct MessagePopupLook {
 engine::GameObject* MessagePopup(const std::string& name, engine::GameObject* parent,
                                  const MessagePopupLook& look = {});
 
+// The spinner of every loading wait: a white ring with a gap (tinted by its
+// image), shared while anything holds it.
+engine::SpritePtr SpinnerRing();
+// A turning spinner ring in the accent colour, turning about its own centre
+// wherever `r` anchors it.
+engine::Image* Spinner(const std::string& name, engine::GameObject* parent, const engine::UiRect& r);
+
 // A hidden full-screen dim with a turning "Spinner".
 engine::GameObject* LoadingOverlay(const std::string& name, engine::GameObject* parent);
 
