@@ -236,7 +236,10 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
   // The partner banner and the custom ad below the buttons.
   {
     GameObject* custom = MakeRect("customAd", panel, L.customAd)->gameObject();
-    Image* banner = MakeImage("banner_zintra", custom, UiRect::Stretch(), nullptr, Style::panel());
+    // A drawn card until the cached picture replaces its sprite; the image
+    // itself stays white so the picture shows in its own colours.
+    Image* banner = MakeImage("banner_zintra", custom, UiRect::Stretch(), scenekit::Flat("banner_card", Style::panel()),
+                              Color::white());
     Button* open = banner->gameObject()->AddComponent<Button>();
     open->targetGraphic = banner;
     Ref<GameOver> ref(go);

@@ -115,8 +115,8 @@ GameObject* BuildHome(const LobbyPanelsDeps& d, GameSelectionScreen*& screenOut)
   // The partner banner: a drawn card until a cached picture replaces it.
   Button* bannerButton = Btn("BtnBanner", g, 24, 128, 672, 144, "", ButtonColors{Color::Hex("#6C3CE0"), Style::text()});
   if (GameObject* label = bannerButton->gameObject()->FindChild("Text")) Destroy(label);
-  Image* banner = MakeImage("banner_zintra", bannerButton->gameObject(), UiRect::Stretch(), nullptr,
-                            Color::Hex("#6C3CE0"));
+  Image* banner = MakeImage("banner_zintra", bannerButton->gameObject(), UiRect::Stretch(),
+                            scenekit::Flat("banner_card", Color::Hex("#6C3CE0")), Color::white());
   banner->raycastTarget = false;
   T("txt_partner", bannerButton->gameObject(), 24, 24, 624, 56, "Zintra", Style::titleSize, Style::text(),
     TextAnchor::MiddleLeft, true);
@@ -174,6 +174,7 @@ GameObject* BuildHome(const LobbyPanelsDeps& d, GameSelectionScreen*& screenOut)
   scenekit::MessagePopupLook daily;
   daily.buttonName = "BtnClose";
   s->dailyFree_popUp = scenekit::MessagePopup("dailyFree_popUp", g, daily);
+  scenekit::CoverTabBar(s->dailyFree_popUp.get());
   {
     scenekit::Popup p = scenekit::MakePopup("quitGame_popUp", g, 320);
     scenekit::Label(p.panel, "Text", UiRect::TopLeft(24, 24, 576, 140), "Do you want to quit the game?");
@@ -184,6 +185,7 @@ GameObject* BuildHome(const LobbyPanelsDeps& d, GameSelectionScreen*& screenOut)
     scenekit::Action("BtnStay", p.panel, UiRect::TopLeft(324, 210, 252, 80), "Stay", [popup] { scenekit::Hide(popup); },
                      ButtonColors::Secondary());
     p.root->SetActive(false);
+    scenekit::CoverTabBar(p.root);
     s->quitGame_popUp = p.root;
   }
   s->contest = d.contest;

@@ -2,6 +2,10 @@
 #include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
 #include "client/lobby/Contest.h"
+#include "client/results/GetMyContest.h"
+#include "client/lobby/ConfirmEnterContest.h"
+#include "client/lobby/GetAvailableContest.h"
+#include "client/lobby/GameSelectionScreen.h"
 #include "client/scenes/AccountPanels.h"
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/BattlePanels.h"
@@ -354,6 +358,34 @@ void BuildLoginScene(const AppConfig& config) {
     p.root->SetActive(false);
     eh->update_availablePanel = p.root;
   }
+
+  // Every balance header follows each refresh, whichever screen asked for it.
+  {
+    std::vector<std::pair<Ref<Text>, Ref<Text>>> headers = {
+        {lobbyPanels.homeScreen->txt_ownMoney, lobbyPanels.homeScreen->txt_ownCoins},
+        {lobbyPanels.lobbyScreen->txt_ownMoney, lobbyPanels.lobbyScreen->txt_ownCoins},
+        {entry.confirm->txt_ownMoney, entry.confirm->txt_ownCoins},
+        {results.leaderboard->txt_ownMoney, results.leaderboard->txt_ownCoins},
+        {results.myContests->txt_ownMoney, results.myContests->txt_ownCoins},
+    };
+    if (auto* ch = challenges->GetComponent<Challenges>()) headers.emplace_back(ch->txt_ownMoney, ch->txt_ownCoins);
+    for (auto& [money, coins] : headers) {
+      contest->all_txtOwnMoney.push_back(money);
+      contest->all_txtOwnCoin.push_back(coins);
+    }
+  }
+  // The wheel's prize is in the balance once the wheel closes.
+  if (GameObject* close = walletPanels.spinWheelObject ? walletPanels.spinWheelObject->FindChild("btn_close") : nullptr)
+    close->GetComponent<Button>()->onClick.AddListener([c = Ref<Contest>(contest)] {
+      if (c) c->GetUserMoney(nullptr, nullptr);
+    });
+
+  for (const char* popup : {"completeKYC_popUp", "KYCSubmitted_panel"})
+    if (GameObject* g = profile->FindChild(popup)) scenekit::CoverTabBar(g);
+
+  // The tab bar draws first: the screens stop above it, and every popup a
+  // screen opens (the quit popup, the identity check) dims it and takes its taps.
+  bar->transform().SetAsFirstSibling();
 
   lobby->SetActive(false);
 }

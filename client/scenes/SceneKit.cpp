@@ -67,6 +67,29 @@ GameObject* MessagePopup(const std::string& name, GameObject* parent, const Mess
   return p.root;
 }
 
+void CoverTabBar(GameObject* popup) {
+  auto* rt = popup ? popup->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  Vector2 min = rt->offsetMin();
+  min.y = -Style::tabBarHeight;
+  rt->SetOffsetMin(min);
+}
+
+SpritePtr MoneyMark(const std::string& name, Color c) {
+  constexpr int n = 64;
+  auto tex = std::make_shared<Texture2D>(n, n, name);
+  const Color rim(c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, 1);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = x - 31.5f, dy = y - 31.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      Color px = d > 26 || (d > 18 && d < 21) ? rim : c;
+      px.a = Mathf::Clamp01(32.f - d);
+      tex->SetPixel(x, y, px);
+    }
+  return Sprite::Create(tex);
+}
+
 SpritePtr SpinnerRing() {
   static std::weak_ptr<Sprite> cached;
   if (auto s = cached.lock()) return s;
