@@ -11,6 +11,7 @@
 #include "client/scenes/BattlePanels.h"
 #include "client/scenes/ConfirmPanels.h"
 #include "client/scenes/LobbyPanels.h"
+#include "client/scenes/PopupQueue.h"
 #include "client/scenes/WalletPanels.h"
 #include "client/social/NetworkManagerBot.h"
 #include "client/wallet/InviteFriend.h"
@@ -382,6 +383,15 @@ void BuildLoginScene(const AppConfig& config) {
 
   for (const char* popup : {"completeKYC_popUp", "KYCSubmitted_panel"})
     if (GameObject* g = profile->FindChild(popup)) scenekit::CoverTabBar(g);
+
+  // The sign-up bonus waits for the wheel and the calendar of the first lobby.
+  if (signIn.bonusCashPopUp) {
+    auto* queue = GameObject::New("PopupQueue", root)->AddComponent<PopupQueue>();
+    queue->popups = {Ref<GameObject>(signIn.bonusCashPopUp)};
+    if (walletPanels.spinWheelObject) queue->blockers.emplace_back(walletPanels.spinWheelObject);
+    if (GameObject* cal = walletPanels.dailyRewardPanel ? walletPanels.dailyRewardPanel->FindChild("rewardPanel") : nullptr)
+      queue->blockers.emplace_back(cal);
+  }
 
   // The tab bar draws first: the screens stop above it, and every popup a
   // screen opens (the quit popup, the identity check) dims it and takes its taps.

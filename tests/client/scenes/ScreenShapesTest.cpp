@@ -104,6 +104,23 @@ TEST_F(ScreenShapesTest, PopupsOverTheLobbyDimTheTabBar) {
   EXPECT_NE(tab.reason.find("completeKYC_popUp"), std::string::npos) << tab.reason;
 }
 
+// A new player's bonus popup waits for the wheel and the calendar instead of
+// opening stacked on them.
+TEST_F(ScreenShapesTest, TheBonusPopupWaitsForTheWheelAndTheCalendar) {
+  Find("Canvas/SpinWheel")->SetActive(true);
+  Find("Canvas/BonusCash_popUp")->SetActive(true);  // as the sign-in answer opens it
+  Frames(2);
+  EXPECT_FALSE(IsActive("Canvas/BonusCash_popUp"));
+  Find("Canvas/SpinWheel")->SetActive(false);
+  Find("Canvas/DailyRewardPanel")->SetActive(true);  // the calendar follows the wheel
+  Find("DailyRewardPanel/rewardPanel")->SetActive(true);
+  Frames(2);
+  EXPECT_FALSE(IsActive("Canvas/BonusCash_popUp"));
+  Find("DailyRewardPanel/rewardPanel")->SetActive(false);
+  Frames(2);
+  EXPECT_TRUE(IsActive("Canvas/BonusCash_popUp"));
+}
+
 // The wheel's close refreshes the balance, and the refresh writes every header.
 TEST_F(ScreenShapesTest, EveryBalanceHeaderFollowsARefresh) {
   server().AnswerJson("send_player_money", R"({"status":"success","wm":"8","own_money":"0","rewarded_money":"0",)"
