@@ -537,7 +537,11 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
   Image* dim = MakeDim("tutorialPanel2", g);
   UiRect::Inset(0, Style::headerHeight, 0, 0).ApplyTo(dim->rectTransform());
   GameObject* tut2 = dim->gameObject();
-  T("txt_hint", tut2, 48, 40, 624, 120, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
+  // The hint on a card of its own, so the dimmed group buttons do not show through it.
+  Image* hintCard = MakePanel("hint_card", tut2, UiRect::TopLeft(24, 16, 672, 112), Style::panel());
+  hintCard->cornerRadius = Style::cornerRadius;
+  hintCard->raycastTarget = false;
+  T("txt_hint", tut2, 48, 16, 624, 112, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
     TextAnchor::MiddleCenter, true);
   tut2->SetActive(false);
   s->tutorialPanel2 = tut2;

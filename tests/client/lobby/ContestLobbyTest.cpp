@@ -188,12 +188,12 @@ TEST_F(LobbyTest, ATutorialLiftsTheFreeBonusContestsOverTheOverlay) {
   RunFor(0.25);
   EXPECT_TRUE(Layout().empty());
   EXPECT_EQ(Layout(std::string(kLobby).append("/tutorialPanel2").c_str()),
-            (std::vector<std::string>{"txt_hint", "ContestRow Free Tab1", "ContestRow Free Tab2"}));
+            (std::vector<std::string>{"hint_card", "txt_hint", "ContestRow Free Tab1", "ContestRow Free Tab2"}));
   // A later build lifts them again without showing them twice.
   lobby()->ChangeTab(1);
   RunFor(0.25);
   EXPECT_EQ(Layout(std::string(kLobby).append("/tutorialPanel2").c_str()),
-            (std::vector<std::string>{"txt_hint", "ContestRow Free Tab1", "ContestRow Free Tab2"}));
+            (std::vector<std::string>{"hint_card", "txt_hint", "ContestRow Free Tab1", "ContestRow Free Tab2"}));
 }
 
 // The store build's first lobby: the hint over the dim, each free row lifted
