@@ -22,12 +22,12 @@ SpritePtr Flat(const char* name, const char* hex) {
   return Sprite::Create(tex);
 }
 
-GameObject* Frame(const std::string& name, GameObject* parent, const UiRect& r) {
+GameObject* Frame(const std::string& name, GameObject* parent, const UiRect& r, int face) {
   GameObject* f = MakeRect(name, parent, r)->gameObject();
   Image* ring = MakeImage("ring", f, UiRect::Stretch(), nullptr, Style::primary());
   ring->cornerRadius = r.sizeDelta.x / 2;
   RawImage* img = MakeRawImage("img", ring->gameObject(), UiRect::Stretch(6));
-  img->texture = BattleFace(0);
+  img->texture = BattleFace(face);
   return f;
 }
 
@@ -86,18 +86,18 @@ NetworkManagerBot* BuildBattleResultBot(GameObject* panel, GameObject* lobbyPane
            TextAnchor::MiddleCenter);
   MakeText("txt_nameP2", p, UiRect::TopLeft(w - 300, 200, 300, 48), "", Style::bodySize, Style::text(),
            TextAnchor::MiddleCenter);
-  Frame("img_p1", p, UiRect::TopLeft(90, 40, 140, 140));
-  Frame("img_p2", p, UiRect::TopLeft(w - 230, 40, 140, 140));
+  Frame("img_p1", p, UiRect::TopLeft(90, 40, 140, 140), 0);
+  Frame("img_p2", p, UiRect::TopLeft(w - 230, 40, 140, 140), 1);
   MakeText("vs", p, UiRect::TopLeft(w / 2 - 40, 80, 80, 60), "VS", Style::titleSize, Style::primary(),
            TextAnchor::MiddleCenter);
-  Image* banner = MakeImage("Result", p, UiRect::TopLeft(w / 2 - 250, 270, 500, 80), nullptr, Color::white());
+  Image* banner = MakeImage("Result", p, UiRect::TopLeft(w / 2 - 250, 258, 500, 64), nullptr, Color::white());
   MakeText("Text", banner->gameObject(), UiRect::Stretch(), "", Style::titleSize, Style::primaryText(),
            TextAnchor::MiddleCenter);
   // Until the result is known the boxes and the banner wear the pending colours.
   const SpritePtr pending = Flat("score_pending", "#2E4A75");
   banner->sprite = Flat("result_pending", "#A9B6C8");
-  Image* box1 = MakeImage("ScoreBox1", p, UiRect::TopLeft(40, 370, 260, 120), pending, Color::white());
-  Image* box2 = MakeImage("ScoreBox2", p, UiRect::TopLeft(w - 300, 370, 260, 120), pending, Color::white());
+  Image* box1 = MakeImage("ScoreBox1", p, UiRect::TopLeft(40, 372, 260, 120), pending, Color::white());
+  Image* box2 = MakeImage("ScoreBox2", p, UiRect::TopLeft(w - 300, 372, 260, 120), pending, Color::white());
   result->txt_p1Score = MakeText("txt_p1Score", box1->gameObject(), UiRect::Stretch(), "0", Style::bigSize,
                                  Style::text(), TextAnchor::MiddleCenter);
   result->txt_p2Score = MakeText("txt_p2Score", box2->gameObject(), UiRect::Stretch(), "0", Style::bigSize,
@@ -106,7 +106,7 @@ NetworkManagerBot* BuildBattleResultBot(GameObject* panel, GameObject* lobbyPane
                                     Style::smallSize, Style::textSecondary(), TextAnchor::MiddleCenter);
   for (const char* name : {"p1_winner", "p2_winner"}) {
     const bool first = name[1] == '1';
-    GameObject* m = MakeText(name, p, UiRect::TopLeft(first ? 40 : w - 300, 330, 260, 40), "WINNER",
+    GameObject* m = MakeText(name, p, UiRect::TopLeft(first ? 40 : w - 300, 328, 260, 40), "WINNER",
                              Style::smallSize, Style::primary(), TextAnchor::MiddleCenter)
                         ->gameObject();
     m->SetActive(false);

@@ -1,4 +1,5 @@
 #include "client/account/AuthenticationManager.h"
+#include "client/account/UserProfile.h"
 #include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
 #include "client/lobby/Contest.h"
@@ -241,8 +242,12 @@ void BuildLoginScene(const AppConfig& config) {
   walletDeps.mintAds = ads.mint;
   {
     Ref<Contest> c(contest);
-    walletDeps.getUserMoney = [c](Text* cash, Text* coins) {
+    Ref<GameObject> profileRef(profile);
+    walletDeps.getUserMoney = [c, profileRef](Text* cash, Text* coins) {
       if (c) c->GetUserMoney(cash, coins);
+      // The profile under a deposit shows what it read when it opened: it reads again.
+      if (profileRef && profileRef->activeInHierarchy())
+        if (auto* up = profileRef->GetComponentInChildren<UserProfile>()) up->ShowProfile();
     };
   }
   WalletPanels walletPanels = BuildWalletPanels(walletDeps);

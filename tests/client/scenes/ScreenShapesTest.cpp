@@ -121,6 +121,25 @@ TEST_F(ScreenShapesTest, TheBonusPopupWaitsForTheWheelAndTheCalendar) {
   EXPECT_TRUE(IsActive("Canvas/BonusCash_popUp"));
 }
 
+// A deposit made from the profile's wallet shows in the profile at once: the
+// profile reads its balances again with the refresh.
+TEST_F(ScreenShapesTest, ADepositRefreshesTheOpenProfile) {
+  Tap("Canvas/TabHandler/TabBar/BtnAccount");
+  RunFor(0.3);
+  ASSERT_EQ(PostsTo("get_profile").size(), 1u);
+  server().AnswerJson("cash_back", R"({"status":"success","data":[]})");
+  Find("deposit_panel")->SetActive(true);
+  Frames(2);
+  Tap("deposit_panel/Panel/BtnOption2");
+  Tap("deposit_panel/Panel/BtnAddMoney");
+  ASSERT_TRUE(vendors().webView->isOpen());
+  RunFor(0.3);
+  const size_t before = PostsTo("get_profile").size();
+  vendors().webView->PostFromPage(R"({"status":"success","TXNAMOUNT":"200","bonus":"0","coins":"0"})");
+  RunFor(0.3);
+  EXPECT_EQ(PostsTo("get_profile").size(), before + 1);
+}
+
 // The wheel's close refreshes the balance, and the refresh writes every header.
 TEST_F(ScreenShapesTest, EveryBalanceHeaderFollowsARefresh) {
   server().AnswerJson("send_player_money", R"({"status":"success","wm":"8","own_money":"0","rewarded_money":"0",)"
