@@ -109,7 +109,7 @@ void RankRow(GameObject* list, int k, float rowW) {
   GameObject* row = MakePanel("Row" + std::to_string(k), list, UiRect::TopLeft(0, 0, rowW, kRowH))->gameObject();
   Label(row, "txt_rank", UiRect::TopLeft(16, 0, 96, kRowH), "", Style::bodySize, TextAnchor::MiddleLeft);
   GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(112, 32, 80, 80))->gameObject();
-  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary());
+  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary())->cornerRadius = 40;  // round avatars
   Label(row, "txt_name", UiRect::TopLeft(208, 20, rowW - 392, 56), "", Style::bodySize, TextAnchor::MiddleLeft);
   Label(row, "txt_score", UiRect::TopLeft(208, 76, rowW - 392, 48), "", Style::smallSize, TextAnchor::MiddleLeft,
         Style::textSecondary());

@@ -80,11 +80,16 @@ TEST_F(ScreenShapesTest, PrizeMarksAndAvatarsAreRound) {
   EXPECT_EQ(ImageAt("availableGames_panel/BtnBanner/banner_zintra")->color, engine::Color::white());
 }
 
-TEST_F(ScreenShapesTest, ThePartnerBannerAfterAGameShowsItsOwnColours) {
+TEST_F(ScreenShapesTest, TheResultPanelShowsItsBannerInItsOwnColoursAndRoundAvatars) {
   Load("FlappyScene");
   engine::Image* banner = ImageAt("gameOver_panel/customAd/banner_zintra");
   EXPECT_EQ(banner->color, engine::Color::white());
   ASSERT_NE(banner->sprite, nullptr);  // the drawn card until a picture comes
+  // The rank rows' avatars are round.
+  for (int k = 0; k < 3; ++k) {
+    engine::Image* pic = ImageAt("Content/Row" + std::to_string(k) + "/profile_pic/Image");
+    EXPECT_GE(pic->cornerRadius, pic->rectTransform()->worldRect().width / 2) << k;
+  }
 }
 
 TEST_F(ScreenShapesTest, PopupsOverTheLobbyDimTheTabBar) {
