@@ -74,10 +74,7 @@ class RewardButtonsInTheAppTest : public CoreSceneTest {
     gm()->IS_TUTORIAL = 0;
   }
   void Lobby() {
-    Load("LoginScene");
-    Frames(2);
-    eh()->login_panel->SetActive(false);
-    tabs()->gameObject()->SetActive(true);
+    EnterLobby();
     Session();
     gm()->SELECTED_GAME_ID = 5;
     gm()->SELECTED_GAME_NAME = "Cricket";

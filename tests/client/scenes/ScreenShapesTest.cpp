@@ -18,13 +18,7 @@ class ScreenShapesTest : public CoreSceneTest {
  protected:
   void SetUp() override {
     CoreSceneTest::SetUp();
-    Load("LoginScene");
-    Frames(2);
-    eh()->login_panel->SetActive(false);
-    tabs()->gameObject()->SetActive(true);
-    gm()->PLAYER_ID = 7;
-    gm()->LOGIN_TOKEN = "tok";
-    Frames(2);
+    EnterLobby();
   }
   static float Alpha(const engine::SpritePtr& s, int x, int y) { return s->texture->GetPixel(x, y).a; }
   engine::Image* ImageAt(const std::string& path) { return Find(path)->GetComponent<engine::Image>(); }
