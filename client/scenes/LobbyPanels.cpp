@@ -538,10 +538,10 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
   UiRect::Inset(0, Style::headerHeight, 0, 0).ApplyTo(dim->rectTransform());
   GameObject* tut2 = dim->gameObject();
   // The hint on a card of its own, so the dimmed group buttons do not show through it.
-  Image* hintCard = MakePanel("hint_card", tut2, UiRect::TopLeft(24, 16, 672, 112), Style::panel());
+  Image* hintCard = MakePanel("hint_card", tut2, UiRect::TopLeft(24, 8, 672, 136), Style::panel());
   hintCard->cornerRadius = Style::cornerRadius;
   hintCard->raycastTarget = false;
-  T("txt_hint", tut2, 48, 16, 624, 112, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
+  T("txt_hint", tut2, 48, 8, 624, 136, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
     TextAnchor::MiddleCenter, true);
   tut2->SetActive(false);
   s->tutorialPanel2 = tut2;
