@@ -201,7 +201,7 @@ void FacebookAdsManager::OnAdEvent(const AdEvent& e) {
         if (e.ticket != rewardedVideoAd) return;
         engine::Debug::Log("RewardedVideo ad loaded.");
         isRewardLoaded = true;
-        ads::ShowGameOverButton(gameOver_panel.get(), "BtnFBRewardVideo");
+        ads::ShowGameOverButton(gameOver_panel.get(), "BtnFBRewardAd");
         break;
       case AdEvent::Kind::LoadFailed:
         engine::Debug::Log("RewardedVideo ad failed to load with error: " + e.message);

@@ -1,5 +1,7 @@
 #include "client/core/MainTabHandler.h"
 
+#include <algorithm>
+
 #include "client/core/GameManager.h"
 #include "client/core/ScreenKit.h"
 #include "engine/ui/Graphic.h"
@@ -46,6 +48,28 @@ void MainTabHandler::ChangeTab(int id) {
     SetActive(button->FindChild("img1"), !selected);
     if (auto* label = LabelOf(button)) label->color = selected ? kSelectedLabel : kOtherLabel;
   }
+}
+
+void MainTabHandler::TapTab(int id) {
+  auto isTab = [this](const engine::GameObject* g) {
+    for (const auto& t : tabs)
+      if (t.get() == g) return true;
+    return false;
+  };
+  // From the top down, so each screen's own hide hook finds the stack as it expects.
+  for (int i = currentVisibleObject.size() - 1; i >= 0; --i) {
+    engine::GameObject* g = currentVisibleObject.At(i);
+    if (!g || isTab(g)) continue;
+    g->SetActive(false);
+    currentVisibleObject.Remove(g);
+    i = std::min(i, currentVisibleObject.size());
+  }
+  // The screens over the tabs that do not stand in the stack while shown.
+  for (engine::GameObject* g : {panel_leaderboard.get(), panel_battleLeaderboard.get(),
+                                panel_battleLeaderboardBot.get(), panel_challanges.get(),
+                                panel_availableLeaguesPanel.get()})
+    SetActive(g, false);
+  ChangeTab(id);
 }
 
 void MainTabHandler::OnEnable() { ChangeTab(1); }

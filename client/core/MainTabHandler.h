@@ -27,6 +27,10 @@ class MainTabHandler : public engine::Component {
 
   // Selects tab `id`, counted from 1.
   void ChangeTab(int id);
+  // A tap on the tab bar: closes every screen and popup open over the tab
+  // panels (the contest lobby, a leaderboard, the challenges...) so that the
+  // tab shows with nothing over it, then selects it.
+  void TapTab(int id);
 
   void Awake() override;
   void OnEnable() override;

@@ -84,7 +84,9 @@ void ConfirmEnterContest::OnEnable() {
   if (tabHandler) tabHandler->currentVisibleObject.Add(gameObject());
   SessionAnalytics::LogEvent("RankScreen");
   const bool tutorial = gm && gm->IS_TUTORIAL == 1;
-  SetShown("Head/btn_back", !tutorial);
+  // The way back stays during the tutorial too: a new player who taps a
+  // contest by mistake must not be stuck on its confirm page.
+  SetShown("Head/btn_back", true);
   SetShown("BottomPanel/img_thumb", tutorial);
 
   int contestId = 0;

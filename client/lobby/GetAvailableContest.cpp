@@ -368,7 +368,17 @@ void GetAvailableContest::AddRow(int i, const AvailableContestData& c, bool forT
 
 engine::Task GetAvailableContest::ShowTutorialPanel(ObjRef row) {
   co_await engine::WaitForSeconds(0.2);
-  if (row && tutorialPanel2) row->transform().SetParent(&tutorialPanel2->transform(), true);
+  if (!row || !tutorialPanel2) co_return;
+  // Lifted over the overlay where it stood in the list, so the player sees
+  // the row highlighted in its place.
+  auto* rt = row->GetComponent<engine::RectTransform>();
+  const engine::Rect onScreen = rt ? rt->worldRect() : engine::Rect();
+  row->transform().SetParent(&tutorialPanel2->transform(), true);
+  if (!rt) co_return;
+  const engine::Rect parent = rt->parentRect();
+  rt->anchorMin = rt->anchorMax = rt->pivot = engine::Vector2(0, 0);
+  rt->anchoredPosition = onScreen.min() - parent.min();
+  rt->sizeDelta = onScreen.size();
 }
 
 void GetAvailableContest::BackButton() {

@@ -1,7 +1,6 @@
 #include "client/results/GameOver.h"
 
 #include <algorithm>
-#include <random>
 
 #include "client/account/FixedToken.h"
 #include "client/ads/FacebookAdsManager.h"
@@ -88,11 +87,11 @@ int32_t ScoreAnswerCodeOf(const std::string& status) {
 void GameOver::Start() {
   engine::Application::SetTargetFrameRate(120);
   engine::Application::SetRunInBackground(true);
-  gameStarted = false;
-  // A generator of its own: drawing from the engine's would shift the
-  // game's seeded sequence.
-  std::random_device device;
-  randomNumber = std::uniform_int_distribution<int32_t>(1, 9)(device);
+  // gameStarted is left alone: it starts false with the component, and a
+  // game whose own Start ran first may already have started the session.
+  // The step comes from the engine's seeded numbers, so a seeded round
+  // repeats its counters exactly.
+  randomNumber = engine::Random::RangeInclusive(1, 9);
   placementId = "video";
   GameManager* gm = GM();
   const int gameId = gm ? gm->SELECTED_GAME_ID : 0;

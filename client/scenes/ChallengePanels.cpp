@@ -73,6 +73,10 @@ void BuildChallengesPanel(const TeamPanelsDeps& d) {
   c->contest = d.contest;
   c->panel_gameLoader = d.gameLoader;
   GameObject* header = panel->FindChild("Header");
+  scenekit::BackControl(panel, [p = Ref<GameObject>(panel), tabs = Ref<MainTabHandler>(d.tabHandler)] {
+    scenekit::Hide(p);
+    if (tabs) tabs->ChangeTab(1);
+  });
   Image* m = MakePanel("btn_ownMoney", header, UiRect::TopLeft(392, 24, 168, 64), Style::secondary());
   m->cornerRadius = Style::buttonRadius;
   c->txt_ownMoney = Label(m->gameObject(), "txt_ownMoney", UiRect::Inset(8, 0, 8, 0), "", Style::smallSize);

@@ -9,6 +9,7 @@
 #include "client/lobby/ConfirmEnterContest.h"
 #include "client/lobby/Contest.h"
 #include "client/lobby/ContestRecords.h"
+#include "client/scenes/BattlePanels.h"
 #include "client/scenes/SceneKit.h"
 #include "client/social/NetworkManagerBot.h"
 #include "engine/ui/UiFactory.h"
@@ -42,13 +43,6 @@ Text* BalanceButton(GameObject* parent, const std::string& name, const std::stri
   return Label(b->gameObject(), labelName, UiRect::Inset(8, 0, 8, 0), "", Style::smallSize, TextAnchor::MiddleCenter);
 }
 
-// A spinner ring that turns.
-GameObject* Spinner(const std::string& name, GameObject* parent, const UiRect& r) {
-  Image* ring = MakeImage(name, parent, r, nullptr, Style::primary());
-  auto* spin = ring->gameObject()->AddComponent<LoadingScreen>();
-  spin->rectComponent = ring->rectTransform();
-  return ring->gameObject();
-}
 
 void BuildConfirmPage(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   GameObject* page = MakePanel("confirmEnter_panel", d.lobby, UiRect::Stretch(), Style::background())->gameObject();
@@ -126,14 +120,17 @@ void BuildConfirmPage(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   })->gameObject()->SetActive(false);
   Button* video = MakeButton("BtnConfirmVideoAd", bottom, confirmRect, "Confirm (WatchAd)");
   auto* vb = video->gameObject()->AddComponent<VideoAdsButton>();
+  vb->contest = d.contest;
   Ref<VideoAdsButton> vbRef(vb);
   video->onClick.AddListener([vbRef] {
     if (vbRef) vbRef->ShowRewardAdInJoinContest();
   });
   video->gameObject()->SetActive(false);
-  MakeImage("img_thumb", bottom, UiRect::TopLeft(624, 176, 56, 56), nullptr, Style::primary())
-      ->gameObject()
-      ->SetActive(false);
+  // The tutorial's pointer to Confirm.
+  Text* pointer = Small(bottom, "img_thumb", UiRect::TopLeft(328, 176, 64, 56), "\u25BC", TextAnchor::MiddleCenter,
+                        Style::primary());
+  pointer->raycastTarget = false;
+  pointer->gameObject()->SetActive(false);
 
   c->txt_contestId = Hidden("txt_contestId", page);
   Hidden("txt_contestTypeId", page);
@@ -160,14 +157,17 @@ GameObject* BuildLobby(const std::string& name, const ConfirmPanelsDeps& d, Game
         TextAnchor::MiddleLeft)
       ->SetBold(true);
   GameObject* panel = MakePanel("Panel", lobby, UiRect::TopLeft(24, 160, 672, 600))->gameObject();
-  auto player = [&](const std::string& suffix, float x) {
-    GameObject* slot = MakeImage("img_" + suffix, panel, UiRect::TopLeft(x, 40, 200, 200), nullptr,
-                                 Style::panelPressed())->gameObject();
-    GameObject* ring = MakeImage("ring", slot, UiRect::Stretch(8), nullptr, Style::primary())->gameObject();
-    MakeRawImage("img", ring, UiRect::Stretch(8))->color = Style::panelPressed();  // white once a picture loads
+  // Round portraits: the player's stand-in face until the picture loads; the
+  // opponent's slot shows the search's faces going by.
+  auto player = [&](const std::string& suffix, float x, int face) {
+    Image* slot = MakeImage("img_" + suffix, panel, UiRect::TopLeft(x, 40, 200, 200), nullptr, Style::panelPressed());
+    slot->cornerRadius = 100;
+    Image* ring = MakeImage("ring", slot->gameObject(), UiRect::Stretch(8), nullptr, Style::primary());
+    ring->cornerRadius = 92;
+    MakeRawImage("img", ring->gameObject(), UiRect::Stretch(8))->texture = BattleFace(face);
   };
-  player("p1", 56);
-  player("p2", 416);
+  player("p1", 56, 0);
+  player("p2", 416, 1);
   Label(panel, "txt_vs", UiRect::TopLeft(256, 100, 160, 80), "VS", Style::titleSize)->SetBold(true);
   Label(panel, "txt_nameP1", UiRect::TopLeft(16, 256, 280, 48));
   Small(panel, "txt_player1_id", UiRect::TopLeft(16, 304, 280, 40), "", TextAnchor::MiddleCenter,
@@ -176,8 +176,9 @@ GameObject* BuildLobby(const std::string& name, const ConfirmPanelsDeps& d, Game
   GameObject* banner =
       MakeImage("MatchedSuccessful", panel, UiRect::TopLeft(24, 400, 624, 160), nullptr, Style::disabled())
           ->gameObject();
-  Spinner("Loader", banner, UiRect::TopLeft(24, 40, 80, 80));
-  MakeImage("tic", banner, UiRect::TopLeft(24, 40, 80, 80), nullptr, Style::cash())->gameObject()->SetActive(false);
+  scenekit::Spinner("Loader", banner, UiRect::TopLeft(24, 40, 80, 80));
+  // White on the box, which turns green once matched.
+  Label(banner, "tic", UiRect::TopLeft(24, 40, 80, 80), "\u2714", Style::titleSize)->gameObject()->SetActive(false);
   Label(banner, "Text", UiRect::TopLeft(120, 0, 488, 160), "Searching for opponent", Style::bodySize,
         TextAnchor::MiddleLeft);
 
@@ -244,6 +245,7 @@ void BuildJoinPopups(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   GameObject* w = watch->gameObject();
   Button* video = MakeButton("BtnVideoRewardVideo", panel, UiRect::TopLeft(112, 280, 400, 80), "Watch video");
   auto* vb = video->gameObject()->AddComponent<VideoAdsButton>();
+  vb->contest = c;
   Ref<VideoAdsButton> vbRef(vb);
   video->onClick.AddListener([vbRef, id] {
     if (vbRef && id) vbRef->ShowRewardAdInContestSelection(id->text);
@@ -279,7 +281,7 @@ void BuildJoinPopups(const ConfirmPanelsDeps& d, ConfirmPanels& out) {
   GameObject* loader = MakeDim("panel_gameLoader", d.canvas)->gameObject();
   MakeImage("game_icon", loader, UiRect::Centered(160, 160, 0, 200), nullptr, Color::white());
   Label(loader, "txt_gameName", UiRect::Centered(Style::popupWidth, 72, 0, 72), "", Style::titleSize)->SetBold(true);
-  Spinner("Spinner", loader, UiRect::Centered(96, 96, 0, -60));
+  scenekit::Spinner("Spinner", loader, UiRect::Centered(96, 96, 0, -60));
   Label(loader, "Text", UiRect::Centered(Style::popupWidth, 64, 0, -160), "Loading game...");
   loader->AddComponent<BackButtonHandler>()->tabHandler = d.tabHandler;
   loader->SetActive(false);

@@ -24,7 +24,7 @@ constexpr float kRowH = Style::rowHeight;
 struct Layout {
   float colW, rowW, half;
   UiRect scoreHead, score, acc, notAvailable, ends, lives, rankList, replay, customAd;
-  UiRect progress, chLives, prize, description, endText;
+  UiRect progress, chLives, prize, description, endText, rewardAd;
   float buttonsX, buttonsY;
   UiRect Third(int i) const {
     const float w = (colW - 2 * Style::gap) / 3;
@@ -52,6 +52,7 @@ struct Layout {
       l.buttonsX = 24;
       l.buttonsY = 896;
       l.customAd = UiRect::TopLeft(24, 1000, 672, 152);
+      l.rewardAd = UiRect::TopLeft(136, 1168, 448, 80);
       l.progress = UiRect::TopLeft(24, 200, 672, 96);
       l.chLives = UiRect::TopLeft(24, 312, 328, 80);
       l.prize = UiRect::TopLeft(368, 312, 328, 80);
@@ -69,6 +70,7 @@ struct Layout {
       l.buttonsX = 24;
       l.buttonsY = 352;
       l.customAd = UiRect::TopLeft(24, 456, 600, 152);
+      l.rewardAd = UiRect::TopLeft(100, 624, 448, 72);
       l.rankList = UiRect::TopLeft(656, 24, 600, rankH);
       l.notAvailable = UiRect::TopLeft(656, 200, 600, 120);
       l.progress = UiRect::TopLeft(656, 24, 600, 96);
@@ -107,7 +109,7 @@ void RankRow(GameObject* list, int k, float rowW) {
   GameObject* row = MakePanel("Row" + std::to_string(k), list, UiRect::TopLeft(0, 0, rowW, kRowH))->gameObject();
   Label(row, "txt_rank", UiRect::TopLeft(16, 0, 96, kRowH), "", Style::bodySize, TextAnchor::MiddleLeft);
   GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(112, 32, 80, 80))->gameObject();
-  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary());
+  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary())->cornerRadius = 40;  // round avatars
   Label(row, "txt_name", UiRect::TopLeft(208, 20, rowW - 392, 56), "", Style::bodySize, TextAnchor::MiddleLeft);
   Label(row, "txt_score", UiRect::TopLeft(208, 76, rowW - 392, 48), "", Style::smallSize, TextAnchor::MiddleLeft,
         Style::textSecondary());
@@ -234,7 +236,10 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
   // The partner banner and the custom ad below the buttons.
   {
     GameObject* custom = MakeRect("customAd", panel, L.customAd)->gameObject();
-    Image* banner = MakeImage("banner_zintra", custom, UiRect::Stretch(), nullptr, Style::panel());
+    // A drawn card until the cached picture replaces its sprite; the image
+    // itself stays white so the picture shows in its own colours.
+    Image* banner = MakeImage("banner_zintra", custom, UiRect::Stretch(), scenekit::Flat("banner_card", Style::panel()),
+                              Color::white());
     Button* open = banner->gameObject()->AddComponent<Button>();
     open->targetGraphic = banner;
     Ref<GameOver> ref(go);
@@ -258,6 +263,7 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
     const UiRect videoRect = UiRect::TopLeft(112, 272, 400, 88);
     Button* video = MakeButton("BtnVideoRewardVideo", p.panel, videoRect, "Watch video");
     auto* videoAds = video->gameObject()->AddComponent<VideoAdsButton>();
+    videoAds->gameOver = go;
     Ref<VideoAdsButton> vref(videoAds);
     video->onClick.AddListener([vref] {
       if (vref) vref->ShowRewardAdInGameOver();
@@ -278,7 +284,25 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
     Action("BtnClose", p.panel, UiRect::TopLeft(212, 464, 200, 72), "Close", [root] { scenekit::Hide(root); },
            ButtonColors::Secondary());
     p.root->SetActive(false);
-    ads.SetTargets(nullptr, go, p.panel);  // a loaded video shows its button here
+  }
+
+  // The networks' own offer of lives: each manager shows its button here when
+  // its rewarded video loads in a game scene. They share one place.
+  {
+    Ref<FacebookAdsManager> fb(ads.fb);
+    Ref<AdMobManager> admob(ads.admob);
+    Ref<MintegralAdsManager> mint(ads.mint);
+    const char* label = "Watch a video for more lives";
+    Action("BtnFBRewardAd", panel, L.rewardAd, label, [fb] {
+      if (fb) fb->ShowRewardedVideo();
+    }, {}, Style::smallSize)->gameObject()->SetActive(false);
+    Action("BtnAdMobRewardAd", panel, L.rewardAd, label, [admob] {
+      if (admob) admob->ShowRewardVideoAd();
+    }, {}, Style::smallSize)->gameObject()->SetActive(false);
+    Action("BtnMintegralRewardVideo", panel, L.rewardAd, label, [mint] {
+      if (mint) mint->ShowRewardAd();
+    }, {}, Style::smallSize)->gameObject()->SetActive(false);
+    ads.SetTargets(nullptr, go, panel);
   }
   panel->SetActive(false);
 
@@ -327,6 +351,7 @@ GameOverPanels BuildGameOverPanels(GameObject* canvas, GameOver* go, const AdMan
     });
     Button* video = MakeButton("BtnVideoRewardVideo", p.panel, videoRect, "Watch video");
     auto* videoAds = video->gameObject()->AddComponent<VideoAdsButton>();
+    videoAds->gameOver = go;
     Ref<VideoAdsButton> vref(videoAds);
     video->onClick.AddListener([vref] {
       if (vref) vref->ShowRewardAdForExtraLife();

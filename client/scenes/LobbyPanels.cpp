@@ -7,6 +7,7 @@
 #include "client/lobby/GetAvailableContest.h"
 #include "client/scenes/LobbyArt.h"
 #include "client/scenes/SceneKit.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -114,8 +115,8 @@ GameObject* BuildHome(const LobbyPanelsDeps& d, GameSelectionScreen*& screenOut)
   // The partner banner: a drawn card until a cached picture replaces it.
   Button* bannerButton = Btn("BtnBanner", g, 24, 128, 672, 144, "", ButtonColors{Color::Hex("#6C3CE0"), Style::text()});
   if (GameObject* label = bannerButton->gameObject()->FindChild("Text")) Destroy(label);
-  Image* banner = MakeImage("banner_zintra", bannerButton->gameObject(), UiRect::Stretch(), nullptr,
-                            Color::Hex("#6C3CE0"));
+  Image* banner = MakeImage("banner_zintra", bannerButton->gameObject(), UiRect::Stretch(),
+                            scenekit::Flat("banner_card", Color::Hex("#6C3CE0")), Color::white());
   banner->raycastTarget = false;
   T("txt_partner", bannerButton->gameObject(), 24, 24, 624, 56, "Zintra", Style::titleSize, Style::text(),
     TextAnchor::MiddleLeft, true);
@@ -173,6 +174,7 @@ GameObject* BuildHome(const LobbyPanelsDeps& d, GameSelectionScreen*& screenOut)
   scenekit::MessagePopupLook daily;
   daily.buttonName = "BtnClose";
   s->dailyFree_popUp = scenekit::MessagePopup("dailyFree_popUp", g, daily);
+  scenekit::CoverTabBar(s->dailyFree_popUp.get());
   {
     scenekit::Popup p = scenekit::MakePopup("quitGame_popUp", g, 320);
     scenekit::Label(p.panel, "Text", UiRect::TopLeft(24, 24, 576, 140), "Do you want to quit the game?");
@@ -183,6 +185,7 @@ GameObject* BuildHome(const LobbyPanelsDeps& d, GameSelectionScreen*& screenOut)
     scenekit::Action("BtnStay", p.panel, UiRect::TopLeft(324, 210, 252, 80), "Stay", [popup] { scenekit::Hide(popup); },
                      ButtonColors::Secondary());
     p.root->SetActive(false);
+    scenekit::CoverTabBar(p.root);
     s->quitGame_popUp = p.root;
   }
   s->contest = d.contest;
@@ -448,8 +451,13 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
   auto* s = g->AddComponent<GetAvailableContest>();
   screenOut = s;
   Ref<GetAvailableContest> sr(s);
-  scenekit::Action("BtnBack", header, UiRect::TopLeft(16, 24, 64, 64), "<", [sr] {
-    if (sr) sr->BackButton();
+  // The arrow closes the lobby whatever else was opened since (the Back key
+  // closes only the top of the BackStack).
+  Ref<MainTabHandler> tabRef(d.tabHandler);
+  scenekit::Action("BtnBack", header, UiRect::TopLeft(16, 24, 64, 64), Icons::back, [sr, tabRef] {
+    if (!sr) return;
+    sr->gameObject()->SetActive(false);
+    if (tabRef) tabRef->ChangeTab(1);
   }, ButtonColors::Secondary());
   Image* logo = MakeImage("img_logo", header, UiRect::TopLeft(92, 20, 72, 72), nullptr, Color::white());
   logo->raycastTarget = false;
@@ -522,14 +530,27 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
 
   BuildShop(g, s, d.tabHandler);
 
-  GameObject* tut1 = MakeDim("tutorialPanel1", g)->gameObject();
-  T("Text", tut1, 48, 140, 624, 120, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
+  // The first lobby's tutorial: the dim under the header (the way back and
+  // the balances stay bright) with its hint, and the free rows lifted over it
+  // where they stand in the list. The first panel, shown outside the store
+  // build, adds a pointer to the rows.
+  Image* dim = MakeDim("tutorialPanel2", g);
+  UiRect::Inset(0, Style::headerHeight, 0, 0).ApplyTo(dim->rectTransform());
+  GameObject* tut2 = dim->gameObject();
+  // The hint on a card of its own, so the dimmed group buttons do not show through it.
+  Image* hintCard = MakePanel("hint_card", tut2, UiRect::TopLeft(24, 8, 672, 136), Style::panel());
+  hintCard->cornerRadius = Style::cornerRadius;
+  hintCard->raycastTarget = false;
+  T("txt_hint", tut2, 48, 8, 624, 136, "Play a FREE contest to start winning", Style::titleSize, Style::primary(),
     TextAnchor::MiddleCenter, true);
-  tut1->SetActive(false);
-  s->tutorialPanel1 = tut1;
-  GameObject* tut2 = MakeRect("tutorialPanel2", g, UiRect::Stretch())->gameObject();
   tut2->SetActive(false);
   s->tutorialPanel2 = tut2;
+  GameObject* tut1 = MakeRect("tutorialPanel1", g, UiRect::Inset(0, Style::headerHeight, 0, 0))->gameObject();
+  T("Text", tut1, 48, 176, 624, 56, "Tap FREE below to join", Style::bodySize, Style::text(),
+    TextAnchor::MiddleCenter);
+  T("img_pointer", tut1, 328, 240, 64, 64, "\u25BC", 48, Style::primary(), TextAnchor::MiddleCenter);
+  tut1->SetActive(false);
+  s->tutorialPanel1 = tut1;
 
   GameObject* templates = Hidden(Box("Templates", g, 0, 0, kW, kRowH));
   s->contestRowTemplate = ContestRowTemplate(templates, d.contest);

@@ -1,12 +1,18 @@
 #include "client/account/AuthenticationManager.h"
+#include "client/account/UserProfile.h"
 #include "client/core/BackButtonHandler.h"
 #include "client/core/ErrorHandler.h"
 #include "client/lobby/Contest.h"
+#include "client/results/GetMyContest.h"
+#include "client/lobby/ConfirmEnterContest.h"
+#include "client/lobby/GetAvailableContest.h"
+#include "client/lobby/GameSelectionScreen.h"
 #include "client/scenes/AccountPanels.h"
 #include "client/scenes/AdObjects.h"
 #include "client/scenes/BattlePanels.h"
 #include "client/scenes/ConfirmPanels.h"
 #include "client/scenes/LobbyPanels.h"
+#include "client/scenes/PopupQueue.h"
 #include "client/scenes/WalletPanels.h"
 #include "client/social/NetworkManagerBot.h"
 #include "client/wallet/InviteFriend.h"
@@ -131,9 +137,12 @@ void BuildLoginScene(const AppConfig& config) {
   GameObject* challenges = MakeTabPanel("panel_challanges", lobby, "Challenges");
   GameObject* battleResult = Screen("panel_battleLeaderboard", lobby, "Battle Result", tabs, false);
   GameObject* botResult = Screen("panel_battleLeaderboardBot", lobby, "Battle Result", tabs, false);
-  for (GameObject* g : {battleResult, botResult})
+  // The bot battle's own way back ends its replay too (BuildBattleResultBot).
+  scenekit::BackControl(battleResult, [p = Ref<GameObject>(battleResult)] { scenekit::Hide(p); });
+  for (GameObject* g : {battleResult, botResult}) {
     MakeText("txt_contestId", g, UiRect::TopLeft(kW - Style::margin - 200, 24, 200, 64), "",
              Style::smallSize, Style::textSecondary(), TextAnchor::MiddleRight);
+  }
   tabs->panel_leaderboard = leaderboard;
   tabs->panel_battleLeaderboard = battleResult;
   tabs->panel_battleLeaderboardBot = botResult;
@@ -161,7 +170,7 @@ void BuildLoginScene(const AppConfig& config) {
     Ref<MainTabHandler> t(tabs);
     const int id = i + 1;
     b->onClick.AddListener([t, id] {
-      if (t) t->ChangeTab(id);
+      if (t) t->TapTab(id);
     });
     tabs->btns.push_back(bo);
   }
@@ -233,8 +242,12 @@ void BuildLoginScene(const AppConfig& config) {
   walletDeps.mintAds = ads.mint;
   {
     Ref<Contest> c(contest);
-    walletDeps.getUserMoney = [c](Text* cash, Text* coins) {
+    Ref<GameObject> profileRef(profile);
+    walletDeps.getUserMoney = [c, profileRef](Text* cash, Text* coins) {
       if (c) c->GetUserMoney(cash, coins);
+      // The profile under a deposit shows what it read when it opened: it reads again.
+      if (profileRef && profileRef->activeInHierarchy())
+        if (auto* up = profileRef->GetComponentInChildren<UserProfile>()) up->ShowProfile();
     };
   }
   WalletPanels walletPanels = BuildWalletPanels(walletDeps);
@@ -351,6 +364,43 @@ void BuildLoginScene(const AppConfig& config) {
     p.root->SetActive(false);
     eh->update_availablePanel = p.root;
   }
+
+  // Every balance header follows each refresh, whichever screen asked for it.
+  {
+    std::vector<std::pair<Ref<Text>, Ref<Text>>> headers = {
+        {lobbyPanels.homeScreen->txt_ownMoney, lobbyPanels.homeScreen->txt_ownCoins},
+        {lobbyPanels.lobbyScreen->txt_ownMoney, lobbyPanels.lobbyScreen->txt_ownCoins},
+        {entry.confirm->txt_ownMoney, entry.confirm->txt_ownCoins},
+        {results.leaderboard->txt_ownMoney, results.leaderboard->txt_ownCoins},
+        {results.myContests->txt_ownMoney, results.myContests->txt_ownCoins},
+    };
+    if (auto* ch = challenges->GetComponent<Challenges>()) headers.emplace_back(ch->txt_ownMoney, ch->txt_ownCoins);
+    for (auto& [money, coins] : headers) {
+      contest->all_txtOwnMoney.push_back(money);
+      contest->all_txtOwnCoin.push_back(coins);
+    }
+  }
+  // The wheel's prize is in the balance once the wheel closes.
+  if (GameObject* close = walletPanels.spinWheelObject ? walletPanels.spinWheelObject->FindChild("btn_close") : nullptr)
+    close->GetComponent<Button>()->onClick.AddListener([c = Ref<Contest>(contest)] {
+      if (c) c->GetUserMoney(nullptr, nullptr);
+    });
+
+  for (const char* popup : {"completeKYC_popUp", "KYCSubmitted_panel"})
+    if (GameObject* g = profile->FindChild(popup)) scenekit::CoverTabBar(g);
+
+  // The sign-up bonus waits for the wheel and the calendar of the first lobby.
+  if (signIn.bonusCashPopUp) {
+    auto* queue = GameObject::New("PopupQueue", root)->AddComponent<PopupQueue>();
+    queue->popups = {Ref<GameObject>(signIn.bonusCashPopUp)};
+    if (walletPanels.spinWheelObject) queue->blockers.emplace_back(walletPanels.spinWheelObject);
+    if (GameObject* cal = walletPanels.dailyRewardPanel ? walletPanels.dailyRewardPanel->FindChild("rewardPanel") : nullptr)
+      queue->blockers.emplace_back(cal);
+  }
+
+  // The tab bar draws first: the screens stop above it, and every popup a
+  // screen opens (the quit popup, the identity check) dims it and takes its taps.
+  bar->transform().SetAsFirstSibling();
 
   lobby->SetActive(false);
 }

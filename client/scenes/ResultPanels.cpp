@@ -103,7 +103,7 @@ GameObject* TeamRow(const std::string& name, GameObject* parent, Color c, GetLea
   GameObject* row = RowBase(name, parent, kBoardRowH, c);
   Label(row, "rank", UiRect::TopLeft(16, 0, 88, kBoardRowH), "", Style::bodySize, TextAnchor::MiddleLeft);
   GameObject* pic = MakeRect("profile_pic", row, UiRect::TopLeft(104, 24, 64, 64))->gameObject();
-  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary());
+  MakeImage("Image", pic, UiRect::Stretch(), nullptr, Style::secondary())->cornerRadius = 32;  // a round team logo
   Label(row, "name", UiRect::TopLeft(184, 16, 240, 48), "", Style::bodySize, TextAnchor::MiddleLeft);
   Text* clan = Small(row, "clan_id", UiRect::TopLeft(184, 64, 100, 40));
   Small(row, "high_score", UiRect::TopLeft(284, 64, 140, 40), "", TextAnchor::MiddleLeft, Style::text());
@@ -159,6 +159,8 @@ void BuildLeaderboard(const ResultPanelsDeps& deps, ResultPanels& out) {
   board->mintAds = deps.ads.mint;
   board->profile_panel = deps.otherProfilePopup;
   Balances(panel, &board->txt_ownMoney, &board->txt_ownCoins);
+  // Back to the screen it was opened over.
+  scenekit::BackControl(panel, [p = Ref<GameObject>(panel)] { scenekit::Hide(p); });
   Small(panel, "txt_contestId", UiRect::TopLeft(0, 0, 0, 0))->gameObject()->SetActive(false);
 
   GameObject* info = MakeRect("GameInfo", panel, UiRect::TopLeft(24, 128, 320, 64))->gameObject();

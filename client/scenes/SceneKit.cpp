@@ -1,10 +1,14 @@
 #include "client/scenes/SceneKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "client/core/BackButtonHandler.h"
 #include "client/core/LoadingScreen.h"
 #include "client/core/MainTabHandler.h"
+#include "engine/media/Texture2D.h"
+#include "engine/ui/Icons.h"
 
 namespace arena::scenekit {
 
@@ -63,9 +67,66 @@ GameObject* MessagePopup(const std::string& name, GameObject* parent, const Mess
   return p.root;
 }
 
+void CoverTabBar(GameObject* popup) {
+  auto* rt = popup ? popup->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  Vector2 min = rt->offsetMin();
+  min.y = -Style::tabBarHeight;
+  rt->SetOffsetMin(min);
+}
+
+SpritePtr MoneyMark(const std::string& name, Color c) {
+  constexpr int n = 64;
+  auto tex = std::make_shared<Texture2D>(n, n, name);
+  const Color rim(c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, 1);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = x - 31.5f, dy = y - 31.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      Color px = d > 26 || (d > 18 && d < 21) ? rim : c;
+      px.a = Mathf::Clamp01(32.f - d);
+      tex->SetPixel(x, y, px);
+    }
+  return Sprite::Create(tex);
+}
+
+SpritePtr SpinnerRing() {
+  static std::weak_ptr<Sprite> cached;
+  if (auto s = cached.lock()) return s;
+  constexpr int n = 64;
+  auto tex = std::make_shared<Texture2D>(n, n, "spinner_ring");
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = x - 31.5f, dy = y - 31.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      // A ring 8 pixels wide, smoothed over one pixel at both edges, open
+      // over its first quarter turn.
+      float a = Mathf::Clamp01(32.f - d) * Mathf::Clamp01(d - 23.f);
+      const float angle = std::atan2(dy, dx);
+      if (angle > 0 && angle < 1.5708f) a = 0;
+      tex->SetPixel(x, y, Color(1, 1, 1, a));
+    }
+  auto s = Sprite::Create(tex);
+  cached = s;
+  return s;
+}
+
+Image* Spinner(const std::string& name, GameObject* parent, const UiRect& r) {
+  Image* ring = MakeImage(name, parent, r, SpinnerRing(), Style::primary());
+  // Turn about the middle: move the pivot there without moving the ring.
+  RectTransform* rt = ring->rectTransform();
+  const Vector2 size = rt->rect().size();
+  rt->anchoredPosition = rt->anchoredPosition + Vector2((0.5f - rt->pivot.x) * size.x, (0.5f - rt->pivot.y) * size.y);
+  rt->pivot = Vector2(0.5f, 0.5f);
+  ring->raycastTarget = false;
+  auto* spin = ring->gameObject()->AddComponent<LoadingScreen>();
+  spin->rectComponent = rt;
+  return ring;
+}
+
 GameObject* LoadingOverlay(const std::string& name, GameObject* parent) {
   GameObject* root = MakeDim(name, parent)->gameObject();
-  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), nullptr, Style::primary());
+  Image* ring = MakeImage("Spinner", root, UiRect::Centered(96, 96), SpinnerRing(), Style::primary());
   auto* spin = root->AddComponent<LoadingScreen>();
   spin->rectComponent = ring->rectTransform();
   root->SetActive(false);
@@ -89,6 +150,20 @@ GameObject* ScreenPanel(const std::string& name, GameObject* parent, const std::
 Button* HeaderButton(GameObject* screen, const std::string& name, const std::string& label, float width) {
   return MakeButton(name, screen->FindChild("Header"), UiRect::TopLeft(kW - Style::margin - width, 24, width, 64),
                     label, ButtonColors::Secondary(), Style::smallSize);
+}
+
+Button* BackControl(GameObject* screen, std::function<void()> fn) {
+  GameObject* header = screen ? screen->FindChild("Header") : nullptr;
+  if (!header) return nullptr;
+  Button* b = Action("BtnBack", header, UiRect::TopLeft(16, 24, 64, 64), Icons::back, std::move(fn),
+                     ButtonColors::Secondary());
+  if (GameObject* title = header->FindChild("txt_title")) {
+    auto* rt = title->GetComponent<RectTransform>();
+    Vector2 min = rt->offsetMin();
+    min.x = std::max(min.x, 96.f);
+    rt->SetOffsetMin(min);
+  }
+  return b;
 }
 
 }  // namespace arena::scenekit

@@ -59,6 +59,10 @@ struct Popup {
 // With `backTabs`, the popup is marked for the BackStack as soon as it is made.
 Popup MakePopup(const std::string& name, engine::GameObject* parent, float height, MainTabHandler* backTabs = nullptr);
 
+// A popup of a lobby screen (which stops above the tab bar): its dim reaches
+// down over the tab bar too, so the bar is dimmed and takes no taps under it.
+void CoverTabBar(engine::GameObject* popup);
+
 // A popup whose "Panel" holds a "Text" and one button that hides the popup
 // (and `alsoCloses`, when given).
 struct MessagePopupLook {
@@ -71,6 +75,17 @@ struct MessagePopupLook {
 };
 engine::GameObject* MessagePopup(const std::string& name, engine::GameObject* parent,
                                  const MessagePopupLook& look = {});
+
+// A round money mark (a coin with its rim) in `c`: the prize icons of the
+// wheel and the daily rewards.
+engine::SpritePtr MoneyMark(const std::string& name, engine::Color c);
+
+// The spinner of every loading wait: a white ring with a gap (tinted by its
+// image), shared while anything holds it.
+engine::SpritePtr SpinnerRing();
+// A turning spinner ring in the accent colour, turning about its own centre
+// wherever `r` anchors it.
+engine::Image* Spinner(const std::string& name, engine::GameObject* parent, const engine::UiRect& r);
 
 // A hidden full-screen dim with a turning "Spinner".
 engine::GameObject* LoadingOverlay(const std::string& name, engine::GameObject* parent);
@@ -86,6 +101,10 @@ engine::GameObject* ScreenPanel(const std::string& name, engine::GameObject* par
 // A small secondary button at the right end of the screen's "Header".
 engine::Button* HeaderButton(engine::GameObject* screen, const std::string& name, const std::string& label,
                              float width = 140);
+
+// The on-screen way back of a full-screen panel: a "BtnBack" arrow at the
+// left end of its "Header", the title moved to its right.
+engine::Button* BackControl(engine::GameObject* screen, std::function<void()> fn);
 
 }  // namespace scenekit
 }  // namespace arena

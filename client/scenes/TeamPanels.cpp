@@ -340,7 +340,9 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
     Button* logo = Action("BtnLogo", p.panel, UiRect::TopLeft(232, 96, 160, 160), "",
                           On(self, [](ClanHandler* c) { c->OpenAvatarPopUp(); }), ButtonColors::Secondary());
     logo->gameObject()->GetComponent<Image>()->cornerRadius = 80;
-    Image* photo = MakeImage("img_teamPhoto", logo->gameObject(), UiRect::Stretch(16), nullptr, Color::white());
+    // The round button shows through until a logo is picked.
+    Image* photo = MakeImage("img_teamPhoto", logo->gameObject(), UiRect::Stretch(16), nullptr, Color::clear());
+    photo->cornerRadius = 64;
     photo->raycastTarget = false;
     Small(logo->gameObject(), "txt_pick", UiRect::TopLeft(-40, 160, 240, 36), "Tap to pick a logo",
           TextAnchor::MiddleCenter, Style::textSecondary());

@@ -167,8 +167,8 @@ void BuildDailyRewards(const WalletPanelsDeps& d, const BalanceRefresh& refresh,
   auto* rewards = root->AddComponent<DailyRewards>();
   rewards->errorHandler = d.errorHandler;
   rewards->_contest = refresh;
-  rewards->ruppes_img = Flat("img_rupees", Style::cash());
-  rewards->coin_img = Flat("img_coin", Style::coins());
+  rewards->ruppes_img = scenekit::MoneyMark("img_rupees", Style::cash());
+  rewards->coin_img = scenekit::MoneyMark("img_coin", Style::coins());
   Ref<GameObject> self(root);
   Ref<DailyRewards> r(rewards);
 
@@ -201,7 +201,11 @@ void BuildDailyRewards(const WalletPanelsDeps& d, const BalanceRefresh& refresh,
     sel->raycastTarget = false;
     p->FindChild("Overlay")->SetActive(false);
     sel->gameObject()->SetActive(false);
-    MakeImage("finger", slot, UiRect::TopLeft(55, 236, 40, 50), nullptr, Style::primary())->gameObject()->SetActive(false);
+    // Today's pointer, under its card.
+    Label(slot, "finger", UiRect::TopLeft(55, 236, 40, 50), "\u25B2", Style::bodySize, TextAnchor::MiddleCenter,
+          Style::primary())
+        ->gameObject()
+        ->SetActive(false);
   }
   rewards->content = content;
   Action("BtnClose", cal.panel, UiRect::TopLeft(212, 792, 200, 80), "Close", [self] { Hide(self); },

@@ -194,7 +194,7 @@ engine::Task Challenges::RequestEnterContest(int challengeId) {
   gm->IS_CHALLENGE = true;
   gm->IS_MULTIPLAYER = false;
   gm->IS_MULTIPLAYER_BOT = false;
-  gm->isTeamGame = false;
+  // isTeamGame stays as the last contest set it: the team leaderboards read it.
   const std::string scene = SceneOfGame(gm->SELECTED_GAME_ID, false, false);
   if (!scene.empty()) engine::SceneManager::LoadScene(scene);
 }

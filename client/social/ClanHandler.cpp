@@ -192,7 +192,10 @@ void ClanHandler::ConfirmAvatar() {
   // Nothing chosen, or a number past the logo set: keep the picture and the popup.
   engine::SpritePtr logo = PictureForLogo(gm->avatars, gm->CLAN_LOGO_ID);
   if (gm->CLAN_LOGO_ID < 1 || !logo) return;
-  if (img_teamPhoto) img_teamPhoto->sprite = logo;
+  if (img_teamPhoto) {
+    img_teamPhoto->sprite = logo;
+    img_teamPhoto->color = engine::Color::white();  // the slot was empty (clear) until now
+  }
   platform::PlayerPrefs::SetInt("clan_logo_id", gm->CLAN_LOGO_ID);
   CloseAvatarSelection();
 }

@@ -53,7 +53,7 @@ struct AdScene {
     gameOver->adMobManager = ads.admob;
 
     gameOverPanel = MakePanel("gameOver_panel", root, UiRect::Stretch())->gameObject();
-    Button* fb = MakeButton("BtnFBRewardVideo", gameOverPanel, UiRect::TopLeft(24, 900, 200, 64), "Watch");
+    Button* fb = MakeButton("BtnFBRewardAd", gameOverPanel, UiRect::TopLeft(24, 900, 200, 64), "Watch");
     Button* mint = MakeButton("BtnMintegralRewardVideo", gameOverPanel, UiRect::TopLeft(260, 900, 200, 64), "Watch");
     Button* admob = MakeButton("BtnAdMobRewardAd", gameOverPanel, UiRect::TopLeft(496, 900, 200, 64), "Watch");
     for (Button* b : {fb, mint, admob}) b->gameObject()->SetActive(false);

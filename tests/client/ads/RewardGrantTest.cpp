@@ -202,7 +202,7 @@ TEST_F(RewardGrantTest, ADisabledOrDestroyedManagerHearsNothingMore) {
 }
 
 TEST_F(RewardGrantTest, ALoadedVideoShowsItsGameOverButtonOnlyInAGameScene) {
-  const char* buttons[] = {"gameOver_panel/BtnFBRewardVideo", "gameOver_panel/BtnMintegralRewardVideo",
+  const char* buttons[] = {"gameOver_panel/BtnFBRewardAd", "gameOver_panel/BtnMintegralRewardVideo",
                            "gameOver_panel/BtnAdMobRewardAd"};
   LoadGame();
   for (const char* b : buttons) EXPECT_FALSE(IsActive(b)) << b;

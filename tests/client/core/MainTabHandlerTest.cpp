@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/client/core/CoreSceneTest.h"
 
 namespace arena {
@@ -174,6 +176,89 @@ TEST_F(MainTabHandlerTest, ReturnRouteOpensTheFirstFlaggedScreen) {
     EXPECT_EQ(ButtonState(c.selectedTab - 1), "on black") << c.what;
     g.OPEN_LEADERBOARD = false;
     g.OPEN_LEAGUE_SELECTION = false;
+  }
+}
+
+
+// A tab tap shows that tab and nothing over it, whichever screen was open;
+// Back then walks what is really on top.
+TEST_F(MainTabHandlerTest, ATabTapClosesTheScreensOverTheTabs) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"challenges", [this] { Tap("availableGames_panel/BtnChallenges"); },
+       "TabHandler/panel_challanges"},
+      {"contest lobby", [this] { Find("availableContest_panel")->SetActive(true); },
+       "TabHandler/availableContest_panel"},
+      {"leaderboard over the lobby",
+       [this] {
+         Find("availableContest_panel")->SetActive(true);
+         Find("leaderboard_panel")->SetActive(true);
+       },
+       "TabHandler/leaderboard_panel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    OpenLobby();
+    c.open();
+    Frames(2);
+    ASSERT_TRUE(IsActive(c.screen));
+    Tap("Canvas/TabHandler/TabBar/BtnAccount");
+    EXPECT_FALSE(IsActive(c.screen));
+    EXPECT_FALSE(IsActive("TabHandler/availableContest_panel"));
+    EXPECT_TRUE(IsActive("TabHandler/profile_panel"));
+    Back();
+    Frames(2);
+    EXPECT_FALSE(IsActive("TabHandler/profile_panel"));
+    EXPECT_TRUE(IsActive("TabHandler/availableGames_panel"));
+    EXPECT_FALSE(IsActive("availableGames_panel/quitGame_popUp"));
+    Back();
+    Frames(2);
+    EXPECT_TRUE(IsActive("availableGames_panel/quitGame_popUp"));
+    EXPECT_FALSE(IsActive(c.screen));
+  }
+}
+
+// The on-screen arrows close their own screen, even when the BackStack's
+// top is another panel (a tab selected since).
+TEST_F(MainTabHandlerTest, EveryFullScreenPanelHasItsWayBack) {
+  OpenLobby();
+  Find("availableContest_panel")->SetActive(true);
+  Frames(2);
+  tabs()->ChangeTab(2);
+  Frames(1);
+  ASSERT_EQ(stack().Top(), Find("TabHandler/myContest_panel"));
+  Tap("availableContest_panel/Header/BtnBack");
+  EXPECT_FALSE(IsActive("TabHandler/availableContest_panel"));
+  EXPECT_TRUE(IsActive("TabHandler/availableGames_panel"));
+
+  Find("availableContest_panel")->SetActive(true);
+  Find("leaderboard_panel")->SetActive(true);
+  Frames(2);
+  Tap("leaderboard_panel/Header/BtnBack");
+  EXPECT_FALSE(IsActive("TabHandler/leaderboard_panel"));
+  EXPECT_TRUE(IsActive("TabHandler/availableContest_panel"));
+  EXPECT_FALSE(stack().Contains(Find("TabHandler/leaderboard_panel")));
+
+  Tap("availableContest_panel/Header/BtnBack");
+  Tap("availableGames_panel/BtnChallenges");
+  Frames(2);
+  Tap("panel_challanges/Header/BtnBack");
+  EXPECT_FALSE(IsActive("TabHandler/panel_challanges"));
+  EXPECT_TRUE(IsActive("TabHandler/availableGames_panel"));
+  EXPECT_FALSE(stack().Contains(Find("TabHandler/panel_challanges")));
+
+  for (const char* panel : {"panel_battleLeaderboard", "panel_battleLeaderboardBot"}) {
+    SCOPED_TRACE(panel);
+    Find(panel)->SetActive(true);
+    Frames(2);
+    Tap(std::string(panel) + "/Header/BtnBack");
+    EXPECT_FALSE(IsActive(std::string("TabHandler/") + panel));
   }
 }
 

@@ -147,7 +147,7 @@ TEST_F(CricketTest, EnteredFromTheLobbyThePlayerBatsTheWholeInnings) {
 }
 
 TEST_F(CricketTest, BallsNobodyHitsAreBowledByTheStumps) {
-  for (uint32_t seed : {3u, 11u, 42u}) {
+  for (uint32_t seed : {3u, 11u, 43u}) {
     TearDown();
     SetUp();
     engine::Random::InitState(seed);

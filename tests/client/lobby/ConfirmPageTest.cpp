@@ -119,12 +119,15 @@ TEST_F(ConfirmPageTest, BackResetsTheBattleKindAndClosesOnlyWhenOnTop) {
   EXPECT_FALSE(IsActive("confirmEnter_panel"));
 }
 
-TEST_F(ConfirmPageTest, DuringTheTutorialThePointerShowsInsteadOfBack) {
+TEST_F(ConfirmPageTest, DuringTheTutorialThePointerShowsAndTheWayBackStays) {
   gm()->IS_TUTORIAL = 1;
   OpenConfirm();
-  EXPECT_FALSE(IsActive(P("Head/btn_back")));
+  EXPECT_TRUE(IsActive(P("Head/btn_back")));
   EXPECT_TRUE(IsActive(P("BottomPanel/img_thumb")));
+  EXPECT_EQ(Text(P("BottomPanel/img_thumb")), "\u25BC");
   EXPECT_EQ(FbEvents("FTUE Select Contest"), 1);
+  Tap(P("Head/btn_back"));
+  EXPECT_FALSE(IsActive("confirmEnter_panel"));
 }
 
 TEST_F(ConfirmPageTest, AChartThatFailsOrDoesNotReadIsNeverShown) {

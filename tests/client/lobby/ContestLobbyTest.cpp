@@ -204,12 +204,48 @@ TEST_F(LobbyTest, ATutorialLiftsTheFreeBonusContestsOverTheOverlay) {
   RunFor(0.25);
   EXPECT_TRUE(Layout().empty());
   EXPECT_EQ(Layout(std::string(kLobby).append("/tutorialPanel2").c_str()),
-            (std::vector<std::string>{"ContestRow Free Tab1", "ContestRow Free Tab2"}));
+            (std::vector<std::string>{"hint_card", "txt_hint", "ContestRow Free Tab1", "ContestRow Free Tab2"}));
   // A later build lifts them again without showing them twice.
   lobby()->ChangeTab(1);
   RunFor(0.25);
   EXPECT_EQ(Layout(std::string(kLobby).append("/tutorialPanel2").c_str()),
-            (std::vector<std::string>{"ContestRow Free Tab1", "ContestRow Free Tab2"}));
+            (std::vector<std::string>{"hint_card", "txt_hint", "ContestRow Free Tab1", "ContestRow Free Tab2"}));
+}
+
+// The store build's first lobby: the hint over the dim, each free row lifted
+// over it exactly where it stood in the list, the header with its way back
+// above the dim.
+TEST_F(LobbyTest, TheTutorialHighlightsTheFreeRowsInTheirPlace) {
+  SignIn(/*tutorial=*/true);
+  json rows = json::array({Contest(1, "Free One", 3, {{"entry_fee", "0"}}), Contest(2, "Paid", 3),
+                           Contest(3, "Free Two", 3, {{"entry_fee", "0"}})});
+  OpenLobby(5, Answer(rows, json::array()), /*rewardReady=*/false);
+  const std::string tut = std::string(kLobby) + "/tutorialPanel2";
+  EXPECT_FALSE(IsActive(std::string(kLobby) + "/tutorialPanel1"));
+  ASSERT_TRUE(IsActive(tut));
+  EXPECT_TRUE(IsActive(tut + "/txt_hint"));
+  EXPECT_EQ(Text(tut + "/txt_hint"), "Play a FREE contest to start winning");
+  std::vector<engine::Rect> before;
+  for (engine::GameObject* row : Rows()) before.push_back(row->GetComponent<engine::RectTransform>()->worldRect());
+  ASSERT_EQ(before.size(), 2u);
+  RunFor(0.25);
+  std::vector<engine::GameObject*> lifted;
+  for (engine::GameObject* g : Rows(tut.c_str()))
+    if (g->name() == "ContestRow") lifted.push_back(g);
+  ASSERT_EQ(lifted.size(), 2u);
+  const engine::Rect dim = Find(tut)->GetComponent<engine::RectTransform>()->worldRect();
+  const engine::Rect header = Find(std::string(kLobby) + "/Header")->GetComponent<engine::RectTransform>()->worldRect();
+  EXPECT_LE(dim.yMax(), header.yMin());  // the dim stops under the header
+  for (size_t i = 0; i < lifted.size(); ++i) {
+    const engine::Rect now = lifted[i]->GetComponent<engine::RectTransform>()->worldRect();
+    EXPECT_FLOAT_EQ(now.x, before[i].x) << i;
+    EXPECT_FLOAT_EQ(now.y, before[i].y) << i;
+    EXPECT_FLOAT_EQ(now.width, 672) << i;
+    EXPECT_FLOAT_EQ(now.height, 144) << i;
+    EXPECT_LT(now.yMax(), dim.yMax()) << i;  // in the list's place, under the hint
+  }
+  Tap(std::string(kLobby) + "/Header/BtnBack");
+  EXPECT_FALSE(IsActive(kLobby));
 }
 
 TEST_F(LobbyTest, AFailedAnswerKeepsTheLastGoodRecordAndList) {

@@ -439,3 +439,37 @@ TEST_F(GameOverTest, ASkippedExtraChanceIsNotOfferedAgain) {
 
 }  // namespace
 }  // namespace arena::test
+
+namespace arena::test {
+namespace {
+
+// The stand-in game starts the session from its own start, which runs before
+// the session component's (its object comes first); a game that calls
+// StartTimer again at its first tap must not post "game_start" twice.
+TEST_F(GameOverTest, TheSessionStartsOnceWhateverRanFirst) {
+  Play();
+  RunFor(0.5);
+  ASSERT_TRUE(go->gameStarted);
+  go->StartTimer();
+  RunFor(0.5);
+  EXPECT_EQ(PostsTo("game_start").size(), 1u);
+}
+
+// The shadow step is drawn from the seeded numbers: one seed, one step.
+TEST_F(GameOverTest, TheShadowStepRepeatsWithTheSeed) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    int steps[2];
+    for (int& step : steps) {
+      engine::Random::InitState(seed);
+      Play();
+      step = go->randomNumber;
+    }
+    EXPECT_EQ(steps[0], steps[1]);
+    EXPECT_GE(steps[0], 1);
+    EXPECT_LE(steps[0], 9);
+  }
+}
+
+}  // namespace
+}  // namespace arena::test

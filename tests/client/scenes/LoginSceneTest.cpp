@@ -129,7 +129,9 @@ TEST_F(LoginSceneTest, BackClosesOnePanelPerPress) {
   Back();  // home on top: nothing closes here
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"availableGames_panel"}));
 
-  // A tab screen goes back to the home tab.
+  // A tab screen goes back to the home tab (once the quit popup that Back
+  // opened, which dims the tab bar, is answered).
+  Tap("availableGames_panel/quitGame_popUp/Panel/BtnStay");
   Tap("Canvas/TabHandler/TabBar/BtnMyContests");
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"myContest_panel"}));
   Back();

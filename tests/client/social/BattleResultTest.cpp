@@ -146,6 +146,51 @@ TEST_F(BattleResultTest, BattleInterstitialEveryAdLimitResults) {
   EXPECT_EQ(panel->placementId, "videoAdLive");
 }
 
+// While the bot still bats, every box reads: light text on a dark box, dark
+// text on the light banner.
+TEST_F(BattleResultTest, ThePendingResultIsReadable) {
+  Replayer(30, 12, false);
+  ShowPanel();
+  auto fill = [this](const std::string& path) {
+    auto* img = Find(P(path))->GetComponent<engine::Image>();
+    EXPECT_NE(img->sprite, nullptr) << path;
+    engine::Color c = img->sprite ? img->sprite->texture->GetPixel(1, 1) : engine::Color::white();
+    return engine::Color(c.r * img->color.r, c.g * img->color.g, c.b * img->color.b, 1);
+  };
+  auto light = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  for (const char* box : {"Panel/ScoreBox1", "Panel/ScoreBox2"}) {
+    SCOPED_TRACE(box);
+    const engine::Color text = Find(P(std::string(box) + (box[14] == '1' ? "/txt_p1Score" : "/txt_p2Score")))
+                                   ->GetComponent<engine::Text>()
+                                   ->color;
+    EXPECT_GT(std::abs(light(fill(box)) - light(text)), 0.4f);
+  }
+  const engine::Color bannerText = Find(P("Panel/Result/Text"))->GetComponent<engine::Text>()->color;
+  EXPECT_GT(std::abs(light(fill("Panel/Result")) - light(bannerText)), 0.4f);
+}
+
+// The opponent's "Accept" asks for the rematch once the result is in; while
+// it is pending, or once a rematch is asked for, it joins nothing.
+TEST_F(BattleResultTest, AcceptAsksForTheRematchOnce) {
+  gm()->bot_id = 31;
+  gm()->SELECTED_GAME_ID = 5;
+  gm()->CURRENT_CONTEST_TYPE_ID = 4;
+  server().AnswerJson("get_live_leaderboard", Answer(Row(7, 5, 0, 0) + "," + Row(99, 9, 0, 0), "1"));
+  server().AnswerJson("join_bot", R"({"status":"failed","error":"later"})");
+  ScoreUpdaterBot* bot = Replayer(5, 9, false);
+  ShowPanel();
+  ASSERT_TRUE(Tap(P("BtnAcceptMatch")));
+  RunFor(1.2);
+  EXPECT_TRUE(PostsTo("join_bot").empty());
+  bot->is_p2Out = true;
+  RunFor(0.5);
+  ASSERT_TRUE(Tap(P("BtnAcceptMatch")));
+  EXPECT_EQ(Text(P("Panel/MatchedSuccessful/Text")), "Waiting for opponent");
+  Tap(P("BtnAcceptMatch"));
+  RunFor(1.2);
+  EXPECT_EQ(PostsTo("join_bot").size(), 1u);
+}
+
 TEST_F(BattleResultTest, RematchJoinsWithTheSameBot) {
   gm()->bot_id = 31;
   gm()->SELECTED_GAME_ID = 5;
@@ -225,12 +270,22 @@ TEST_F(BattleResultTest, RematchFailuresLoadNothing) {
 TEST_F(BattleResultTest, SearchMatchesAfterTwoOrThreeSecondsAndCloseEndsTheBattle) {
   auto* nm = Find("Canvas/NetworkManagerBot")->GetComponent<NetworkManagerBot>();
   nm->FindBot();
-  RunFor(1.9);
+  // The search shows on the bot lobby: faces go by in the opponent's slot.
+  auto* face = Find("panel_botBattle/Panel/img_p2/ring/img")->GetComponent<engine::RawImage>();
+  std::set<const engine::Texture2D*> seen;
+  for (int i = 0; i < 19; ++i) {
+    RunFor(0.1);
+    seen.insert(face->texture.get());
+  }
+  EXPECT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.count(nullptr), 0u);
   EXPECT_TRUE(nm->IsInvoking("ScrollDummyImages"));
   RunFor(1.2);
   EXPECT_FALSE(nm->IsInvoking("ScrollDummyImages"));
   EXPECT_EQ(Text(P("Panel/MatchedSuccessful/Text")), "Starting Game...");
-  EXPECT_EQ(Text(P("Panel/txt_nameP2")), "Ravi");
+  EXPECT_EQ(Text("panel_botBattle/Panel/MatchedSuccessful/Text"), "Starting Game...");
+  EXPECT_EQ(Text("panel_botBattle/Panel/txt_nameP2"), "Ravi");
+  EXPECT_EQ(Text("panel_botBattle/Panel/txt_nameP1"), gm()->PLAYER_NAME);
   Replayer(1, 2, false);
   gm()->CURRENT_CONTEST_TYPE_ID = 4;
   ShowPanel();

@@ -68,6 +68,7 @@ TEST_F(ChallengesTest, RowsShowProgressLivesPrizeAndState) {
 
 TEST_F(ChallengesTest, JoinStoresTheChallengeSettingsAndLoadsItsGame) {
   gm()->IS_MULTIPLAYER_BOT = true;  // left from a bot battle earlier in the run
+  gm()->isTeamGame = true;           // and a team contest played before it
   gm()->SELECTED_GAME_NAME = "Snake";
   prefs().SetInt("selected_cosmeticsIndex", 4);
   OpenChallenges(ChallengeList(json::array({Challenge()})));
@@ -99,7 +100,7 @@ TEST_F(ChallengesTest, JoinStoresTheChallengeSettingsAndLoadsItsGame) {
   EXPECT_TRUE(g->IS_CHALLENGE);
   EXPECT_FALSE(g->IS_MULTIPLAYER_BOT);
   EXPECT_FALSE(g->IS_MULTIPLAYER);
-  EXPECT_FALSE(g->isTeamGame);
+  EXPECT_TRUE(g->isTeamGame);  // the team boards still go to the clan address
   EXPECT_EQ(prefs().GetInt("selected_cosmeticsIndex", 0), 4);
 }
 

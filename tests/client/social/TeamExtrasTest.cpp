@@ -36,9 +36,13 @@ TEST_F(TeamExtrasTest, LogoPickerOffersFullPagesAndMovesTheMark) {
   EXPECT_EQ(gm()->CLAN_LOGO_ID, 1);
   EXPECT_TRUE(Marked(0, 0));
   EXPECT_FALSE(Marked(1, 0));
+  // Until then the empty slot draws nothing over its round button (no white square).
+  auto* photo = Find("Canvas/createClan_popUp/Panel/BtnLogo/img_teamPhoto")->GetComponent<engine::Image>();
+  EXPECT_EQ(photo->color.a, 0.f);
   Tap("Canvas/avatar_popUp/Panel/BtnConfirm");
   EXPECT_FALSE(IsActive("Canvas/avatar_popUp"));
   EXPECT_EQ(ImageOf("Canvas/createClan_popUp/Panel/BtnLogo/img_teamPhoto")->name, "clan_logo_1");
+  EXPECT_EQ(photo->color, engine::Color::white());
   EXPECT_EQ(prefs().GetInt("clan_logo_id", 0), 1);
   // Reopening builds the pages again without piling them up.
   Tap("Canvas/createClan_popUp/Panel/BtnLogo");
