@@ -12,6 +12,7 @@
 #include "client/lobby/Contest.h"
 #include "client/lobby/ContestRecords.h"
 #include "platform/vendors/Ads.h"
+#include "client/scenes/Scenes.h"
 #include "tests/client/core/CoreSceneTest.h"
 
 namespace arena::testing {
@@ -61,6 +62,14 @@ std::string ScoreAnswer(int lives) {
 
 class RewardButtonsInTheAppTest : public CoreSceneTest {
  protected:
+  // The game-over panels every game scene builds, in the stand-in game scene,
+  // whose "BtnEnd" ends a round at once.
+  void RegisterScenes(engine::Engine& e) override {
+    CoreSceneTest::RegisterScenes(e);
+    AppConfig cfg;
+    cfg.serverBaseUrl = "https://arena.test/";
+    e.RegisterScene("StandInGame", [cfg](engine::Scene&) { BuildGameScene({"StandInGame", "Stand-in"}, cfg); });
+  }
   // Only `network` fills its ads; the others never have one ready.
   void OnlyReady(const std::string& network) {
     for (const char* n : {"VideoNetwork", "AudienceNetwork", "Mintegral", "AdMob"})
@@ -116,7 +125,7 @@ TEST_F(RewardButtonsInTheAppTest, EveryRewardButtonOfTheScenesGrantsAWatchedVide
         break;
       case Where::GameLives:
       case Where::ResultPanel:
-        Load("FlappyScene");
+        Load("StandInGame");
         Session();
         RunFor(1);
         server().AnswerJson("insert_contest_score", ScoreAnswer(c.where == Where::GameLives ? 0 : 2));
