@@ -133,7 +133,8 @@ platform::Form SmallForm() {
 }
 
 // The plain way: one easy handle per concurrent request, kept (with its
-// connection) from one request to the next, driven by one multi handle.
+// connection) from one request to the next, driven by one multi handle; the
+// same headers as the transport sends, so the server does the same work.
 void RawCurl(benchmark::State& state, int concurrent) {
   SmallAnswerServer server;
   curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -142,6 +143,7 @@ void RawCurl(benchmark::State& state, int concurrent) {
   std::vector<CURL*> easy(concurrent);
   std::vector<std::string> answers(concurrent);
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  headers = curl_slist_append(headers, "Expect:");
   auto onData = +[](char* d, size_t s, size_t n, void* u) {
     static_cast<std::string*>(u)->append(d, s * n);
     return s * n;
@@ -153,7 +155,7 @@ void RawCurl(benchmark::State& state, int concurrent) {
     curl_easy_setopt(easy[i], CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy[i], CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(easy[i], CURLOPT_WRITEDATA, &answers[i]);
-    if (getenv("RAW_ENC")) curl_easy_setopt(easy[i], CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy[i], CURLOPT_ACCEPT_ENCODING, "");  // as the transport asks
   }
   int64_t ok = 0;
   for (auto _ : state) {
