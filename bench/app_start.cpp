@@ -1,7 +1,9 @@
 // Start-up of the real program: `arena --headless --frames 1` (load, start
 // the local sandbox, build the start-up scene, one frame, exit) beside
 // /bin/true, the cost of starting any process here. Also `arena --help`:
-// loading and relocating the program and its libraries alone.
+// loading and relocating the program and its libraries alone. With
+// ARENA_BENCH_BASELINE naming another build of the program, that build is
+// timed in the same run, for before-and-after figures.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -53,17 +55,35 @@ std::string DataDir() {
 }
 
 void BM_BinTrue(benchmark::State& state) { Time(state, {"/bin/true"}); }
-BENCHMARK(BM_BinTrue)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BinTrue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_ArenaHelp(benchmark::State& state) { Time(state, {ARENA_PROGRAM, "--help"}); }
-BENCHMARK(BM_ArenaHelp)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ArenaHelp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_ArenaFirstFrame(benchmark::State& state) {
   RunToEnd({ARENA_PROGRAM, "--headless", "--frames", "1", "--data-dir", DataDir()});
   Time(state, {ARENA_PROGRAM, "--headless", "--frames", "1", "--data-dir", DataDir()});
 }
-BENCHMARK(BM_ArenaFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArenaFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+void BM_BaselineHelp(benchmark::State& state) { Time(state, {getenv("ARENA_BENCH_BASELINE"), "--help"}); }
+void BM_BaselineFirstFrame(benchmark::State& state) {
+  const char* baseline = getenv("ARENA_BENCH_BASELINE");
+  RunToEnd({baseline, "--headless", "--frames", "1", "--data-dir", DataDir()});
+  Time(state, {baseline, "--headless", "--frames", "1", "--data-dir", DataDir()});
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (getenv("ARENA_BENCH_BASELINE")) {
+    benchmark::RegisterBenchmark("BM_BaselineHelp", BM_BaselineHelp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+    benchmark::RegisterBenchmark("BM_BaselineFirstFrame", BM_BaselineFirstFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(40);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
