@@ -1,6 +1,7 @@
 #include "client/scenes/AppSetup.h"
 
 #include "client/scenes/CricketScene.h"
+#include "client/scenes/RunnerScene.h"
 
 namespace arena {
 
@@ -8,6 +9,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   engine.RegisterScene(kStartupSceneName, [config](engine::Scene&) { BuildStartupScene(config); });
   engine.RegisterScene(kLoginSceneName, [config](engine::Scene&) { BuildLoginScene(config); });
   RegisterCricketScenes(engine, config);
+  RegisterRunnerScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))
