@@ -86,28 +86,30 @@ GameObject* MakeBarrier(GameObject* piece, int row, int lane, BarrierKind kind, 
   auto* b = g->AddComponent<Barrier>();
   b->kind = kind;
   b->lane = lane - 1;
+  GameObject* look = GameObject::New("Look", g);
   switch (kind) {
     case BarrierKind::Low:  // a striped hurdle to jump
-      Box("Board", g, Vector3(0, 0.5f, 0), Vector3(1.7f, 0.45f, 0.25f), pal(kHazard));
-      Box("Stripe", g, Vector3(0, 0.5f, -0.13f), Vector3(0.5f, 0.46f, 0.02f), pal(Color::white()));
-      for (int s : {-1, 1}) Box("Leg", g, Vector3(s * 0.7f, 0.15f, 0), Vector3(0.12f, 0.3f, 0.3f), pal(kRail));
+      Box("Board", look, Vector3(0, 0.5f, 0), Vector3(1.7f, 0.45f, 0.25f), pal(kHazard));
+      Box("Stripe", look, Vector3(0, 0.5f, -0.13f), Vector3(0.5f, 0.46f, 0.02f), pal(Color::white()));
+      for (int s : {-1, 1}) Box("Leg", look, Vector3(s * 0.7f, 0.15f, 0), Vector3(0.12f, 0.3f, 0.3f), pal(kRail));
       TriggerBox(g, Vector3(1.6f, 0.75f, 0.4f), Vector3(0, 0.38f, 0));
       break;
     case BarrierKind::High:  // a bar on two posts to roll under
-      Box("Bar", g, Vector3(0, 1.55f, 0), Vector3(1.8f, 0.7f, 0.25f), pal(kHazard));
-      Box("Stripe", g, Vector3(0, 1.55f, -0.13f), Vector3(0.5f, 0.71f, 0.02f), pal(Color::white()));
-      for (int s : {-1, 1}) Box("Post", g, Vector3(s * 0.85f, 0.6f, 0), Vector3(0.1f, 1.2f, 0.1f), pal(kRail));
+      Box("Bar", look, Vector3(0, 1.55f, 0), Vector3(1.8f, 0.7f, 0.25f), pal(kHazard));
+      Box("Stripe", look, Vector3(0, 1.55f, -0.13f), Vector3(0.5f, 0.71f, 0.02f), pal(Color::white()));
+      for (int s : {-1, 1}) Box("Post", look, Vector3(s * 0.85f, 0.6f, 0), Vector3(0.1f, 1.2f, 0.1f), pal(kRail));
       TriggerBox(g, Vector3(1.6f, 0.8f, 0.4f), Vector3(0, 1.6f, 0));
       break;
     case BarrierKind::Block:  // a train car to go round
-      Box("Car", g, Vector3(0, 1.45f, 0), Vector3(1.8f, 2.9f, 5.0f), pal(Color::Hex("#2E6FB0")));
-      Box("Roof", g, Vector3(0, 2.95f, 0), Vector3(1.7f, 0.1f, 4.9f), pal(kRail));
-      Box("Window", g, Vector3(0, 2.0f, -2.51f), Vector3(1.3f, 0.7f, 0.02f), pal(Color::Hex("#0E1A2B")));
-      Box("Lamp", g, Vector3(0, 0.7f, -2.51f), Vector3(0.5f, 0.25f, 0.02f), pal(Color::Hex("#FFF6D5"), true));
+      Box("Car", look, Vector3(0, 1.45f, 0), Vector3(1.8f, 2.9f, 5.0f), pal(Color::Hex("#2E6FB0")));
+      Box("Roof", look, Vector3(0, 2.95f, 0), Vector3(1.7f, 0.1f, 4.9f), pal(kRail));
+      Box("Window", look, Vector3(0, 2.0f, -2.51f), Vector3(1.3f, 0.7f, 0.02f), pal(Color::Hex("#0E1A2B")));
+      Box("Lamp", look, Vector3(0, 0.7f, -2.51f), Vector3(0.5f, 0.25f, 0.02f), pal(Color::Hex("#FFF6D5"), true));
       TriggerBox(g, Vector3(1.6f, 2.9f, 5.0f), Vector3(0, 1.45f, 0));
       break;
   }
-  g->SetActive(false);
+  for (auto* r : look->GetComponentsInChildren<MeshRenderer>(true)) b->looks.emplace_back(r);
+  b->Place(false);
   return g;
 }
 
@@ -140,13 +142,16 @@ TerrainPiece MakePiece(int index, GameObject* parent, Palette& pal) {
         p.barriers.emplace_back(MakeBarrier(root, row, lane, kind, rows[row], pal));
   for (int lane = 0; lane < 3; ++lane)
     for (int c = 0; c < TerrainController::kCoinsPerLine; ++c) {
-      GameObject* coin = Shape(PrimitiveType::Cylinder, "Coin", root, Vector3((lane - 1) * kLane, 0.9f, 7.0f + c),
-                               Vector3(0.55f, 0.06f, 0.55f), pal(kCoin));
+      GameObject* coin = GameObject::New("Coin", root);
       coin->tag = "Coin";
-      coin->transform().localRotation = Quaternion::Euler(90, 0, 0);
-      auto* col = coin->AddComponent<BoxCollider>();
-      col->SetSize(Vector3(1, 1, 1));
-      col->SetIsTrigger(true);
+      coin->transform().localPosition = Vector3((lane - 1) * kLane, 0.9f, 7.0f + c);
+      TriggerBox(coin, Vector3(0.55f, 0.55f, 0.2f), Vector3());
+      GameObject* disc = Shape(PrimitiveType::Cylinder, "Look", coin, Vector3(), Vector3(0.55f, 0.06f, 0.55f),
+                               pal(kCoin));
+      disc->transform().localRotation = Quaternion::Euler(90, 0, 0);
+      auto* slot = coin->AddComponent<RoadSlot>();
+      slot->looks.emplace_back(disc->GetComponent<MeshRenderer>());
+      slot->Place(false);
       p.coins.emplace_back(coin);
     }
   return p;
@@ -272,9 +277,15 @@ void BuildRunnerScene(const AppConfig& config) {
   Text* timer = Label("txt_timer", timerBack->gameObject(), UiRect::Stretch(), "", Style::bigSize, Style::primary());
   timer->SetBold(true);
   timer->gameObject()->SetActive(false);
+  timerBack->gameObject()->SetActive(false);
   terrain->txt_score = score;
+  // A red flash over the screen at a crash or a stumble.
+  Image* flash = MakePanel("Flash", ui, UiRect::Stretch(), Color(1, 0.35f, 0.37f, 0.35f));
+  flash->raycastTarget = false;
+  flash->gameObject()->SetActive(false);
+  hero->flash = flash->gameObject();
 
-  Image* guideBack = MakePanel("Guide", ui, UiRect::Centered(560, 110, 0, 200), Color(0, 0, 0, 0.55f));
+  Image* guideBack = MakePanel("Guide", ui, UiRect::Centered(560, 110, 0, 430), Color(0, 0, 0, 0.55f));
   guideBack->raycastTarget = false;
   Text* guideText = Label("txt_guide", guideBack->gameObject(), UiRect::Stretch(8), "", Style::titleSize);
   guideBack->gameObject()->SetActive(false);
@@ -335,6 +346,7 @@ void BuildRunnerScene(const AppConfig& config) {
   GameObject* clock = GameObject::New("Game_Play");
   auto* play = clock->AddComponent<Game_Play>();
   play->PLAY_TIMER_TXT = timer;
+  play->timerBox = timerBack->gameObject();
   play->Cam_Con = camCon;
   play->hero = hero;
 

@@ -3,7 +3,7 @@
 #include "client/games/arcade/runner/HeroController.h"
 #include "client/games/arcade/runner/Modules.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/text/Fmt.h"
+#include <cstdio>
 
 namespace arena::runner {
 
@@ -21,6 +21,7 @@ void Game_Play::LateUpdate() {
     Play_Timer = static_cast<float>(limit);
     Curr_Timer = limit;
     if (PLAY_TIMER_TXT) PLAY_TIMER_TXT->gameObject()->SetActive(true);
+    if (timerBox) timerBox->SetActive(true);
   } else if (Modules::statusGame == StatusGame::play && Time::timeScale() != 0) {
     if (Curr_Timer != 0) {
       Play_Timer -= Time::deltaTime();
@@ -33,7 +34,9 @@ void Game_Play::LateUpdate() {
   }
   if (PLAY_TIMER_TXT && Curr_Timer != shown_) {
     shown_ = Curr_Timer;
-    PLAY_TIMER_TXT->text = platform::Fmt::Int(Curr_Timer);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", Curr_Timer);
+    PLAY_TIMER_TXT->text.assign(buf);
   }
 }
 

@@ -15,6 +15,7 @@ class Game_Play : public engine::Component {
   float Play_Timer = 5;
   int Curr_Timer = 5;
   engine::Ref<engine::Text> PLAY_TIMER_TXT;
+  engine::Ref<engine::GameObject> timerBox;  // the label's backing, shown with it
   engine::Ref<CameraController> Cam_Con;
   engine::Ref<HeroController> hero;
 

@@ -18,6 +18,9 @@ HeroController* HeroController::instance = nullptr;
 void HeroController::Awake() {
   instance = this;
   RegisterMethod("ShowBoxSaveMe", [this] { ShowBoxSaveMe(); });
+  RegisterMethod("HideFlash", [this] {
+    if (flash) flash->SetActive(false);
+  });
   x_ = transform().localPosition.x;
   written_ = transform().localPosition;
 }
@@ -143,11 +146,13 @@ void HeroController::OnTriggerEnter(Collider* other) {
   if (Modules::statusGame != StatusGame::play || !other) return;
   GameObject* g = other->gameObject();
   if (g->tag == "Coin") {
-    g->SetActive(false);
+    auto* slot = g->GetComponent<RoadSlot>();
+    if (!slot || !slot->placed) return;
+    slot->Place(false);
     RunFunctionItem("coin", g->transform().position());
     return;
   }
-  if (auto* b = g->GetComponent<Barrier>()) Crash(b);
+  if (auto* b = g->GetComponent<Barrier>(); b && b->placed) Crash(b);
 }
 
 void HeroController::RunFunctionItem(const std::string& item, Vector3 at) {
@@ -167,8 +172,16 @@ void HeroController::RunFunctionItem(const std::string& item, Vector3 at) {
   Modules::PlayAudioClipFree(Modules::audioCoin, true);
 }
 
+void HeroController::Flash() {
+  if (!flash) return;
+  flash->SetActive(true);
+  CancelInvoke("HideFlash");
+  Invoke("HideFlash", 0.25f);
+}
+
 void HeroController::Stumble() {
   sinceStumble_ = 0;
+  Flash();
   if (Modules::distanceEnemy <= 1) {
     // Caught: the chaser was already at the hero's back.
     Modules::statusGame = StatusGame::over;
@@ -194,6 +207,7 @@ void HeroController::Crash(Barrier* b) {
   }
   Modules::statusGame = StatusGame::over;
   Modules::PlayAudioClipFree(Modules::audioCrash, false);
+  Flash();
   if (airborne() && b->kind == BarrierKind::Block) {
     // Into the front of a train from a jump: the hero falls back off it.
     statusHero = StatusHero::fallB;

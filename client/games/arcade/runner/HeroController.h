@@ -4,9 +4,11 @@
 // three ends of a run (time out, a crash, a fall out of the world), each
 // handing the score over once.
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/media/Animator.h"
+#include "engine/media/Renderers.h"
 #include "engine/physics3d/Physics3D.h"
 
 namespace arena {
@@ -25,7 +27,22 @@ enum class SwipeDirection { Left, Right, Up, Down };
 // How a barrier is passed: jumped (Low), rolled under (High), or only by lane (Block).
 enum class BarrierKind { Low = 0, High = 1, Block = 2 };
 
-class Barrier : public engine::Component {
+// A barrier or coin slot of a road piece. Its objects and trigger stay live
+// while the piece is pooled, so laying a piece again allocates nothing; a slot
+// not in the piece's current layout only switches its renderers off and meets
+// nothing.
+class RoadSlot : public engine::Component {
+ public:
+  bool placed = false;
+  std::vector<engine::Ref<engine::MeshRenderer>> looks;
+  void Place(bool on) {
+    placed = on;
+    for (auto& r : looks)
+      if (r) r->SetEnabled(on);
+  }
+};
+
+class Barrier : public RoadSlot {
  public:
   BarrierKind kind = BarrierKind::Low;
   int lane = 0;  // -1, 0, 1
@@ -47,6 +64,7 @@ class HeroController : public engine::Component, public engine::ITriggerHandler 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::BoxCollider> body;
   ObjRef look;  // the drawn figure, squashed when rolling
+  ObjRef flash;  // the screen's red flash at a hit
 
   // Editor-set tuning.
   float laneWidth = 2.0f;
@@ -83,6 +101,7 @@ class HeroController : public engine::Component, public engine::ITriggerHandler 
   void Stumble();
   void SetRollShape(bool roll);
   void EndAfter(const char* method, float delay);
+  void Flash();
   int lane_ = 0, previousLane_ = 0;
   float x_ = 0, y_ = 0, vy_ = 0, rollLeft_ = 0, sinceStumble_ = 0, runPhase_ = 0;
   engine::Vector3 written_;

@@ -21,7 +21,7 @@ class HeroController;
 // when he is caught (0).
 class ChaserController : public engine::Component {
  public:
-  float nearZ = -1.3f, closeZ = -3.2f, farZ = -12.0f;
+  float nearZ = -1.3f, closeZ = -2.4f, farZ = -12.0f;
   float followSpeed = 6;
   void SetNearPoint();  // at once, for the catch
   void Update() override;
@@ -35,8 +35,8 @@ class ChaserController : public engine::Component {
 class CameraController : public engine::Component {
  public:
   engine::Ref<HeroController> target;
-  engine::Vector3 menuOffset{0, 2.6f, 5.5f}, playOffset{0, 3.4f, -6.0f};
-  float menuPitch = 14, menuYaw = 180, playPitch = 14;
+  engine::Vector3 menuOffset{0, 2.6f, 5.5f}, playOffset{0, 4.4f, -6.2f};
+  float menuPitch = 14, menuYaw = 180, playPitch = 22;
   void LateUpdate() override;
 
  private:

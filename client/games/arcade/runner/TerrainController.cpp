@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/core/GameManager.h"
+#include "client/games/arcade/runner/HeroController.h"
 #include "client/games/arcade/runner/Modules.h"
 #include "client/results/GameOver.h"
 
@@ -26,13 +27,22 @@ void TerrainController::ShowScore(Text* label) {
   if (label->text != buf) label->text.assign(buf);
 }
 
+void TerrainController::Place(GameObject* slot, bool on) {
+  if (auto* s = slot ? slot->GetComponent<RoadSlot>() : nullptr) s->Place(on);
+}
+
+bool TerrainController::IsPlaced(const GameObject* slot) {
+  const auto* s = slot ? slot->GetComponent<RoadSlot>() : nullptr;
+  return s && s->placed;
+}
+
 void TerrainController::Layout(TerrainPiece& p, float z, bool clear) {
   if (!p.root) return;
   Vector3 at = p.root->transform().localPosition;
   at.z = z;
   p.root->transform().localPosition = at;
   for (auto& b : p.barriers)
-    if (b) b->SetActive(false);
+    if (b) Place(b.get(), false);
   int coinLane = Random::RangeInclusive(0, 2);
   if (!clear) {
     for (int row = 0; row < 2; ++row) {
@@ -44,21 +54,21 @@ void TerrainController::Layout(TerrainPiece& p, float z, bool clear) {
         if (!on) continue;
         const int kind = Random::RangeInclusive(0, 2);
         const size_t i = static_cast<size_t>((row * 3 + lane) * 3 + kind);
-        if (i < p.barriers.size() && p.barriers[i]) p.barriers[i]->SetActive(true);
+        if (i < p.barriers.size() && p.barriers[i]) Place(p.barriers[i].get(), true);
       }
     }
   }
   for (int lane = 0; lane < 3; ++lane)
     for (int c = 0; c < kCoinsPerLine; ++c) {
       const size_t i = static_cast<size_t>(lane * kCoinsPerLine + c);
-      if (i < p.coins.size() && p.coins[i]) p.coins[i]->SetActive(lane == coinLane);
+      if (i < p.coins.size() && p.coins[i]) Place(p.coins[i].get(), lane == coinLane);
     }
 }
 
 void TerrainController::Start() {
   instance = this;
   float z = -kPieceLength;
-  for (size_t i = 0; i < pieces.size(); ++i, z += kPieceLength) Layout(pieces[i], z, i < 3);
+  for (size_t i = 0; i < pieces.size(); ++i, z += kPieceLength) Layout(pieces[i], z, i < 3 || Modules::gameGuide == "YES");
 }
 
 void TerrainController::LateUpdate() {

@@ -47,6 +47,9 @@ class TerrainController : public engine::Component {
   void LateUpdate() override;
 
   static void ShowScore(engine::Text* label);
+  // A barrier or coin slot in or out of the layout.
+  static void Place(engine::GameObject* slot, bool on);
+  static bool IsPlaced(const engine::GameObject* slot);
 
  private:
   int shown_ = -1;

@@ -77,12 +77,12 @@ class RunnerTest : public SceneTest {
   void ClearBarriers() {
     for (auto& p : terrain()->pieces)
       for (auto& b : p.barriers)
-        if (b) b->SetActive(false);
+        if (b) runner::TerrainController::Place(b.get(), false);
   }
   void ClearCoins() {
     for (auto& p : terrain()->pieces)
       for (auto& c : p.coins)
-        if (c) c->SetActive(false);
+        if (c) runner::TerrainController::Place(c.get(), false);
   }
   // One barrier of `kind` in `lane` (-1, 0, 1), the first row at least
   // `ahead` units in front of the hero.
@@ -92,7 +92,7 @@ class RunnerTest : public SceneTest {
       for (int row = 0; row < 2; ++row) {
         const float z = p.root->transform().localPosition.z + (row == 0 ? 3 : 15);
         if (z < ahead || z > ahead + 12) continue;
-        p.barriers[static_cast<size_t>((row * 3 + lane + 1) * 3 + static_cast<int>(kind))]->SetActive(true);
+        runner::TerrainController::Place(p.barriers[static_cast<size_t>((row * 3 + lane + 1) * 3 + static_cast<int>(kind))].get(), true);
         return;
       }
     FAIL() << "no row ahead";

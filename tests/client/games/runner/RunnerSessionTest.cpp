@@ -148,7 +148,7 @@ TEST_F(RunnerTest, ACoinIsTenPointsWithAPopUpAndItsOwnShadowStep) {
   auto& p = terrain()->pieces[2];
   const double frame1 = session()->frame1;
   const int64_t counter = session()->frame_counter;
-  p.coins[static_cast<size_t>(1 * runner::TerrainController::kCoinsPerLine)]->SetActive(true);
+  runner::TerrainController::Place(p.coins[static_cast<size_t>(1 * runner::TerrainController::kCoinsPerLine)].get(), true);
   const float coinZ = p.root->transform().localPosition.z + 7;
   RunClear(coinZ / 10.0 + 0.5);
   EXPECT_EQ(Modules::scorePlayer, 10);
@@ -254,7 +254,7 @@ TEST_F(RunnerTest, BarriersArePassedByTheirOwnMove) {
     engine::GameObject* b = nullptr;
     for (auto& p : terrain()->pieces)
       for (auto& g : p.barriers)
-        if (g->activeSelf()) b = g.get();
+        if (runner::TerrainController::IsPlaced(g.get())) b = g.get();
     ASSERT_NE(b, nullptr);
     const float depth = c.kind == BarrierKind::Block ? 2.5f : 0.2f;  // its front face
     auto front = [&] { return b->transform().position().z - depth; };
