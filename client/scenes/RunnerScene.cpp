@@ -4,7 +4,9 @@
 #include <tuple>
 
 #include "client/games/arcade/runner/Game_Play.h"
+#include "client/games/arcade/runner/AllLanguages.h"
 #include "client/games/arcade/runner/HeroController.h"
+#include "client/games/arcade/runner/LanguageList.h"
 #include "client/games/arcade/runner/Modules.h"
 #include "client/games/arcade/runner/PageMainGame.h"
 #include "client/games/arcade/runner/RunnerParts.h"
@@ -169,6 +171,38 @@ GameObject* Figure(const std::string& name, GameObject* parent, Color shirt, Col
   return look;
 }
 
+// A small flag per language, painted from its stripes (or a disc on a field).
+SpritePtr Flag(int lang) {
+  struct Look {
+    const char* a;
+    const char* b;
+    const char* c;
+    int kind;  // 0 three bands across, 1 three bands down, 2 two bands down, 3 a disc on a field
+  };
+  static const Look looks[kLanguages] = {
+      {"#012169", "#FFFFFF", "#C8102E", 0}, {"#FFFFFF", "#0039A6", "#D52B1E", 0},
+      {"#0055A4", "#FFFFFF", "#EF4135", 1}, {"#000000", "#DD0000", "#FFCE00", 0},
+      {"#AA151B", "#F1BF00", "#AA151B", 0}, {"#046A38", "#DA291C", "#DA291C", 2},
+      {"#006C35", "#FFFFFF", "#006C35", 3}, {"#FFFFFF", "#BC002D", "#BC002D", 3},
+      {"#FFFFFF", "#CD2E3A", "#0047A0", 3}, {"#EE1C25", "#FFFF00", "#FFFF00", 3},
+      {"#DA251D", "#FFFF00", "#FFFF00", 3}};
+  const Look& l = looks[lang];
+  auto tex = std::make_shared<Texture2D>(48, 32, "flag");
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const char* c = l.a;
+      if (l.kind == 0) c = y < 11 ? l.a : (y < 22 ? l.b : l.c);
+      if (l.kind == 1) c = x < 16 ? l.a : (x < 32 ? l.b : l.c);
+      if (l.kind == 2) c = x < 19 ? l.a : l.b;
+      if (l.kind == 3) {
+        const float dx = x - 23.5f, dy = y - 15.5f;
+        c = dx * dx + dy * dy < 64 ? l.b : l.a;
+      }
+      tex->SetPixel(x, y, Color::Hex(c));
+    }
+  return Sprite::Create(tex);
+}
+
 Text* Label(const std::string& name, GameObject* parent, const UiRect& r, const std::string& text, int size,
             Color colour = Style::text(), TextAnchor a = TextAnchor::MiddleCenter) {
   Text* t = MakeText(name, parent, r, text, size, colour, a);
@@ -246,6 +280,14 @@ void BuildRunnerScene(const AppConfig& config) {
 
   // --- sounds: the effect pool and the clips
   GameObject* sounds = GameObject::New("ListResourcesGame");
+  auto* resources = sounds->AddComponent<ListResourcesGame>();
+  for (int i = 0; i < kLanguages; ++i) resources->listIconLang.push_back(Flag(i));
+  // Font A for titles and names, font B for body labels; each script its own face.
+  resources->listFontLangA = {"Roboto-Bold", "Roboto-Bold", "Roboto-Bold", "Roboto-Bold", "Roboto-Bold", "Roboto-Bold",
+                              "NotoSansArabic-Bold", "NotoSansCJKjp-Bold", "NotoSansCJKkr-Bold",
+                              "NotoSansCJKsc-Bold", "Roboto-Bold"};
+  resources->listFontLangB = {"Roboto", "Roboto", "Roboto", "Roboto", "Roboto", "Roboto", "NotoSansArabic",
+                              "NotoSansCJKjp", "NotoSansCJKkr", "NotoSansCJKsc", "Roboto"};
   Modules::audioSource.clear();
   for (int i = 0; i < kSoundPool; ++i) Modules::audioSource.emplace_back(sounds->AddComponent<AudioSource>());
   Modules::audioTapPlay = AudioClip::Create("runner_tap", 0.2f);
@@ -342,6 +384,44 @@ void BuildRunnerScene(const AppConfig& config) {
   page->txt_tapToPlay = Label("txt_tapToPlay", tapBack->gameObject(), UiRect::Stretch(), "Tap to play",
                               Style::titleSize, Style::primaryText());
   page->txt_tapToPlay->SetBold(true);
+  // The language list over the menu.
+  Image* listBack = MakePanel("ListLanguage", ui, UiRect::Centered(560, 1120, 0, -20), Style::panel());
+  auto* list = listBack->gameObject()->AddComponent<MessageListLanguage>();
+  auto* listAni = listBack->gameObject()->AddComponent<Animator>();
+  listAni->AddState("Open", 0.2f, false);
+  listAni->AddState("Close", 0.2f, false);
+  listAni->SetDefaultState("Open");
+  listAni->AddTransition({"", "Close", {{Animator::Condition::Trigger, "TriClose"}}});
+  listAni->AddEvent("Close", 0.2f, "CloseListLanguage");
+  list->animator = listAni;
+  list->textTitle = Label("txt_title", listBack->gameObject(), UiRect::TopLeft(0, 16, 560, 72), "",
+                          Style::titleSize, Style::primary());
+  list->rowHeight = 92;
+  GameObject* content = MakeRect("Content", listBack->gameObject(), UiRect::TopLeft(24, 104, 512, 1000))->gameObject();
+  list->contentList = content;
+  ButtonColors rowColours;
+  rowColours.background = Style::secondary();
+  rowColours.text = Style::text();
+  Button* item = MakeButton("Item", content, UiRect::TopLeft(0, 0, 512, 80), "", rowColours);
+  auto* itemButton = item->gameObject()->AddComponent<ButtonLanguage>();
+  Ref<ButtonLanguage> itemRef(itemButton);
+  item->onClick.AddListener([itemRef] {
+    if (itemRef) itemRef->ClickButton();
+  });
+  MakeImage("Avatar", item->gameObject(), UiRect::TopLeft(16, 16, 72, 48))->raycastTarget = false;
+  Label("Name", item->gameObject(), UiRect::TopLeft(112, 0, 384, 80), "", Style::bodySize, Style::text(),
+        TextAnchor::MiddleLeft);
+  listBack->gameObject()->SetActive(false);
+  Ref<MessageListLanguage> listRef(list);
+  Button* langButton = MakeButton("BtnLanguage", menu, UiRect::Centered(320, 80, 0, 200), "LANGUAGE", ButtonColors::Secondary());
+  langButton->onClick.AddListener([listRef] {
+    if (listRef) listRef->StartShowMessage();
+  });
+  page->txt_language = langButton->gameObject()->FindChild("Text")->GetComponent<Text>();
+  Text* wait = Label("txt_waitAMoment", ui, UiRect::Centered(672, 60, 0, -520), "", Style::smallSize,
+                     Style::textSecondary());
+  resources->textWaitAMoment = wait;
+
 
   GameObject* clock = GameObject::New("Game_Play");
   auto* play = clock->AddComponent<Game_Play>();

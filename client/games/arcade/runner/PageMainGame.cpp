@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/games/arcade/runner/AllLanguages.h"
 #include "client/games/arcade/runner/HeroController.h"
 #include "client/games/arcade/runner/Modules.h"
 #include "client/games/arcade/runner/RunnerParts.h"
@@ -18,12 +19,15 @@ namespace {
 // Where the intro starts the two runners, behind their marks.
 constexpr float kHeroStartZ = -7.5f;
 constexpr float kChaserStartBehind = 4.0f;
-const char* const kGuideTexts[4] = {"Swipe left", "Swipe right", "Swipe up to jump", "Swipe down to roll"};
+// The tutorial's prompts, in the order of SwipeDirection.
+const LangRow* const kGuideTexts[4] = {&AllLanguages::playSwipeLeft, &AllLanguages::playSwipeRight,
+                                       &AllLanguages::playSwipeUp, &AllLanguages::playSwipeDown};
 }  // namespace
 
 void PageMainGame::Awake() {
   instance = this;
   RegisterMethod("StartMainGame", [this] { StartMainGame(); });
+  RegisterMethod("RewriteTexts", [this] { RewriteTexts(); });
   // The data loader reads the tutorial flag back, then the manager keeps it.
   const std::string stored = RunnerSaveStore::GetString(kSaveGameGuide, true);
   if (!stored.empty()) Modules::gameGuide = stored;
@@ -42,7 +46,16 @@ void PageMainGame::Start() {
 }
 
 void PageMainGame::RewriteTexts() {
-  if (txt_tapToPlay) txt_tapToPlay->text = "Tap to play";
+  if (txt_tapToPlay) {
+    txt_tapToPlay->text = AllLanguages::Get(AllLanguages::menuTapToPlay);
+    txt_tapToPlay->font = AllLanguages::FontB();
+  }
+  if (txt_language) {
+    txt_language->text = AllLanguages::Get(AllLanguages::menuLanguage);
+    txt_language->font = AllLanguages::FontA();
+  }
+  if (txt_title) txt_title->text = AllLanguages::gameName;
+  if (txt_guide) txt_guide->font = AllLanguages::FontA();
   if (Modules::gameGuide == "YES") ShowGuideStep();
 }
 
@@ -96,7 +109,7 @@ void PageMainGame::Update() {
 }
 
 void PageMainGame::ShowGuideStep() {
-  if (txt_guide && guideStep_ < 4) txt_guide->text = kGuideTexts[guideStep_];
+  if (txt_guide && guideStep_ < 4) txt_guide->text = AllLanguages::Get(*kGuideTexts[guideStep_]);
 }
 
 void PageMainGame::GuideSwipe(int direction) {

@@ -26,7 +26,7 @@ class PageMainGame : public engine::Component {
   ObjRef containUIMenu;
   ObjRef guide;            // the swipe tutorial
   engine::Ref<engine::Text> txt_guide;
-  engine::Ref<engine::Text> txt_tapToPlay, txt_title;
+  engine::Ref<engine::Text> txt_tapToPlay, txt_title, txt_language;
   engine::Ref<engine::Animator> cameraAnimator;
   engine::Ref<HeroController> hero;
   engine::Ref<ChaserController> chaser;
