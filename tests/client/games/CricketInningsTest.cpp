@@ -34,18 +34,18 @@ InningsFigures PlayInnings(CricketTest& t, uint32_t firstSeed, int count, MakeDr
     Game* g = Game::instance;
     int last = 0, released = 0;
     double releasedAt = -1;
-    engine::Rigidbody2D* bowled = nullptr;
+    engine::Ref<engine::Rigidbody2D> bowled;  // null once the ball is gone
     for (int frame = 0; frame < 60 * 200 && !g->innings_ended(); ++frame) {
       driver.Tick();
       t.Step();
       if (g->balMach->No_ball != released) {
         released = g->balMach->No_ball;
         releasedAt = engine::Time::timeAsDouble();
-        bowled = g->playballs.empty() ? nullptr : g->playballs.back().get();
+        bowled = g->playballs.empty() ? engine::Ref<engine::Rigidbody2D>() : g->playballs.back();
       }
       if (bowled && bowled->position().x <= -4.15f) {
         f.fastestArrival = std::min(f.fastestArrival, engine::Time::timeAsDouble() - releasedAt);
-        bowled = nullptr;
+        bowled = engine::Ref<engine::Rigidbody2D>();
       }
       if (g->gamedata.runs != last) {
         ++f.zone[g->gamedata.runs - last];
