@@ -351,12 +351,10 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
     // The join may have been charged without the answer arriving.
-    ticket.Lost();
-    lostJoin_ = paid;
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
     joinInFlight_ = false;
-    StartTask(CheckBalance());
+    JoinAnswerLost(std::move(ticket), paid);
     co_return;
   }
   ticket.Answered();
@@ -447,11 +445,9 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   const LostJoin paid = PaidJoin(true, contestType, true);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
-    ticket.Lost();
-    lostJoin_ = paid;
     if (errorHandler) errorHandler->ShowError(r.error);
     fail();
-    StartTask(CheckBalance());
+    JoinAnswerLost(std::move(ticket), paid);
     co_return;
   }
   ticket.Answered();
@@ -631,6 +627,12 @@ Contest::LostJoin Contest::PaidJoin(bool battle, int contestType, bool charged) 
   j.fee = charged && entry_fee > 0 ? (fee_in_coins ? entry_fee : int64_t(entry_fee) * 100) : 0;
   j.before = lastBalance_;
   return j;
+}
+
+void Contest::JoinAnswerLost(MoneyRequestGuard::Ticket ticket, const LostJoin& paid) {
+  ticket.Lost();
+  lostJoin_ = paid;
+  StartTask(CheckBalance());
 }
 
 void Contest::JudgeLostJoin(const Wallet& now) {
