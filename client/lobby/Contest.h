@@ -141,6 +141,11 @@ class Contest : public engine::Component {
   MoneyRequestGuard::Ticket BeginJoin() { return joinGuard.TryBegin(); }
   // What a join about to be sent would pay; taken before the send.
   LostJoin PaidJoin(bool battle, int contestType, bool charged) const;
+  // What the rematch of the last bot battle would pay, from the balance read
+  // before it (see HasBalance).
+  LostJoin PaidRematch(int contestType) const;
+  // Whether a balance was read since this scene opened: a lost join is judged against it.
+  bool HasBalance() const { return lastBalance_.has_value(); }
   // The join's answer was lost: its outcome is judged by a balance read.
   void JoinAnswerLost(MoneyRequestGuard::Ticket ticket, const LostJoin& paid);
   // Whether a lost join of this battle type was found paid: none is sent again.

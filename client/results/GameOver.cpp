@@ -13,6 +13,7 @@
 #include "client/core/SessionAnalytics.h"
 #include "client/games/cricket/Game.h"
 #include "client/lobby/Contest.h"
+#include "client/lobby/PartnerBannerCache.h"
 #include "client/results/ResultScreens.h"
 #include "client/social/ScoreUpdaterBot.h"
 #include "client/wallet/WalletCommon.h"
@@ -484,16 +485,20 @@ void GameOver::Show(int centre) {
       else if (d.fb_picUrl[r] != "null")
         StartTask(results::DownloadPicture(pic, d.fb_picUrl[r]));
     }
-    SetChildText(row, "txt_name", d.name[r]);
-    SetChildText(row, "txt_rank", "#" + d.rank[r]);
-    SetChildText(row, "txt_score", d.high_score[r]);
-    const std::string coins = r < static_cast<int>(d.coins.size()) ? d.coins[r] : std::string();
+    // Cells as the leaderboard shows them: a value that does not read shows
+    // empty, a long name is cut to its box.
+    if (GameObject* name = row->FindChild("txt_name"))
+      if (auto* t = name->GetComponent<engine::Text>())
+        t->text = results::NameCell(d.name[r], name->GetComponent<engine::RectTransform>()->rect().width, t->fontSize);
+    SetChildText(row, "txt_rank", results::RankCell(d.rank[r]));
+    SetChildText(row, "txt_score", results::ScoreCell(d.high_score[r]));
+    const std::string coins = results::CoinValue(r < static_cast<int>(d.coins.size()) ? d.coins[r] : std::string());
+    const std::string money = results::MoneyValue(d.winning[r]);
     if (team) {
-      const std::string& money = d.winning[r];
       const bool won = platform::ParseNumber(money).value_or(0) > 0;
       SetChildText(row, "winning_type1/winning_amount", std::string(MoneyGlyph::kCash) + (won ? money : "0"));
     } else {
-      results::ShowWinnings(row, d.winning[r], coins, false);
+      results::ShowWinnings(row, money, coins, false);
     }
   }
 }
@@ -789,7 +794,7 @@ engine::SpritePtr GameOver::UploadImage() const {
 
 void GameOver::OpenCustomBanner() {
   SessionAnalytics::LogEvent("Zintra opened at GameOver Screen");
-  if (GM()) platform::Device::OpenURL(GM()->CUSTOM_ADD_LINK3);
+  if (GM()) PartnerBannerCache::OpenLink(GM()->CUSTOM_ADD_LINK3);
 }
 
 }  // namespace arena

@@ -139,7 +139,13 @@ Task NetworkManagerBot::RequestEnterContestBot(int, int contestTypeId) {
     hideLoader();
     co_return;
   }
-  const Contest::LostJoin paid = joins ? joins->PaidJoin(true, contestTypeId, true) : Contest::LostJoin{};
+  // The balance before the send, which a lost answer is judged against.
+  if (joins && !joins->HasBalance()) {
+    co_await joins->RequestUserMoney({}, {});
+    gm = GameManager::instance;
+    if (!gm) co_return;
+  }
+  const Contest::LostJoin paid = joins ? joins->PaidRematch(contestTypeId) : Contest::LostJoin{};
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + enterTheContestBot_url, form);
   if (MoneyRequestGuard::IsLost(r)) {
     if (errorHandler) errorHandler->ShowError(r.error);

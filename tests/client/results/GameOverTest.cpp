@@ -351,6 +351,30 @@ TEST_F(GameOverTest, InstantContestOffersOnlyTheReplay) {
   EXPECT_TRUE(IsActive("gameOver_panel/txt_leaderboardNotAvailable"));
 }
 
+TEST_F(GameOverTest, ThePartnerBannerOpensOnlyWebPages) {
+  struct Case {
+    const char* link;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {"https://zintra.test/go", {"https://zintra.test/go"}},
+      {"http://zintra.test/go", {"http://zintra.test/go"}},
+      {"market://details?id=com.zintra", {}},
+      {"intent://zintra#Intent;end", {}},
+      {"javascript:alert(1)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Play();
+    EndAndAnswer(ScoreAnswer(Rows(1, 0)));
+    Find("gameOver_panel/customAd")->SetActive(true);  // as the games that carry the banner show it
+    vendors().device->opened.clear();
+    gm->CUSTOM_ADD_LINK3 = c.link;
+    ASSERT_TRUE(Tap("gameOver_panel/customAd/banner_zintra"));
+    EXPECT_EQ(vendors().device->opened, c.opened);
+    EXPECT_EQ(Logged("Refused a banner link that is not a web page"), c.opened.empty());
+  }
+}
+
 TEST_F(GameOverTest, ReplayAnswers) {
   {
     SCOPED_TRACE("success reloads the game with the new salt");
@@ -378,7 +402,10 @@ TEST_F(GameOverTest, ReplayAnswers) {
        "This contest has expired. Please try playing another contest."},
       {"a failure word", platform::ScriptedAnswer::Json(R"({"status":"no_money","error":"Not enough money"})"),
        "Not enough money"},
-      {"transport failure", platform::ScriptedAnswer::Network(), "Something went wrong"},
+      // Lost: the server may have taken the life; with no way to ask it, nothing more is sent.
+      {"transport failure", platform::ScriptedAnswer::Network(),
+       "The connection dropped and we could not check your contest yet. Tap PLAY AGAIN to check again: nothing is "
+       "sent until we know."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
