@@ -288,6 +288,29 @@ TEST_F(GameOverTest, RankRowsAroundThePlayer) {
   EXPECT_EQ(Text("gameOver_panel/Panel/LeagueEndsIn/text2"), "1h 55m");
 }
 
+TEST_F(GameOverTest, RankRowsShowOnlyValuesThatReadAndCutLongNames) {
+  Play();
+  const std::string bad = R"({"player_id":"50","rank":"-2147483649","name":")" + std::string(200000, 'W') +
+                          R"(","highscore":"nan","money":"99999999999999999999999","coins":"null",)"
+                          R"("fb_pic_url":null,"profile_pic":null})";
+  const std::string odd = R"({"player_id":"51","rank":"null","name":"Ravi","highscore":"1e999","money":"abc",)"
+                          R"("coins":"-5","fb_pic_url":null,"profile_pic":null})";
+  EndAndAnswer(ScoreAnswer(bad + "," + odd + "," + Row(7, "Asha", 3, "12.5", "40")));
+  EXPECT_EQ(Text("Content/Row0/txt_name"), std::string(16, 'W') + "\u2026");
+  for (int k : {0, 1}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Text("Content/Row" + std::to_string(k) + "/txt_rank"), "");
+    EXPECT_EQ(Text("Content/Row" + std::to_string(k) + "/txt_score"), "");
+    EXPECT_EQ(Text("Content/Row" + std::to_string(k) + "/winning_type1/winning_amount"), "0");
+    EXPECT_FALSE(IsActive("Content/Row" + std::to_string(k) + "/winning_type2"));
+  }
+  EXPECT_EQ(Text("Content/Row1/txt_name"), "Ravi");
+  EXPECT_EQ(Text("Content/Row2/txt_rank"), "#3");
+  EXPECT_EQ(Text("Content/Row2/txt_score"), "97");
+  EXPECT_EQ(Text("Content/Row2/winning_type2/winning_amount"), "<color=#18C244>$</color> 12.5");
+  EXPECT_EQ(Text("Content/Row2/winning_type2/winning_coins"), "<color=#ffb700>*</color> 40");
+}
+
 TEST_F(GameOverTest, WinningsOfARow) {
   Play();
   std::string rows = Row(50, "A", 1, "12.5", "50") + "," + Row(7, "Asha", 2, "0", "50") + "," + Row(51, "B", 3);
