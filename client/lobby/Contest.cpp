@@ -351,10 +351,10 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
     // The join may have been charged without the answer arriving.
+    JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
     joinInFlight_ = false;
-    JoinAnswerLost(std::move(ticket), paid);
     co_return;
   }
   ticket.Answered();
@@ -445,9 +445,9 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   const LostJoin paid = PaidJoin(true, contestType, true);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
+    JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
     fail();
-    JoinAnswerLost(std::move(ticket), paid);
     co_return;
   }
   ticket.Answered();
