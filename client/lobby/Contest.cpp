@@ -351,12 +351,10 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
     // The join may have been charged without the answer arriving.
-    ticket.Lost();
-    lostJoin_ = paid;
+    JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
     joinInFlight_ = false;
-    StartTask(CheckBalance());
     co_return;
   }
   ticket.Answered();
@@ -413,8 +411,8 @@ void Contest::Launch(const std::string& scene) {
     engine::SceneManager::LoadScene(scene);
     return;
   }
-  // No scene for this game id: say so rather than leave the loader up.
-  HideGameLoader();
+  // No scene for this game id: nothing loads and the loader stays up, as for
+  // a game still being fetched; the popup says why nothing starts.
   if (panel_lobbyBot) panel_lobbyBot->SetActive(false);
   joinInFlight_ = false;
   battleLaunchPending_ = false;
@@ -447,11 +445,9 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   const LostJoin paid = PaidJoin(true, contestType, true);
   platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
-    ticket.Lost();
-    lostJoin_ = paid;
+    JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
     fail();
-    StartTask(CheckBalance());
     co_return;
   }
   ticket.Answered();
@@ -487,6 +483,8 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   if (!fbPic.IsNull() && !fbPic.IsMissing()) gm->opponent_players_url = fbPic.Value();
   else if (!pic.IsNull() && !pic.IsMissing()) gm->opponent_players_url = gm->upload_imageUrl + pic.Value();
   gm->bot_id = botId;
+  gm->BOT_BATTLE_FEE = entry_fee;  // its rematch pays the same
+  gm->BOT_BATTLE_FEE_IN_COINS = fee_in_coins;
   s.StoreWorldAndAds(*gm);
   SessionAnalytics::LogEvent("Play Bot Contest", {{"ContestType", s.contest_name}, {"GameName", gm->SELECTED_GAME_NAME}});
   s.StoreSession(*gm);
@@ -633,6 +631,21 @@ Contest::LostJoin Contest::PaidJoin(bool battle, int contestType, bool charged) 
   return j;
 }
 
+Contest::LostJoin Contest::PaidRematch(int contestType) const {
+  LostJoin j = PaidJoin(true, contestType, true);
+  if (const GameManager* gm = GameManager::instance) {
+    j.coins = gm->BOT_BATTLE_FEE_IN_COINS;
+    j.fee = gm->BOT_BATTLE_FEE > 0 ? (j.coins ? gm->BOT_BATTLE_FEE : int64_t(gm->BOT_BATTLE_FEE) * 100) : 0;
+  }
+  return j;
+}
+
+void Contest::JoinAnswerLost(MoneyRequestGuard::Ticket ticket, const LostJoin& paid) {
+  ticket.Lost();
+  lostJoin_ = paid;
+  StartTask(CheckBalance());
+}
+
 void Contest::JudgeLostJoin(const Wallet& now) {
   std::optional<LostJoin> lost = std::move(lostJoin_);
   lostJoin_.reset();
@@ -654,10 +667,11 @@ void Contest::JudgeLostJoin(const Wallet& now) {
 void Contest::OpenLivesPanel(int contestId, const JSONNode& answer) {
   engine::GameObject* p = panel_livesNotAvailable ? panel_livesNotAvailable->FindChild("Panel") : nullptr;
   if (!p) return;
-  // Every opening starts from the same panel, whatever an earlier one left.
+  // A purchase of an earlier opening is undone here, so lives can be bought
+  // again; the reward buttons keep what earlier openings gave them, and only
+  // the offer below shows or hides one.
   ShowAt(p, "BtnAddLives", true);
   ClickableAt(p, "BtnWatchRewardVideo", true);
-  for (const char* b : {"BtnVideoRewardVideo", "BtnFBRewardVideo", "BtnMintegralRewardVideo"}) ShowAt(p, b, false);
   SetTextAt(p, "txt_description", kNoLivesText);
 
   if (engine::GameObject* img = p->FindChild("Img"))
@@ -681,6 +695,7 @@ void Contest::OpenLivesPanel(int contestId, const JSONNode& answer) {
   } else {
     ShowAt(p, "txt_getLives", false);
   }
+  if (!(vb && vb->IsAdAvailable())) ShowAt(p, "BtnVideoRewardVideo", false);
   SetTextAt(p, "BtnAddLives/text2", (answer["fee_type"].Value() == FEE_COINS ? "Pay * " : "Pay $ ") +
                                         answer["lives_fee"].Value());
   const std::string maxLives = answer["max_lives"].Value();

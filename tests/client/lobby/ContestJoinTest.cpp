@@ -226,12 +226,12 @@ TEST_F(ContestJoinTest, ALostJoinAnswerIsJudgedByTheBalanceBeforeAnyRetry) {
   }
 }
 
-TEST_F(ContestJoinTest, AGameIdWithoutAScenesaysSoAndHidesTheLoader) {
+TEST_F(ContestJoinTest, AGameIdWithoutASceneLoadsNothingAndKeepsTheLoader) {
   gm()->SELECTED_GAME_ID = 9;
   Confirm();
   RunFor(3.1);
   EXPECT_EQ(Scene(), "LoginScene");
-  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  EXPECT_TRUE(IsActive("Canvas/panel_gameLoader"));
   EXPECT_EQ(ErrorText(), "This game cannot be started right now. Please try again later.");
   EXPECT_FALSE(contest()->joinInFlight());
 }
