@@ -17,6 +17,7 @@
 #include <string>
 
 #include "client/results/ResultRecords.h"
+#include "client/social/ChallengeResult.h"
 #include "engine/Engine.h"
 #include "engine/Task.h"
 #include "engine/ui/Graphic.h"
