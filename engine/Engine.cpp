@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -620,15 +621,28 @@ void Debug::Log(std::string_view line) {
 }
 void Debug::SetSink(Sink sink) { g_sink = std::move(sink); }
 
-void detail::WiringMissing(bool& logged, const char* file, int line, std::string_view what) {
-  if (std::exchange(logged, true)) return;
-  // The path from the source tree's top, as people name the file.
+namespace {
+// "<file>:<line>" with the path from the source tree's top, as people name the file.
+std::string SourcePlace(const char* file, int line) {
   std::string_view path(file);
   size_t top = std::string_view::npos;
   for (std::string_view room : {"/engine/", "/client/", "/platform/", "/app/", "/sandbox/", "/tests/", "/bench/"})
     top = std::min(top, path.find(room));
   if (top != std::string_view::npos) path.remove_prefix(top + 1);
-  Debug::Log("wiring: '" + std::string(what) + "' is missing (" + std::string(path) + ":" + std::to_string(line) + ")");
+  return std::string(path) + ":" + std::to_string(line);
+}
+}  // namespace
+
+void detail::WiringMissing(bool& logged, const char* file, int line, std::string_view what) {
+  if (std::exchange(logged, true)) return;
+  Debug::Log("wiring: '" + std::string(what) + "' is missing (" + SourcePlace(file, line) + ")");
+}
+
+void detail::UnknownMethod(const char* file, int line, std::string_view object, std::string_view method) {
+  static std::set<std::pair<std::string, int>> logged;  // a repeating call logs once
+  if (!logged.emplace(file, line).second) return;
+  Debug::Log("wiring: no method '" + std::string(method) + "' on " + std::string(object) + " (" +
+             SourcePlace(file, line) + ")");
 }
 
 }  // namespace engine

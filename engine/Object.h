@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -380,8 +381,11 @@ class Component : public Object {
 
   // Delayed and repeated calls by method name, in scaled time. They keep
   // running while the object is hidden and end when the component is destroyed.
-  void Invoke(std::string_view method, float delay);
-  void InvokeRepeating(std::string_view method, float delay, float rate);
+  // A name the component neither registers nor handles is a wiring mistake,
+  // logged once with the place of the call.
+  void Invoke(std::string_view method, float delay, std::source_location at = std::source_location::current());
+  void InvokeRepeating(std::string_view method, float delay, float rate,
+                       std::source_location at = std::source_location::current());
   void CancelInvoke();
   void CancelInvoke(std::string_view method);
   bool IsInvoking(std::string_view method) const;

@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ class Scheduler {
   // --- timers
   TimerHandle Schedule(double delay, std::function<void()> fn, bool realtime = false);
   void Cancel(TimerHandle h);
-  TimerHandle ScheduleInvoke(Component* c, std::string_view method, double delay, double rate);
+  TimerHandle ScheduleInvoke(Component* c, std::string_view method, double delay, double rate,
+                             std::source_location at);
   void CancelInvokes(Component* c, std::string_view method, bool all);
   bool IsInvoking(const Component* c, std::string_view method, bool any) const;
   size_t pendingTimerCount() const { return liveTimers_; }
@@ -71,6 +73,7 @@ class Scheduler {
     std::coroutine_handle<> handle;
     ObjectId owner;  // Invoke owner
     std::string method;
+    std::source_location at;  // where the Invoke was written
   };
   struct TimerEntry {
     double due;

@@ -345,7 +345,7 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   joinInFlight_ = true;
   EndTutorial(*gm);
   form = ContestForm(*gm, contestId);
-  const std::string url = (gm->isTeamGame ? gm->clan_host : gm->main_host) + joinContest_url;
+  const std::string url = screen::ContestAddress(joinContest_url);
   // Join answers carry the session salt: neither they nor the form are logged.
   const LostJoin paid = PaidJoin(false, 0, flow == 2 && !entryByAd_);
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
@@ -443,7 +443,7 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   };
   form = BattleForm(*gm, contestType);
   const LostJoin paid = PaidJoin(true, contestType, true);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(joinBot_url), form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
     JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -543,15 +543,11 @@ void Contest::GetImage(engine::RawImage* image, const std::string& address) {
   StartTask(DownloadInto(engine::Ref<engine::RawImage>(image), address));
 }
 
-void Contest::CheckCanLogin(const std::string&) { SetConfirmButtonClickable(false); }
-
-void Contest::CheckCanLoginAgain(int contestType) { StartTask(RequestCanJoin(contestType)); }
-
 engine::Task Contest::RequestCanJoin(int contestType) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   form = BattleForm(*gm, contestType);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + canJoin_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(canJoin_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
@@ -591,7 +587,7 @@ void Contest::WriteBalances(const std::string& cash, const std::string& coins, e
 engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins, MoneyRequestGuard::Ticket check) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getUserMoney_url, wallet::SessionForm());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getUserMoney_url), wallet::SessionForm());
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -723,7 +719,7 @@ engine::Task Contest::RequestLives(int contestId) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   form = ContestForm(*gm, contestId);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getMoreLives_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getMoreLives_url), form);
   if (loadingScreen) loadingScreen->SetActive(false);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -752,7 +748,7 @@ engine::Task Contest::RequestMoreLives(int contestId) {
   form.AddField("player_id", gm->PLAYER_ID);
   form.AddField("contest_id", contestId);
   form.AddField("login_token", gm->LOGIN_TOKEN);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getMoreLivesAd_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getMoreLivesAd_url), form);
   if (!r.ok()) co_return;  // the player keeps the panel and can try again
   JSONNode root = platform::JSON::Parse(r.text);
   bool ok = true;

@@ -97,8 +97,6 @@ class Contest : public engine::Component {
   engine::Task LoadLevel(std::string scene);
   void GetImage(engine::RawImage* image, const std::string& address);
   engine::Task RequestCanJoin(int contestType);
-  void CheckCanLogin(const std::string& unused);
-  void CheckCanLoginAgain(int contestType);
 
   // The balance refresh: writes the cash and coin figures into the two texts
   // (and into every text of all_txtOwnMoney / all_txtOwnCoin).

@@ -7,6 +7,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/PictureTable.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/lobby/Contest.h"
 #include "client/lobby/LobbyCells.h"
 #include "client/lobby/LobbyCommon.h"
@@ -39,14 +40,6 @@ void DarkenTexts(engine::GameObject* g) {
 }
 
 }  // namespace
-
-void GetAvailableContest::Awake() {
-  RegisterMethod("BackButton", [this] { BackButton(); });
-  RegisterMethod("OpenCustomAd", [this] { OpenCustomAd(); });
-  RegisterMethod("GetClanContest", [this] { GetClanContest(); });
-  RegisterMethod("OpenCosmetics", [this] { OpenCosmetics(); });
-  RegisterMethod("CloseCosmetics", [this] { CloseCosmetics(); });
-}
 
 void GetAvailableContest::OnEnable() {
   if (mintAds) mintAds->LoadRewardAd();
@@ -100,7 +93,7 @@ void GetAvailableContest::FirstStep() {
   clanData_.reset();
   GetContest();
   GetClanContest();
-  if (gm && gm->IS_FLURRY_ON) lobby::LogFlurry("LeagueSelection Opened", {{"GameName", gm->SELECTED_GAME_NAME}});
+  if (gm) SessionAnalytics::LogEvent("LeagueSelection Opened", {{"GameName", gm->SELECTED_GAME_NAME}});
 }
 
 void GetAvailableContest::GetContest() {
@@ -122,7 +115,7 @@ engine::Task GetAvailableContest::RequestActiveContest() {
   GameManager* gm = GameManager::instance;
   platform::Form f = GameForm();
   // The address is a local: no temporary may live across the suspension.
-  const std::string url = (gm ? gm->main_host : std::string()) + getContest_url;
+  const std::string url = screen::MainAddress(getContest_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   if (!r.ok()) {
     lobby::SetActive(loading_screen.get(), false);
@@ -230,7 +223,7 @@ void GetAvailableContest::DisplayData(std::shared_ptr<AvailableContestData> cDat
     if (next >= tabs.size()) break;  // more tabs than buttons: the rest are not offered
     engine::GameObject* b = tabs[next++].get();
     lobby::SetActive(b, true);
-    lobby::SetText(b, "Text", cData->tab_name[i]);
+    lobby::SetChildText(b, "Text", cData->tab_name[i]);
     if (cData->tab_number[i] == tab && txt_tabDescription) txt_tabDescription->text = cData->tab_description[i];
   }
 
@@ -287,30 +280,30 @@ void GetAvailableContest::DisplayData(std::shared_ptr<AvailableContestData> cDat
 
 void GetAvailableContest::AddHeader(const std::string& title, const std::string& subtitle) {
   engine::GameObject* h = Append(headerTemplate.get());
-  lobby::SetText(h, "Text1", title);
-  lobby::SetText(h, "Text2", subtitle);
+  lobby::SetChildText(h, "Text1", title);
+  lobby::SetChildText(h, "Text2", subtitle);
 }
 
 void GetAvailableContest::AddLive(const LiveContestData& l, int i, bool addHeader) {
   if (addHeader) AddHeader(l.category_name[i], l.category_description[i]);
   engine::GameObject* row = Append(liveRowTemplate.get());
   if (!row) return;
-  lobby::SetText(row, "txt_contestType", Fmt::Int(l.contestType_id[i]));
-  lobby::SetText(row, "txt_name", l.name[i]);
+  lobby::SetChildText(row, "txt_contestType", Fmt::Int(l.contestType_id[i]));
+  lobby::SetChildText(row, "txt_name", l.name[i]);
   lobby::FeeCells(row, l.entry_fee[i], l.fee_type[i], "# ");
   lobby::PrizeCells(row, l.total_winnings[i], l.coin_winnings[i]);
-  lobby::SetText(row, "Winners/txt_winners", Fmt::Int(l.winners[i]) + " Winners");
+  lobby::SetChildText(row, "Winners/txt_winners", Fmt::Int(l.winners[i]) + " Winners");
 }
 
 void GetAvailableContest::FillContestCells(engine::GameObject* row, const AvailableContestData& c, int i,
                                            bool joined) {
-  lobby::SetText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
-  lobby::SetText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
-  lobby::SetText(row, "txt_name", c.contestType_name[i]);
+  lobby::SetChildText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
+  lobby::SetChildText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
+  lobby::SetChildText(row, "txt_name", c.contestType_name[i]);
   lobby::FeeCells(row, c.entry_fee[i], c.fee_type[i], "# ");
   lobby::PrizeCells(row, c.total_winnings[i], c.coin_winnings[i]);
-  lobby::SetText(row, "Winners/txt_winners", Fmt::Int(c.winners[i]) + " Winners");
-  lobby::SetText(row, "PlayersJoined/txt_spotsLeft",
+  lobby::SetChildText(row, "Winners/txt_winners", Fmt::Int(c.winners[i]) + " Winners");
+  lobby::SetChildText(row, "PlayersJoined/txt_spotsLeft",
                  Fmt::Int(c.joined_players[i]) + "/" + Fmt::Int(c.max_players[i]) + " players joined");
   lobby::ConfirmCell(row, "PlayersJoined/txt_description", {"PlayersJoined/bar_front", "PlayersJoined/img"},
                      c.joined_players[i], c.min_players[i], "players");
@@ -354,7 +347,7 @@ void GetAvailableContest::AddRow(int i, const AvailableContestData& c, bool forT
   GameManager* gm = GameManager::instance;
   if (gm)
     if (auto* img = lobby::ImageAt(row, "Img_logo")) img->sprite = PictureForContestType(gm->league_icons, c.type_id[i]);
-  lobby::SetText(row, "txt_moneyType", c.feeType_description[i]);
+  lobby::SetChildText(row, "txt_moneyType", c.feeType_description[i]);
   FillContestCells(row, c, i, false);
   const bool full = c.joined_players[i] >= c.max_players[i] && !c.isPlayerJoined[i];
   lobby::SetActive(row, "BtnPlay", false);
@@ -397,7 +390,7 @@ void GetAvailableContest::BackButton() {
 }
 
 void GetAvailableContest::OpenCustomAd() {
-  lobby::LogFlurry("Zintra opened at Contest Selection Screen");
+  SessionAnalytics::LogEvent("Zintra opened at Contest Selection Screen");
   if (GameManager::instance) PartnerBannerCache::OpenLink(GameManager::instance->CUSTOM_ADD_LINK2);
 }
 

@@ -111,7 +111,6 @@ class GetAvailableContest : public engine::Component {
   // The group the list shows first.
   int firstGroup = kBonusGroup;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -16,9 +16,8 @@ using platform::Fmt;
 void GetAvailableContest::GetClanContest() { StartTask(RequestClanContest()); }
 
 engine::Task GetAvailableContest::RequestClanContest() {
-  GameManager* gm = GameManager::instance;
   platform::Form f = GameForm();
-  const std::string url = (gm ? gm->clan_host : std::string()) + get_active_contests_url;
+  const std::string url = screen::ClanAddress(get_active_contests_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -81,9 +80,9 @@ engine::GameObject* GetAvailableContest::AddTeamRow(int i, const ClanContestData
   teamRows_.emplace_back(row);
   if (joined)
     if (auto* bg = row->GetComponent<engine::Image>()) bg->color = engine::Color::Hex("#EBFFEC");
-  lobby::SetText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
-  lobby::SetText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
-  lobby::SetText(row, "txt_contestName", c.contest_name[i]);
+  lobby::SetChildText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
+  lobby::SetChildText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
+  lobby::SetChildText(row, "txt_contestName", c.contest_name[i]);
   if (GameManager* gm = GameManager::instance)
     if (auto* img = lobby::ImageAt(row, "img_contest")) img->sprite = PictureForContestType(gm->league_icons, c.type_id[i]);
   // The button shows "$ " before a cash fee.
@@ -96,11 +95,11 @@ engine::GameObject* GetAvailableContest::AddTeamRow(int i, const ClanContestData
     prize = std::string(MoneyGlyph::kCash) + Fmt::Float(c.total_winnings[i]);
   else
     prize = std::string(MoneyGlyph::kCoins) + Fmt::Int(c.coin_winnings[i]);
-  lobby::SetText(row, "TotalPrize/txt_prize", prize);
+  lobby::SetChildText(row, "TotalPrize/txt_prize", prize);
   const int per = c.players_per_clan[i];
-  lobby::SetText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(static_cast<int64_t>(c.max_clans[i]) * per));
-  lobby::SetText(row, "Teams/Team1/txt_playersJoined", Fmt::Int(c.joined_MyClanPlayers[i]) + "/" + Fmt::Int(per) + " JOINED");
-  lobby::SetText(row, "Teams/Team2/txt_playersJoined",
+  lobby::SetChildText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(static_cast<int64_t>(c.max_clans[i]) * per));
+  lobby::SetChildText(row, "Teams/Team1/txt_playersJoined", Fmt::Int(c.joined_MyClanPlayers[i]) + "/" + Fmt::Int(per) + " JOINED");
+  lobby::SetChildText(row, "Teams/Team2/txt_playersJoined",
                  Fmt::Int(c.joined_OtherClanPlayers[i]) + "/" + Fmt::Int(per) + " JOINED");
   lobby::FillBar(row, "Teams/Team1/bar_front", c.joined_MyClanPlayers[i], per);
   lobby::FillBar(row, "Teams/Team2/bar_front", c.joined_OtherClanPlayers[i], per);

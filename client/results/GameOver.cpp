@@ -33,7 +33,7 @@ namespace arena {
 using engine::GameObject;
 using platform::Fmt;
 using platform::JSONNode;
-using wallet::ChildText;
+using wallet::TextAt;
 using wallet::SetActive;
 using wallet::SetChildText;
 
@@ -73,12 +73,8 @@ bool IsBattle() {
   return gm && (gm->IS_MULTIPLAYER || gm->IS_MULTIPLAYER_BOT);
 }
 
-std::string MainHost() { return GM() ? GM()->main_host : std::string(); }
-std::string ContestHost() {
-  GameManager* gm = GM();
-  if (!gm) return {};
-  return gm->isTeamGame ? gm->clan_host : gm->main_host;
-}
+std::string MainHost() { return screen::MainAddress(""); }
+std::string ContestHost() { return screen::ContestAddress(""); }
 
 }  // namespace
 
@@ -130,7 +126,7 @@ void GameOver::StartTimer() {
 }
 
 engine::Task GameOver::RequestTime() {
-  platform::WebResult r = co_await platform::Web().Post(MainHost() + sendStartTime_url, wallet::SessionForm());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(sendStartTime_url), wallet::SessionForm());
   if (r.ok()) co_return;  // the answer carries nothing the game needs
   SetChildText(popUp_error, "Panel/text", kNoInternetText);
   SetChildText(popUp_error, "Panel/txt_head", "Oops!");
@@ -257,7 +253,7 @@ engine::Task GameOver::PostScore(std::string hash, int score) {
 
 engine::Task GameOver::PostChallengesScore(std::string hash, int score) {
   platform::WebResult r =
-      co_await platform::Web().Post(MainHost() + postChallengesScore_url, ScoreForm(hash, score, true));
+      co_await platform::Web().Post(screen::MainAddress(postChallengesScore_url), ScoreForm(hash, score, true));
   if (!r.ok()) {
     ScoreNotSent();
     co_return;
@@ -743,7 +739,7 @@ engine::Task GameOver::RequestMoreLives() {
   form.AddField("player_id", gm ? gm->PLAYER_ID : 0);
   form.AddField("contest_id", gm ? gm->CURRENT_CONTEST_ID : 0);
   form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
-  platform::WebResult r = co_await platform::Web().Post(MainHost() + getMoreLivesAd_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getMoreLivesAd_url), form);
   if (!r.ok()) co_return;
   JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") co_return;

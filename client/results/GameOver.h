@@ -18,6 +18,7 @@
 
 #include "client/core/MoneyRequestGuard.h"
 #include "client/results/ResultRecords.h"
+#include "client/social/ChallengeResult.h"
 #include "engine/Engine.h"
 #include "engine/Task.h"
 #include "engine/ui/Graphic.h"

@@ -156,7 +156,7 @@ engine::Task GetLeaderboard::RequestLeaderboard() {
   const bool team = gm && gm->isTeamGame;
   form = results::ContestForm(contestId);
   const std::string address =
-      team ? results::ClanAddress(clanLeaderbrd_url) : results::MainAddress(leaderbrd_url);
+      team ? screen::ClanAddress(clanLeaderbrd_url) : screen::MainAddress(leaderbrd_url);
   platform::WebResult r = co_await platform::Web().Post(address, form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kSomethingWrong);
@@ -439,7 +439,7 @@ engine::Task GetLeaderboard::RequestClanPlayerLeaderboard(int contest, int clanI
   f.AddField("clan_money", clanMoney);
   f.AddField("version_no", gm ? gm->VERSION_NO : 0);
   form = f;
-  platform::WebResult r = co_await platform::Web().Post(results::ClanAddress(clanPlayerLeaderbrd_url), f);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(clanPlayerLeaderbrd_url), f);
   SetActive(clanPlayer_panel ? clanPlayer_panel->FindChild("Panel/LoadingScreen") : nullptr, false);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kSomethingWrong);

@@ -224,10 +224,4 @@ void NetworkManagerBot::CloseBattle() {
   if (panel_battleResultBot) panel_battleResultBot->SetActive(false);
 }
 
-void NetworkManagerBot::CloseLobby() {
-  CancelInvoke("ScrollDummyImages");
-  if (panel_lobby) panel_lobby->SetActive(false);
-}
-
-
 }  // namespace arena

@@ -46,7 +46,6 @@ class NetworkManagerBot : public engine::Component {
   engine::Task RequestEnterContestBot(int botId, int contestTypeId);
   engine::Task LoadLevel(std::string scene);
   void CloseBattle();
-  void CloseLobby();
 
   void Awake() override;
 

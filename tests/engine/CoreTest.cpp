@@ -517,6 +517,22 @@ TEST_F(EngineTest, WiringCheckLogsOnceWithFileAndLine) {
                                             std::to_string(g_wiringLine) + ")"});
 }
 
+// A call by a name nobody registered is a wiring mistake: logged once per
+// place it is written, with that place, however often it fires.
+TEST_F(EngineTest, InvokeOfAnUnknownNameLogsItsPlaceOnce) {
+  std::vector<std::string> lines;
+  Debug::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto* c = GameObject::New("counter")->AddComponent<Counter>();
+  const int line = __LINE__ + 1;
+  c->InvokeRepeating("Dealy", 0, 0.05f);
+  c->Invoke("Delay", 0);
+  Frame(10);
+  Debug::SetSink(nullptr);
+  EXPECT_EQ(c->delays, 1);
+  EXPECT_EQ(lines, std::vector<std::string>{"wiring: no method 'Dealy' on counter (tests/engine/CoreTest.cpp:" +
+                                            std::to_string(line) + ")"});
+}
+
 TEST_F(EngineTest, ComponentQueriesSkipComponentsBeingDestroyed) {
   auto* g = GameObject::New("g");
   auto* child = GameObject::New("child", g);

@@ -180,13 +180,6 @@ void Game::ShowResultPanel() {
   if (gameOverPanel.totalScore) gameOverPanel.totalScore->text = Fmt::Int(gamedata.runs);
 }
 
-void Game::ShowGameOverPanelBot() {
-  panelShown_ = true;
-  ShowResultPanel();
-  if (scoreUpdaterBot) scoreUpdaterBot->p1_score = gamedata.runs;
-  GameOverDelay();
-}
-
 void Game::GameOverDelay() {
   // One score post per innings, whichever way it ended.
   if (submitted_) return;

@@ -74,7 +74,6 @@ class Game : public engine::Component {
   void ContinueGame();
   void GoToLeaderboardBattle();
   void Restart();
-  void ShowGameOverPanelBot();
 
   // Where the scene's one-shot sounds play (the world origin).
   void PlaySound(const engine::AudioClipPtr& clip);

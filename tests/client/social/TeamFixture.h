@@ -73,6 +73,11 @@ class TeamSceneTest : public LoginSceneTest {
     Tap("Canvas/TabHandler/TabBar/BtnTeam");
     RunFor(0.2);
   }
+  // Leaves the team tab and comes back, which asks for the team again.
+  void ReopenTeam() {
+    Tap("Canvas/TabHandler/TabBar/BtnHome");
+    Tap("Canvas/TabHandler/TabBar/BtnTeam");
+  }
   engine::GameObject* Row(const char* content, int i) {
     engine::GameObject* c = Find(content);
     if (!c) return nullptr;

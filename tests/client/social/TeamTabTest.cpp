@@ -58,8 +58,12 @@ TEST_F(TeamTabTest, AMemberSeesTheHeadAndTheMembersAsPlainText) {
   EXPECT_FALSE(Shown(Row(list, 1), "txt_role"));
   EXPECT_EQ(Row(list, 1)->FindChild("txt_name")->GetComponent<engine::Text>()->plainText(), "<b>Ravi</b>");
   // A second answer rebuilds the list instead of adding to it.
-  clan()->GetClanInfo();
+  Tap("Canvas/clan_infoPanel/panel/BtnClose");
+  const size_t asked = server().RequestsTo("clan_info").size();
+  ReopenTeam();
   RunFor(0.2);
+  EXPECT_EQ(server().RequestsTo("clan_info").size(), asked + 1);
+  Tap(P("panel_inClan/panel_head/BtnMembers"));
   EXPECT_EQ(Rows(list), 3);
 }
 
@@ -159,7 +163,7 @@ TEST_F(TeamTabTest, NoActiveContestNoteOnlyForAnEmptyList) {
   OpenTeam(ClanAnswer());
   EXPECT_TRUE(IsActive(P("panel_inClan/ActiveContests/txt_noActiveContest")));
   server().AnswerJson("clan_info", ClanAnswer(json::array({TeamRow({{"is_result", "1"}})})).dump());
-  clan()->GetClanInfo();
+  ReopenTeam();
   RunFor(0.2);
   EXPECT_EQ(Rows(kActive), 0);
   EXPECT_FALSE(IsActive(P("panel_inClan/ActiveContests/txt_noActiveContest")));
@@ -351,7 +355,7 @@ TEST_F(TeamTabTest, BadClanAnswersLeaveTheScreenAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server().Answer("clan_info", c.answer);
-    clan()->GetClanInfo();
+    ReopenTeam();
     RunFor(0.2);
     EXPECT_FALSE(IsActive("Canvas/loading_screen"));
     EXPECT_EQ(IsActive(P("panel_notInClan")), c.notInTeam);
@@ -366,7 +370,7 @@ TEST_F(TeamTabTest, BadClanAnswersLeaveTheScreenAsItWas) {
   // Numbers sent as JSON numbers read as well as texts.
   json numbers = ClanAnswer(json::array({TeamRow({{"entry_fee", 10}, {"players_per_clan", 5}})}));
   server().AnswerJson("clan_info", numbers.dump());
-  clan()->GetClanInfo();
+  ReopenTeam();
   RunFor(0.2);
   EXPECT_EQ(TextOf(Row(kActive, 0), "EntryFee/txt_entryFee"), "<color=#18C244>$</color> 10");
 }

@@ -28,7 +28,7 @@ class WithdrawTest : public WalletSceneTest {
   }
   void Send() { Tap("withdraw_panel/Panel/BtnSend"); }
   // What a tap does when nothing covers the button.
-  void SendUncovered() { w().withdraw->SendWithdraw(wallet::ChildText(w().withdrawPanel, "txt_withdrawType")); }
+  void SendUncovered() { w().withdraw->SendWithdraw(wallet::TextAt(w().withdrawPanel, "txt_withdrawType")); }
   bool FormShown() { return IsActive("withdraw_panel/Panel"); }
   bool DoneShown() { return IsActive("withdraw_panel/withdrawResponse_panel"); }
   bool Loading() { return IsActive("withdraw_panel/loading_withdraw"); }
