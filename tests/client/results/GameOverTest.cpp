@@ -79,11 +79,13 @@ class GameOverTest : public LoginSceneTest {
   void TapScore(int n) {
     for (int i = 0; i < n; ++i) Tap("Canvas/Game/BtnScore");
   }
-  const platform::RecordedRequest* EndAndAnswer(const std::string& body) {
-    server().AnswerJson("insert_contest_score", body);
+  // `address`: the bare endpoint (the main address) or a whole URL.
+  const platform::RecordedRequest* EndAndAnswer(const std::string& body,
+                                                const std::string& address = "insert_contest_score") {
+    server().AnswerJson(address, body);
     Tap("Canvas/Game/BtnEnd");
     RunFor(0.2);
-    return LastPost("insert_contest_score");
+    return LastPost(address);
   }
   bool RowShown(int k) { return IsActive("ScrollView/Viewport/Content/Row" + std::to_string(k)); }
   std::string RowName(int k) { return Text("Content/Row" + std::to_string(k) + "/txt_name"); }
@@ -127,7 +129,7 @@ TEST_F(GameOverTest, TeamChallengeAndBotPostsDifferWhereTheyShould) {
     SCOPED_TRACE("team contest: clan address, same fields");
     Play();
     gm->isTeamGame = true;
-    const auto* post = EndAndAnswer(ScoreAnswer(""));
+    const auto* post = EndAndAnswer(ScoreAnswer(""), ClanUrl("insert_contest_score"));
     EXPECT_EQ(post->url, "https://arena.test/admin/clan/insert_contest_score");
     EXPECT_EQ(post->FieldNames(), kScoreFields);
     gm->isTeamGame = false;

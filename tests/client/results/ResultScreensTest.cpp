@@ -126,7 +126,7 @@ TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetch
   std::string rows;
   for (int i = 0; i < 50; ++i) {
     const std::string file = "p" + std::to_string(i) + ".png";
-    server().Answer(file, platform::ScriptedAnswer::Bytes(png));
+    server().Answer(UploadUrl(file), platform::ScriptedAnswer::Bytes(png));
     rows += (i ? "," : "") + std::string(R"({"player_id":")") + std::to_string(100 + i) + R"(","name":"P","highscore":"1",)" +
             R"("rank":")" + std::to_string(i + 1) + R"(","money":"0","coins":"0","index":null,"cosmetics_prize":"0",)" +
             R"("fb_pic_url":null,"profile_pic":")" + file + R"("})";
@@ -203,13 +203,13 @@ TEST_F(ResultScreensTest, RowPicturesComeFromTheUploadsThenFacebook) {
   rows.replace(rows.find(none), none.size(), R"("fb_pic_url":"https://fb.test/r.png","profile_pic":"r7.png")");
   const std::string noFb = R"("fb_pic_url":null)";
   rows.replace(rows.rfind(noFb), noFb.size(), R"("fb_pic_url":"https://fb.test/a.png")");
-  server().AnswerStatus("r7.png", 404);  // a failed download leaves the template picture
-  server().AnswerStatus("a.png", 404);
+  server().AnswerStatus(UploadUrl("r7.png"), 404);  // a failed download leaves the template picture
+  server().AnswerStatus("https://fb.test/a.png", 404);
   server().AnswerJson("get_contest_leaderboard", Board(rows));
   OpenBoard(314);
-  EXPECT_EQ(PostsTo("r7.png").size(), 1u);
-  EXPECT_EQ(LastPost("r7.png")->url, "https://arena.test/admin/uploads/r7.png");
-  EXPECT_EQ(PostsTo("a.png").size(), 1u);
+  EXPECT_EQ(PostsTo(UploadUrl("r7.png")).size(), 1u);
+  EXPECT_EQ(LastPost(UploadUrl("r7.png"))->url, "https://arena.test/admin/uploads/r7.png");
+  EXPECT_EQ(PostsTo("https://fb.test/a.png").size(), 1u);
   EXPECT_EQ(BoardRowAt(0)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
 }
 
@@ -267,7 +267,7 @@ TEST_F(ResultScreensTest, TeamBoardAndMembersBoard) {
   gm->isTeamGame = true;
   gm->CLAN_ID = 40000;
   server().AnswerJson(
-      "get_clan_leaderboard",
+      ClanUrl("get_clan_leaderboard"),
       R"({"status":"success","error":"","current_time":"2024-05-01 11:00:00","duration":"24",)"
       R"("start_time":"2024-05-01 10:00:00","lives":"1","total_winnings":"1000","league_name":"Team Cup",)"
       R"("max_lives":"3","max_clan":"10","winners":"3","entry_fee":"0","game_id":"1","type_id":"1",)"
@@ -275,7 +275,7 @@ TEST_F(ResultScreensTest, TeamBoardAndMembersBoard) {
       R"({"clan_id":"12","name":"Night Owls","highscore":"90","rank":"1","money":"0","coins":"0","clan_logo":"2"},)"
       R"({"clan_id":"40000","name":"Strikers","highscore":"80","rank":"2","money":"50000","coins":"0","clan_logo":"1"}]})");
   OpenBoard(201);
-  EXPECT_EQ(LastPost("get_clan_leaderboard")->url, "https://arena.test/admin/clan/get_clan_leaderboard");
+  EXPECT_EQ(LastPost(ClanUrl("get_clan_leaderboard"))->url, "https://arena.test/admin/clan/get_clan_leaderboard");
   EXPECT_EQ(Text(kBoard + "/WinnersData/EntryFee/text"), "<color=#18C244>$</color> 0");
   EXPECT_EQ(Text(kBoard + "/WinnersData/TotalEntries/text"), "2/10");
   EXPECT_FALSE(IsActive(kBoard + "/Bottom/Panel"));  // the team has not joined
@@ -284,13 +284,13 @@ TEST_F(ResultScreensTest, TeamBoardAndMembersBoard) {
   EXPECT_EQ(RowText(BoardRowAt(0), "winning_type1/winning_amount"), "0");
   EXPECT_EQ(own->GetComponent<engine::Image>()->color, engine::Color::Hex("#DAF7DB"));
 
-  server().AnswerJson("get_clanPlayers_leaderboard",
+  server().AnswerJson(ClanUrl("get_clanPlayers_leaderboard"),
                       R"({"status":"success","error":"","is_active":"1","row":[)"
                       R"({"player_id":"7","name":"Asha","highscore":"50","rank":"1","money":"-1","fb_pic_url":null,"profile_pic":null},)"
                       R"({"player_id":"8","name":"Ravi","highscore":"30","rank":"2","money":"0","fb_pic_url":null,"profile_pic":null}]})");
   ASSERT_TRUE(Tap("ScrollView/Viewport/Content/clanRow2"));
   RunFor(0.2);
-  const auto* post = LastPost("get_clanPlayers_leaderboard");
+  const auto* post = LastPost(ClanUrl("get_clanPlayers_leaderboard"));
   EXPECT_EQ(post->FieldNames(),
             (Fields{"player_id", "contest_id", "login_token", "clan_id", "clan_money", "version_no"}));
   EXPECT_EQ(post->Field("clan_id"), "40000");

@@ -69,7 +69,7 @@ class TeamSceneTest : public LoginSceneTest {
     Frames(1);
   }
   void OpenTeam(const json& answer) {
-    server().AnswerJson("clan_info", answer.dump());
+    server().AnswerJson(ClanUrl("clan_info"), answer.dump());
     Tap("Canvas/TabHandler/TabBar/BtnTeam");
     RunFor(0.2);
   }
