@@ -19,7 +19,10 @@ int RecycledList::AddKind(GameObject* templ, Bind bind) {
   return static_cast<int>(kinds_.size()) - 1;
 }
 
-void RecycledList::Clear() { Truncate(0); }
+void RecycledList::Clear() {
+  Truncate(0);
+  scrollToTop_ = true;
+}
 
 void RecycledList::Truncate(int n) {
   n = std::clamp(n, 0, count());
@@ -79,11 +82,22 @@ void RecycledList::Place(GameObject* row, int item, float contentWidth) {
 void RecycledList::Refresh() {
   auto* content = EnsureRect(gameObject());
   RectTransform* viewport = content->parentRectTransform();
+  const float height = contentHeight();
+  if (content->worldRect().height != height) content->SetHeight(height);
   const Rect cr = content->worldRect();
   const Rect vr = viewport ? viewport->worldRect() : cr;
-  const float height = contentHeight();
-  if (content->sizeDelta.y != height || content->worldRect().height != height) content->SetHeight(height);
-  const float above = cr.yMax() - vr.yMax();  // how far the content's top is scrolled up
+  float above = cr.yMax() - vr.yMax();  // how far the content's top is scrolled up
+  if (scrollToTop_) {  // a list built anew opens at its top
+    content->anchoredPosition.y -= above;
+    above = 0;
+    scrollToTop_ = false;
+  }
+  // A list that got shorter (or cleared) is not left scrolled past its end.
+  if (const float most = std::max(0.f, height - vr.height); above > most || above < 0) {
+    const float kept = std::clamp(above, 0.f, most);
+    content->anchoredPosition.y -= above - kept;
+    above = kept;
+  }
   const float from = above - margin, to = above + vr.height + margin;
   // The items overlapping [from, to], by their tops (sorted).
   int first = 0, last = -1;

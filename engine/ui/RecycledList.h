@@ -31,7 +31,8 @@ class RecycledList : public Component {
 
   // A kind of row: copies of `templ` (which stays where it is), filled by `bind`.
   int AddKind(GameObject* templ, Bind bind);
-  // Removes every item; the rows are parked for reuse.
+  // Removes every item; the rows are parked for reuse, and the list opens
+  // at its top when it is filled again.
   void Clear();
   // Keeps the first `n` items.
   void Truncate(int n);
@@ -82,6 +83,7 @@ class RecycledList : public Component {
   std::vector<Shown> shown_, next_;  // by item; swapped each refresh
   float end_ = 0;                    // bottom of the last item
   bool dirty_ = true;
+  bool scrollToTop_ = false;
   int first_ = -1, last_ = -1;       // item range last shown
   float seenWidth_ = -1;
 };

@@ -112,6 +112,21 @@ TEST_F(RecycledListTest, ClearingAndRebuildingALongListMakesNoNewRowsAndSurvives
   EXPECT_EQ(Drawn(), (std::vector<std::string>{"row 0", "row 1"}));
 }
 
+TEST_F(RecycledListTest, AListBuiltAgainOpensAtItsTopAndAShorterOneIsNotLeftScrolledPastItsEnd) {
+  Fill(1000);
+  scroll()->SetVerticalNormalizedPosition(0);
+  engine->Step(0.02);
+  Fill(3);  // another tab after scrolling to the end
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"row 0", "row 1", "row 2"}));
+  Fill(1000);
+  scroll()->SetVerticalNormalizedPosition(0);
+  engine->Step(0.02);
+  list->Truncate(10);  // shortened in place: it keeps to its new end
+  engine->Step(0.02);
+  EXPECT_EQ(Drawn().back(), "row 9");
+  EXPECT_FLOAT_EQ(scroll()->verticalNormalizedPosition(), 0);
+}
+
 TEST_F(RecycledListTest, ADetachedRowIsTheCallersAndItsItemKeepsAnEmptyPlace) {
   Fill(50);
   GameObject* lifted = list->Detach(1);
