@@ -11,6 +11,7 @@
 #include "client/results/GetMyContest.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/image/Image.h"
 #include "tests/client/ClientFixtures.h"
@@ -59,8 +60,19 @@ class ResultScreensTest : public LoginSceneTest {
     Find(kBoard)->SetActive(true);
     RunFor(0.2);
   }
+  // The board's rows are recycled: the row of item `i`, scrolled into view as
+  // a player would (the row is the item's until the board scrolls again).
   engine::GameObject* BoardRowAt(int i) {
     engine::GameObject* content = Find(kBoard + "/ScrollView/Viewport/Content");
+    if (auto* list = content->GetComponent<engine::RecycledList>()) {
+      if (i >= list->count()) return nullptr;
+      auto* view = Find(kBoard + "/ScrollView")->GetComponent<engine::ScrollRect>();
+      const float above = content->GetComponent<engine::RectTransform>()->worldRect().yMax() -
+                          view->viewport->worldRect().yMax();
+      view->ScrollBy({0, list->TopOf(i) - above});
+      list->Refresh();
+      return list->RowOf(i);
+    }
     int seen = 0;
     for (int k = 0; k < content->transform().childCount(); ++k) {
       engine::GameObject* row = content->transform().GetChild(k)->gameObject();
@@ -136,7 +148,9 @@ TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetch
   RunFor(0.5);
   size_t kept = 0;
   for (int i = 0; i < 50; ++i) {
-    auto* img = BoardRowAt(i)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
+    engine::GameObject* row = BoardRowAt(i);  // fetched as it comes into view
+    RunFor(0.2);
+    auto* img = row->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
     ASSERT_NE(img->texture, nullptr) << i;
     EXPECT_EQ(img->texture->width, 128);  // the 64-unit avatar at twice its size
     kept += img->texture->rgba.size();
@@ -150,7 +164,42 @@ TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetch
   RunFor(0.5);
   for (const auto& r : std::vector<platform::RecordedRequest>(server().requests().begin() + gets, server().requests().end()))
     EXPECT_EQ(r.method, "POST") << r.url;
-  EXPECT_NE(BoardRowAt(49)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
+  engine::GameObject* last = BoardRowAt(49);
+  Frames(1);
+  EXPECT_NE(last->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
+}
+
+// Rows are reused as the board scrolls: each shows its own player's picture,
+// never a picture fetched for the player the row showed before.
+TEST_F(ResultScreensTest, ScrollingTheBoardShowsEachPlayersOwnPictureOnReusedRows) {
+  OpenLobby();
+  gm->upload_imageUrl = "https://arena.test/admin/uploads/";
+  std::string rows;
+  for (int i = 0; i < 40; ++i) {
+    engine::Texture2D pic(64, 64, "p");
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 64; ++y) pic.SetPixel(x, y, engine::Color(float(i) / 40.f, 0, 1, 1));
+    const std::string file = "c" + std::to_string(i) + ".png";
+    server().Answer(UploadUrl(file), platform::ScriptedAnswer::Bytes(platform::EncodePng(pic)));
+    rows += (i ? "," : "") + std::string(R"({"player_id":")") + std::to_string(100 + i) + R"(","name":"P","highscore":"1",)" +
+            R"("rank":")" + std::to_string(i + 1) + R"(","money":"0","coins":"0","index":null,"cosmetics_prize":"0",)" +
+            R"("fb_pic_url":null,"profile_pic":")" + file + R"("})";
+  }
+  server().AnswerJson("get_contest_leaderboard", Board(rows));
+  OpenBoard(314);
+  BoardRowAt(39);  // straight to the end: the fetches of the first rows are still on their way
+  BoardRowAt(0);
+  RunFor(0.5);
+  auto red = [](engine::GameObject* row) {
+    auto* img = row->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
+    return img->texture ? int(img->texture->rgba[0]) : -1;
+  };
+  for (int i = 0; i < 40; i += 3) {
+    engine::GameObject* row = BoardRowAt(i);
+    RunFor(0.2);
+    EXPECT_EQ(RowText(row, "rank"), "#" + std::to_string(i + 1));
+    EXPECT_NEAR(red(row), i * 255 / 40, 2) << i;
+  }
 }
 
 TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
