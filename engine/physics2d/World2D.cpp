@@ -618,6 +618,7 @@ Vector2 PhysicsWorld2D::PointVelocity(const Collider2D* c, Vector2 wp) const {
 
 void PhysicsWorld2D::AddTouching(Collider2D* x, Collider2D* y, b2Contact* contact) {
   Pair& p = contacts_.Touch(x, y, x->isTrigger_ || y->isTrigger_);
+  if (!p.listens) return;  // nobody reads the points
   Collider2D* ca = p.a;
   Collider2D* cb = p.b;
   Vector2 at = V(ca->rt_.v.b2body->GetPosition());

@@ -639,6 +639,7 @@ void PhysicsWorld3D::Gather() {
       if (pt.getDistance() > (trigger ? 0.f : kTouchGap)) continue;
       if (!LayersCollide(c0->gameObject()->layer & 31, c1->gameObject()->layer & 31)) continue;
       Pair& p = contacts_.Touch(c0, c1, trigger);
+      if (!p.listens) continue;  // nobody reads the points
       bool swapped = p.a != c0;
       btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
       // Bullet's normal points from body 1 towards body 0; ours from b towards a.
