@@ -294,7 +294,8 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
   rb->ApplySettings();
 
   // Colliders already in the world whose nearest body is now this one move onto it.
-  for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>()) {
+  rb->gameObject()->GetComponentsInChildren(underBody_);
+  for (Collider2D* c : underBody_) {
     if (!c->rt_.v.live || BodyFor(c) != rb || c->rt_.v.body == rb) continue;
     DetachCollider(c, false);
     AttachCollider(c, false);

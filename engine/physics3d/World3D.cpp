@@ -211,7 +211,8 @@ void PhysicsWorld3D::AddBody(Rigidbody* rb) {
     r.body->setAngularVelocity(B(rb->angularVelocity_ * Mathf::Deg2Rad));
   }
   // Colliders already in the world whose nearest body is now this one move onto it.
-  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+  rb->gameObject()->GetComponentsInChildren(underBody_);
+  for (Collider* c : underBody_) {
     if (!c->rt_->live || c->rt_->body == rb || BodyFor(c) != rb) continue;
     RebuildCollider(c);
   }
