@@ -99,10 +99,10 @@ void Game::AddScore(int value) {
   if (instance) instance->AddScoreInternal(value);
 }
 
-void Game::AddThrownBall(Rigidbody2D* ball) {
+void Game::AddThrownBall(Rigidbody2D* ball, bool reused) {
   if (!instance) return;
   instance->gamedata.balls += 1;
-  instance->playballs.emplace_back(ball);
+  if (!reused) instance->playballs.emplace_back(ball);
 }
 
 void Game::AddScoreInternal(int value) {

@@ -367,7 +367,7 @@ TEST_F(CricketTest, EachZoneScoresItsRunsWithItsEffect) {
     engine::Ref<engine::GameObject> ballRef(DropBall(machine(), c.at, c.velocity, true));
     RunFor(0.3);
     EXPECT_EQ(game()->gamedata.runs, c.runs) << c.zone;
-    EXPECT_FALSE(ballRef) << c.zone << ": a zone removes the ball it scored";
+    EXPECT_TRUE(ballRef && !ballRef->activeInHierarchy()) << c.zone << ": a zone takes the ball it scored out of play";
     EXPECT_EQ(SpriteColour(zoneObj), engine::Color::Hex(c.flash)) << c.zone;
     if (c.runs <= 2) {
       // A copy of the floating-score template shows the zone's value.
@@ -410,6 +410,39 @@ TEST_F(CricketTest, OnlyABallsFirstCountedContactScores) {
   RunFor(0.3);
   EXPECT_TRUE(game()->innings_ended());
   EXPECT_EQ(game()->gamedata.runs, 1);
+}
+
+TEST_F(CricketTest, AScoredBallIsBowledAgainAsANewBall) {
+  Load("Cricket");
+  game()->gamedata.balls = machine()->No_ball = 1;
+  engine::Ref<engine::GameObject> first(DropBall(machine(), {-2.5f, -2.2f}, {0, -3}, true));
+  RunFor(0.3);
+  ASSERT_EQ(game()->gamedata.runs, 1);
+  ASSERT_TRUE(first && !first->activeInHierarchy());
+  const size_t listed = game()->playballs.size();
+  const int bowled = game()->gamedata.balls;
+
+  // The next delivery takes the parked ball: in flight from the machine, not
+  // yet hit, its result still to come.
+  machine()->nextShotAt = 0;
+  Step();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->activeInHierarchy());
+  EXPECT_EQ(first->layer, 8);
+  EXPECT_FALSE(first->GetComponent<arena::ball>()->isReturned);
+  EXPECT_TRUE(first->GetComponent<arena::ball>()->Score_Accept);
+  EXPECT_GT(first->transform().position().x, 0) << "released at the machine, not where it scored";
+  EXPECT_EQ(game()->gamedata.balls, bowled + 1);
+  EXPECT_EQ(game()->playballs.size(), listed) << "listed once however often it is bowled";
+
+  // It scores again like any new ball.
+  first->transform().SetPosition(engine::Vector3(3.0f, -2.2f, 0));
+  first->layer = 9;
+  first->GetComponent<arena::ball>()->isReturned = true;
+  first->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, -3});
+  RunFor(0.3);
+  EXPECT_EQ(game()->gamedata.runs, 3);
+  EXPECT_FALSE(first->activeInHierarchy());
 }
 
 TEST_F(CricketTest, BatVelocityWhileHeldAndReleased) {
