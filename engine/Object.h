@@ -11,7 +11,6 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -386,9 +385,9 @@ class Component : public Object {
   // running while the object is hidden and end when the component is destroyed.
   // A name the component neither registers nor handles is a wiring mistake,
   // logged once with the place of the call.
-  void Invoke(std::string_view method, float delay, std::source_location at = std::source_location::current());
+  void Invoke(std::string_view method, float delay, const char* file = __builtin_FILE(), int line = __builtin_LINE());
   void InvokeRepeating(std::string_view method, float delay, float rate,
-                       std::source_location at = std::source_location::current());
+                       const char* file = __builtin_FILE(), int line = __builtin_LINE());
   void CancelInvoke();
   void CancelInvoke(std::string_view method);
   bool IsInvoking(std::string_view method) const;

@@ -108,7 +108,7 @@ void Scheduler::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t ph
       auto* c = static_cast<Component*>(registry_.Resolve(s.owner));
       auto fn = c ? c->FindMethod(s.method) : nullptr;
       std::string method;
-      const std::source_location at = s.at;
+      const CallSite at = s.at;
       const bool repeat = s.rate >= 0;
       if (c && !fn) method = repeat ? s.method : std::move(s.method);
       if (repeat) {
@@ -120,7 +120,7 @@ void Scheduler::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t ph
       if (fn) {
         (*fn)(std::any{});
       } else if (c && !c->HandleMessage(method, std::any{})) {
-        detail::UnknownMethod(at.file_name(), static_cast<int>(at.line()), c->name(), method);
+        detail::UnknownMethod(at.file, at.line, c->name(), method);
       }
     } else {
       auto fn = std::move(s.fn);
@@ -131,7 +131,7 @@ void Scheduler::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t ph
 }
 
 TimerHandle Scheduler::ScheduleInvoke(Component* c, std::string_view method, double delay, double rate,
-                                      std::source_location at) {
+                                      CallSite at) {
   if (c->destroyPending_) return {};
   TimerSlot s;
   s.owner = c->GetInstanceID();

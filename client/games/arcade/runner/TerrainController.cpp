@@ -14,11 +14,6 @@ using namespace engine;
 
 TerrainController* TerrainController::instance = nullptr;
 
-namespace {
-constexpr float kRowAt[2] = {3, 15};  // barrier rows along a piece
-constexpr float kFirstCoin = 7, kCoinGap = 1;
-}  // namespace
-
 void TerrainController::ShowScore(Text* label) {
   if (!label) return;
   char buf[16];
