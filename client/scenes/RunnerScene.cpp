@@ -43,32 +43,6 @@ const Color kHazard = Color::Hex("#FF5A5F");
 const Color kHero = Color::Hex("#FFB700");
 const Color kCoin = Color::Hex("#F8E900");
 
-struct Palette {
-  std::map<std::tuple<float, float, float, float, bool>, MaterialPtr> kept;
-  MaterialPtr operator()(Color c, bool unlit = false) {
-    auto& m = kept[{c.r, c.g, c.b, c.a, unlit}];
-    if (!m) {
-      m = std::make_shared<Material>();
-      m->color = c;
-      m->unlit = unlit;
-    }
-    return m;
-  }
-};
-
-GameObject* Shape(PrimitiveType type, const std::string& name, GameObject* parent, Vector3 centre, Vector3 scale,
-                  const MaterialPtr& m) {
-  GameObject* g = CreatePrimitive(type, name, parent);
-  g->transform().localPosition = centre;
-  g->transform().localScale = scale;
-  g->GetComponent<MeshRenderer>()->sharedMaterial = m;
-  return g;
-}
-
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 centre, Vector3 size, const MaterialPtr& m) {
-  return Shape(PrimitiveType::Cube, name, parent, centre, size, m);
-}
-
 // A trigger box on its own object, moved with the piece it sits on.
 void TriggerBox(GameObject* g, Vector3 size, Vector3 centre) {
   auto* c = g->AddComponent<BoxCollider>();
