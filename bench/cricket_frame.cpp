@@ -9,6 +9,7 @@
 #include "client/games/cricket/BatControl.h"
 #include "client/games/cricket/Game.h"
 #include "client/scenes/AppSetup.h"
+#include "bench/AllocCounter.h"
 #include "engine/Engine.h"
 #include "engine/media/WorldDraw.h"
 #include "platform/Services.h"
@@ -36,7 +37,9 @@ void BM_CricketFrame(benchmark::State& state) {
   std::vector<WorldDrawCommand> draw;
   int frame = 0;
   for (int i = 0; i < 600; ++i) e.Step(1.0 / 60);  // warm up to a steady field
+  uint64_t allocs = 0, frames = 0;
   for (auto _ : state) {
+    const uint64_t before = g_allocs;
     arena::Game::SetP1_Out(false);
     if (++frame % 30 == 0) {
       if (bat->drag) bat->PointerUp();
@@ -45,7 +48,10 @@ void BM_CricketFrame(benchmark::State& state) {
     e.Step(1.0 / 60);
     CollectWorldDraw(draw);
     benchmark::DoNotOptimize(draw.data());
+    allocs += g_allocs - before;
+    ++frames;
   }
+  state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
   state.counters["balls"] = static_cast<double>(game->playballs.size());
   state.counters["draw_commands"] = static_cast<double>(draw.size());
 }

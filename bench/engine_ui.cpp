@@ -2,6 +2,8 @@
 // headless, and with the draw list a front end collects each frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -75,6 +77,87 @@ void BM_UiScreenFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(g_allocs - before) / 1000.0;
 }
 BENCHMARK(BM_UiScreenFrame)->ArgName("collect_draw")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A scroll list of `rows` cards (a panel, two texts and a button each): the
+// stacked list holding every row (recycled 0) against the list of recycled
+// rows (recycled 1). Building it, a steady frame and a scrolling frame, each
+// with the draw list, and the heap allocations of both frames.
+void BuildCard(GameObject* row) {
+  MakeText("txt_name", row, UiRect::TopLeft(8, 4, 400, 24), "", Style::smallSize);
+  MakeText("txt_fee", row, UiRect::TopLeft(420, 4, 100, 24), "", Style::smallSize);
+  MakeButton("BtnJoin", row, UiRect::TopLeft(540, 4, 120, 48), "Join");
+}
+void FillCard(GameObject* row, int i) {
+  row->FindChild("txt_name")->GetComponent<Text>()->text = "Contest " + std::to_string(i);
+  row->FindChild("txt_fee")->GetComponent<Text>()->text = "<color=#18C244>$</color>" + std::to_string(i % 50);
+}
+
+void BM_ScrollList(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const bool recycled = state.range(1) != 0;
+  Engine e;
+  Canvas* canvas = MakeCanvas("Canvas");
+  const UiRect at = UiRect::TopLeft(0, 100, 720, 1000);
+  ScrollRect* scroll = nullptr;
+  RecycledList* list = nullptr;
+  GameObject* templ = MakePanel("Row", canvas->gameObject(), UiRect::TopLeft(0, 0, 672, 56))->gameObject();
+  BuildCard(templ);
+  templ->SetActive(false);
+  double buildMs = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  if (recycled) {
+    list = MakeRecycledList("List", canvas->gameObject(), at, 8);
+    scroll = list->gameObject()->parent()->parent()->GetComponent<ScrollRect>();
+    const int kind = list->AddKind(templ, FillCard);
+    for (int i = 0; i < rows; ++i) list->Add(kind, i);
+    list->Refresh();
+  } else {
+    scroll = MakeScrollList("List", canvas->gameObject(), at, 8);
+    for (int i = 0; i < rows; ++i) {
+      GameObject* row = Instantiate(templ, &scroll->content->transform());
+      row->SetActive(true);
+      FillCard(row, i);
+    }
+  }
+  buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  std::vector<DrawCommand> cmds;
+  for (int i = 0; i < 3; ++i) {
+    e.Step(kDt);
+    CollectUIDraw(cmds);
+  }
+  // Steady frames, then the same count of scrolling ones (a 4-unit step: a
+  // row changes every 16 frames, as a slow drag does).
+  uint64_t before = g_allocs;
+  for (int i = 0; i < 200; ++i) {
+    e.Step(kDt);
+    CollectUIDraw(cmds);
+  }
+  const double steadyAllocs = static_cast<double>(g_allocs - before) / 200.0;
+  int frame = 0;
+  double worstScrollMs = 0;
+  uint64_t scrollAllocs = 0;
+  for (auto _ : state) {
+    const auto s0 = std::chrono::steady_clock::now();
+    const uint64_t a0 = g_allocs;
+    if (frame++ % 2) scroll->ScrollBy({0, 4});
+    e.Step(kDt);
+    CollectUIDraw(cmds);
+    scrollAllocs += g_allocs - a0;
+    worstScrollMs =
+        std::max(worstScrollMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+    benchmark::DoNotOptimize(cmds.data());
+  }
+  state.counters["build_ms"] = buildMs;
+  state.counters["row_objects"] = recycled ? list->rowObjects() : scroll->content->transform().childCount();
+  state.counters["draw_commands"] = static_cast<double>(cmds.size());
+  state.counters["steady_allocs_per_frame"] = steadyAllocs;
+  state.counters["frame_allocs_per_frame"] = static_cast<double>(scrollAllocs) / static_cast<double>(state.iterations());
+  state.counters["worst_frame_ms"] = worstScrollMs;
+}
+BENCHMARK(BM_ScrollList)
+    ->ArgNames({"rows", "recycled"})
+    ->ArgsProduct({{10, 1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

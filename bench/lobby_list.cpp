@@ -134,12 +134,12 @@ void BM_LobbyFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(g_allocs - allocs) / static_cast<double>(state.iterations()));
   state.counters["resident_MiB"] = ResidentMiB();
 }
-BENCHMARK(BM_LobbyFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyFrame)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Scrolling the 1,000-row lobby from top to bottom, a step each frame: the
+// Scrolling the lobby from top to bottom, a step each frame: the
 // mean frame and the worst one against the 16.7 ms of a 60 Hz frame.
 void BM_LobbyScroll(benchmark::State& state) {
-  Lobby l(1000);
+  Lobby l(static_cast<int>(state.range(0)));
   std::vector<DrawCommand> cmds;
   double worstMs = 0;
   int over = 0;
@@ -161,7 +161,7 @@ void BM_LobbyScroll(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(g_allocs - allocs) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_LobbyScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Building the list from a parsed answer (the row copies and their cells),
 // then the frame that removes the old rows; against the build of 10 rows.
@@ -181,7 +181,7 @@ void BM_LobbyBuild(benchmark::State& state) {
   state.counters["list_objects"] = l.RowCount();
   state.counters["clear_frame_ms"] = clearMs;
 }
-BENCHMARK(BM_LobbyBuild)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyBuild)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ParseActiveContests(benchmark::State& state) {
   const std::string body = LobbyAnswer(1000);

@@ -1,12 +1,22 @@
 // Physics step cost: 200 dynamic 2D bodies resting on each other (every
 // contact live, no sleeping) and 200 3D bodies doing the same, with a contact
-// receiver on each body so dispatch is part of the figure. Reports the time
-// per body per step and the heap allocations per step once settled.
+// receiver on each body so dispatch is part of the figure; then the same
+// counts with every body asleep and no receiver. Each world is paired with
+// "Raw" runs that build the same bodies straight in Box2D and Bullet, so the
+// engine's cost over the plain libraries reads as a ratio of two lines.
+// Reports the time per body per step and the heap allocations per step once
+// settled.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
+
+#include <box2d/box2d.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <vector>
 
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics3d/Physics3D.h"
@@ -117,21 +127,176 @@ BENCHMARK(BM_Physics3D_Step_200Bodies)->Unit(benchmark::kMicrosecond);
 // The same step with every body asleep: what a settled scene costs.
 void BM_Physics2D_Step_200BodiesAsleep(benchmark::State& state) {
   auto engine = std::make_unique<Engine>();
+  std::vector<Rigidbody2D*> bodies;
   auto* floor = GameObject::New("Floor");
   floor->transform().SetPosition({0, -0.5f});
   floor->AddComponent<BoxCollider2D>()->SetSize({240, 1});
   for (int i = 0; i < kBodies; ++i) {
     auto* g = GameObject::New("Ball");
     g->transform().SetPosition(Vector2{-100.f + i * 1.0f, 0.5f});
-    g->AddComponent<Rigidbody2D>();
+    bodies.push_back(g->AddComponent<Rigidbody2D>());
     g->AddComponent<CircleCollider2D>()->SetRadius(0.45f);
   }
   for (int i = 0; i < 200; ++i) engine->Step(0.02);
+  int awake = 0;
+  for (Rigidbody2D* rb : bodies) awake += rb->IsAwake();
+  state.counters["awake"] = awake;
   long before = g_allocs.load();
   for (auto _ : state) engine->Step(0.02);
   Report(state, g_allocs.load() - before);
 }
 BENCHMARK(BM_Physics2D_Step_200BodiesAsleep)->Unit(benchmark::kMicrosecond);
+
+void BM_Physics3D_Step_200BodiesAsleep(benchmark::State& state) {
+  auto engine = std::make_unique<Engine>();
+  std::vector<Rigidbody*> bodies;
+  auto* floor = GameObject::New("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+  for (int i = 0; i < kBodies; ++i) {
+    auto* g = GameObject::New("Box");
+    g->transform().SetPosition({-14.f + (i % 20) * 1.5f, 0.5f, -7.f + (i / 20) * 1.5f});
+    bodies.push_back(g->AddComponent<Rigidbody>());
+    g->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  }
+  for (int i = 0; i < 200; ++i) engine->Step(0.02);
+  int awake = 0;
+  for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
+  state.counters["awake"] = awake;
+  long before = g_allocs.load();
+  for (auto _ : state) engine->Step(0.02);
+  Report(state, g_allocs.load() - before);
+}
+BENCHMARK(BM_Physics3D_Step_200BodiesAsleep)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- raw baselines
+// The same bodies, shapes, materials and step settings as the engine's worlds
+// give them, with nothing around the library's own step.
+
+b2Body* RawBox2D(b2World& w, b2BodyType type, b2Vec2 at, const b2Shape& shape, bool allowSleep) {
+  b2BodyDef def;
+  def.type = type;
+  def.position = at;
+  def.allowSleep = allowSleep;
+  b2Body* b = w.CreateBody(&def);
+  b2FixtureDef f;
+  f.shape = &shape;
+  f.density = 1;
+  f.friction = 0.4f;
+  b->CreateFixture(&f);
+  return b;
+}
+
+b2PolygonShape Box2DBox(float w, float h) {
+  b2PolygonShape s;
+  s.SetAsBox(w * 0.5f, h * 0.5f);
+  return s;
+}
+
+void RunRaw2D(benchmark::State& state, b2World& w) {
+  for (int i = 0; i < 200; ++i) w.Step(0.02f, 8, 3);
+  long before = g_allocs.load();
+  for (auto _ : state) w.Step(0.02f, 8, 3);
+  Report(state, g_allocs.load() - before);
+}
+
+void BM_Raw2D_Step_200BodiesInContact(benchmark::State& state) {
+  b2World w({0, -9.81f});
+  RawBox2D(w, b2_staticBody, {0, -0.5f}, Box2DBox(24, 1), true);
+  RawBox2D(w, b2_staticBody, {-10.6f, 6}, Box2DBox(1, 14), true);
+  RawBox2D(w, b2_staticBody, {10.6f, 6}, Box2DBox(1, 14), true);
+  for (int i = 0; i < kBodies; ++i)
+    RawBox2D(w, b2_dynamicBody, {-9.5f + (i % 20) * 1.0f, 0.5f + (i / 20) * 1.0f}, Box2DBox(0.98f, 0.98f), false);
+  RunRaw2D(state, w);
+}
+BENCHMARK(BM_Raw2D_Step_200BodiesInContact)->Unit(benchmark::kMicrosecond);
+
+void BM_Raw2D_Step_200BodiesAsleep(benchmark::State& state) {
+  b2World w({0, -9.81f});
+  RawBox2D(w, b2_staticBody, {0, -0.5f}, Box2DBox(240, 1), true);
+  b2CircleShape ball;
+  ball.m_radius = 0.45f;
+  for (int i = 0; i < kBodies; ++i) RawBox2D(w, b2_dynamicBody, {-100.f + i * 1.0f, 0.5f}, ball, true);
+  RunRaw2D(state, w);
+}
+BENCHMARK(BM_Raw2D_Step_200BodiesAsleep)->Unit(benchmark::kMicrosecond);
+
+// The engine gives every body a compound of its colliders; so does the baseline.
+struct RawBullet {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+  RawBullet() {
+    world.setGravity({0, -9.81f, 0});
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~RawBullet() {
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  btBoxShape* Box(btVector3 size) {
+    btVector3 half = size * 0.5f;
+    auto* s = new btBoxShape(half);
+    s->setMargin(std::min(0.04f, half[half.minAxis()] * 0.5f));
+    shapes.emplace_back(s);
+    return s;
+  }
+  void Static(btVector3 at, btVector3 size) {
+    auto* o = new btCollisionObject();
+    o->setCollisionShape(Box(size));
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    o->setFriction(0.6f);
+    objects.emplace_back(o);
+    world.addCollisionObject(o);
+  }
+  void Dynamic(btVector3 at, btVector3 size, float sleepSpeed) {
+    auto* c = new btCompoundShape(true, 1);
+    c->addChildShape(btTransform::getIdentity(), Box(size));
+    shapes.emplace_back(c);
+    btVector3 inertia;
+    c->calculateLocalInertia(1, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, c, inertia);
+    auto* b = new btRigidBody(info);
+    b->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), at));
+    b->setFriction(0.6f);
+    b->setSleepingThresholds(sleepSpeed, sleepSpeed);
+    objects.emplace_back(b);
+    world.addRigidBody(b);
+  }
+  void Run(benchmark::State& state) {
+    for (int i = 0; i < 200; ++i) world.stepSimulation(0.02f, 0);
+    int awake = 0;
+    for (auto& o : objects) awake += o->isActive() && !o->isStaticObject();
+    state.counters["awake"] = awake;
+    long before = g_allocs.load();
+    for (auto _ : state) world.stepSimulation(0.02f, 0);
+    Report(state, g_allocs.load() - before);
+  }
+};
+
+void BM_Raw3D_Step_200Bodies(benchmark::State& state) {
+  auto w = std::make_unique<RawBullet>();
+  w->Static({0, -0.5f, 0}, {40, 1, 40});
+  for (int i = 0; i < kBodies; ++i) {
+    int layer = i / 100, cell = i % 100;
+    w->Dynamic({-5.f + (cell % 10) * 1.1f, 0.5f + layer * 1.0f, -5.f + (cell / 10) * 1.1f}, {1, 1, 1}, 0);
+  }
+  w->Run(state);
+}
+BENCHMARK(BM_Raw3D_Step_200Bodies)->Unit(benchmark::kMicrosecond);
+
+void BM_Raw3D_Step_200BodiesAsleep(benchmark::State& state) {
+  auto w = std::make_unique<RawBullet>();
+  w->Static({0, -0.5f, 0}, {40, 1, 40});
+  for (int i = 0; i < kBodies; ++i)
+    w->Dynamic({-14.f + (i % 20) * 1.5f, 0.5f, -7.f + (i / 20) * 1.5f}, {1, 1, 1}, std::sqrt(2.f * 0.005f));
+  w->Run(state);
+}
+BENCHMARK(BM_Raw3D_Step_200BodiesAsleep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

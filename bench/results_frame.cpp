@@ -91,7 +91,7 @@ void BM_LeaderboardFrame(benchmark::State& state) {
                                .childCount();
   Measure(state, e);
 }
-BENCHMARK(BM_LeaderboardFrame)->ArgName("rows")->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaderboardFrame)->ArgName("rows")->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_GameOverPanelFrame(benchmark::State& state) {
   Engine e;

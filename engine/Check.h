@@ -15,6 +15,9 @@
 namespace engine::detail {
 // Logs "wiring: <what> is missing (<file>:<line>)" unless `logged` is set; sets it.
 void WiringMissing(bool& logged, const char* file, int line, std::string_view what);
+// Logs "wiring: no method '<method>' on <object> (<file>:<line>)", once for
+// each place a call by name is written.
+void UnknownMethod(const char* file, int line, std::string_view object, std::string_view method);
 }  // namespace engine::detail
 
 #define ENGINE_FAIL_IF_NULL_IMPL(expr, exit_statement)                                       \

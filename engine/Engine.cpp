@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -244,8 +245,8 @@ void Engine::WakeComponents(std::vector<Component*>& comps) {
     });
   }
   // Ids, not pointers: a hook may destroy a component further down the list.
-  std::vector<ObjectId> ids;
-  ids.reserve(comps.size());
+  Scratch<ObjectId> lease(idScratch_);
+  std::vector<ObjectId>& ids = lease.list;
   for (Component* c : comps) ids.push_back(c->GetInstanceID());
   for (ObjectId id : ids) {
     auto* c = static_cast<Component*>(registry_.Resolve(id));
@@ -258,27 +259,33 @@ void Engine::WakeComponents(std::vector<Component*>& comps) {
   }
 }
 
+void Engine::MarkAwake(GameObject* g, std::vector<Component*>& comps) {
+  if (!g->activeSelf_ || g->activeInHierarchy_) return;
+  g->activeInHierarchy_ = true;
+  for (auto& c : g->components_) comps.push_back(c.get());
+  for (auto& ch : g->transform_.children()) MarkAwake(ch.get(), comps);
+}
+
+void Engine::MarkAsleep(GameObject* g, std::vector<ObjectId>& ids) {
+  if (!g->activeInHierarchy_) return;
+  g->activeInHierarchy_ = false;
+  for (auto& c : g->components_) ids.push_back(c->GetInstanceID());
+  for (auto& ch : g->transform_.children()) MarkAsleep(ch.get(), ids);
+}
+
+// Showing and hiding pooled objects happens every few frames: the lists come
+// from buffers kept for the next time (one per nesting level, as a hook may
+// show or hide another object while a list is in use).
 void Engine::WakeSubtree(GameObject* root) {
-  std::vector<Component*> comps;
-  std::function<void(GameObject*)> mark = [&](GameObject* g) {
-    if (!g->activeSelf_ || g->activeInHierarchy_) return;
-    g->activeInHierarchy_ = true;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (auto& ch : g->transform_.children()) mark(ch.get());
-  };
-  mark(root);
-  WakeComponents(comps);
+  Scratch<Component*> lease(compScratch_);
+  MarkAwake(root, lease.list);
+  WakeComponents(lease.list);
 }
 
 void Engine::SleepSubtree(GameObject* root) {
-  std::vector<ObjectId> ids;
-  std::function<void(GameObject*)> mark = [&](GameObject* g) {
-    if (!g->activeInHierarchy_) return;
-    g->activeInHierarchy_ = false;
-    for (auto& c : g->components_) ids.push_back(c->GetInstanceID());
-    for (auto& ch : g->transform_.children()) mark(ch.get());
-  };
-  mark(root);
+  Scratch<ObjectId> lease(idScratch_);
+  std::vector<ObjectId>& ids = lease.list;
+  MarkAsleep(root, ids);
   for (ObjectId id : ids) {
     auto* c = static_cast<Component*>(registry_.Resolve(id));
     if (!c) continue;
@@ -620,15 +627,28 @@ void Debug::Log(std::string_view line) {
 }
 void Debug::SetSink(Sink sink) { g_sink = std::move(sink); }
 
-void detail::WiringMissing(bool& logged, const char* file, int line, std::string_view what) {
-  if (std::exchange(logged, true)) return;
-  // The path from the source tree's top, as people name the file.
+namespace {
+// "<file>:<line>" with the path from the source tree's top, as people name the file.
+std::string SourcePlace(const char* file, int line) {
   std::string_view path(file);
   size_t top = std::string_view::npos;
   for (std::string_view room : {"/engine/", "/client/", "/platform/", "/app/", "/sandbox/", "/tests/", "/bench/"})
     top = std::min(top, path.find(room));
   if (top != std::string_view::npos) path.remove_prefix(top + 1);
-  Debug::Log("wiring: '" + std::string(what) + "' is missing (" + std::string(path) + ":" + std::to_string(line) + ")");
+  return std::string(path) + ":" + std::to_string(line);
+}
+}  // namespace
+
+void detail::WiringMissing(bool& logged, const char* file, int line, std::string_view what) {
+  if (std::exchange(logged, true)) return;
+  Debug::Log("wiring: '" + std::string(what) + "' is missing (" + SourcePlace(file, line) + ")");
+}
+
+void detail::UnknownMethod(const char* file, int line, std::string_view object, std::string_view method) {
+  static std::set<std::pair<std::string, int>> logged;  // a repeating call logs once
+  if (!logged.emplace(file, line).second) return;
+  Debug::Log("wiring: no method '" + std::string(method) + "' on " + std::string(object) + " (" +
+             SourcePlace(file, line) + ")");
 }
 
 }  // namespace engine

@@ -167,6 +167,35 @@ class Engine {
   void WakeSubtree(GameObject* root);
   void WakeComponents(std::vector<Component*>& comps);
   void SleepSubtree(GameObject* root);
+  static void MarkAwake(GameObject* g, std::vector<Component*>& comps);
+  static void MarkAsleep(GameObject* g, std::vector<ObjectId>& ids);
+
+  // Lists kept between uses, one per nesting level: a hook run while one is
+  // in use may need another.
+  template <class T>
+  struct ScratchPool {
+    std::vector<std::unique_ptr<std::vector<T>>> lists;
+    size_t depth = 0;
+  };
+  template <class T>
+  struct Scratch {
+    explicit Scratch(ScratchPool<T>& p) : pool(p), list(Take(p)) {}
+    ~Scratch() { --pool.depth; }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ScratchPool<T>& pool;
+    std::vector<T>& list;
+
+   private:
+    static std::vector<T>& Take(ScratchPool<T>& p) {
+      if (p.depth == p.lists.size()) p.lists.push_back(std::make_unique<std::vector<T>>());
+      std::vector<T>& l = *p.lists[p.depth++];
+      l.clear();
+      return l;
+    }
+  };
+  ScratchPool<Component*> compScratch_;
+  ScratchPool<ObjectId> idScratch_;
   void FlushDestroys();
   void DestroyNow(GameObject* g);
   void DestroyComponentNow(Component* c);

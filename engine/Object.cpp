@@ -577,11 +577,11 @@ void Component::StopTask(TaskHandle h) { Engine::Current()->scheduler_.StopTask(
 void Component::StopAllTasks() { Engine::Current()->scheduler_.StopTasksOf(this); }
 bool Component::IsTaskRunning(TaskHandle h) const { return Engine::Current()->scheduler_.TaskRunning(h); }
 
-void Component::Invoke(std::string_view method, float delay) {
-  Engine::Current()->scheduler_.ScheduleInvoke(this, method, delay, -1);
+void Component::Invoke(std::string_view method, float delay, const char* file, int line) {
+  Engine::Current()->scheduler_.ScheduleInvoke(this, method, delay, -1, {file, line});
 }
-void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
-  Engine::Current()->scheduler_.ScheduleInvoke(this, method, delay, rate);
+void Component::InvokeRepeating(std::string_view method, float delay, float rate, const char* file, int line) {
+  Engine::Current()->scheduler_.ScheduleInvoke(this, method, delay, rate, {file, line});
 }
 void Component::CancelInvoke() { Engine::Current()->scheduler_.CancelInvokes(this, {}, true); }
 void Component::CancelInvoke(std::string_view m) { Engine::Current()->scheduler_.CancelInvokes(this, m, false); }

@@ -284,6 +284,9 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into `out` (cleared first), for callers that keep a list between calls.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Child object by name path, inactive ones included.
@@ -380,8 +383,11 @@ class Component : public Object {
 
   // Delayed and repeated calls by method name, in scaled time. They keep
   // running while the object is hidden and end when the component is destroyed.
-  void Invoke(std::string_view method, float delay);
-  void InvokeRepeating(std::string_view method, float delay, float rate);
+  // A name the component neither registers nor handles is a wiring mistake,
+  // logged once with the place of the call.
+  void Invoke(std::string_view method, float delay, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+  void InvokeRepeating(std::string_view method, float delay, float rate,
+                       const char* file = __builtin_FILE(), int line = __builtin_LINE());
   void CancelInvoke();
   void CancelInvoke(std::string_view method);
   bool IsInvoking(std::string_view method) const;
@@ -504,15 +510,23 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  std::function<void(const GameObject*)> walk = [&](const GameObject* g) {
-    if (!includeInactive && !g->activeInHierarchy_) return;
-    for (auto& c : g->components_)
-      if (!c->destroyPending_)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
-    for (auto& ch : g->transform_.children()) walk(ch.get());
-  };
-  walk(this);
+  GetComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  struct Walk {
+    static void Visit(const GameObject* g, std::vector<T*>& out, bool inactive) {
+      if (!inactive && !g->activeInHierarchy_) return;
+      for (auto& c : g->components_)
+        if (!c->destroyPending_)
+          if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      for (auto& ch : g->transform_.children()) Visit(ch.get(), out, inactive);
+    }
+  };
+  Walk::Visit(this, out, includeInactive);
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/Check.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 
@@ -107,6 +108,7 @@ void Scheduler::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t ph
       auto* c = static_cast<Component*>(registry_.Resolve(s.owner));
       auto fn = c ? c->FindMethod(s.method) : nullptr;
       std::string method;
+      const CallSite at = s.at;
       const bool repeat = s.rate >= 0;
       if (c && !fn) method = repeat ? s.method : std::move(s.method);
       if (repeat) {
@@ -118,7 +120,7 @@ void Scheduler::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t ph
       if (fn) {
         (*fn)(std::any{});
       } else if (c && !c->HandleMessage(method, std::any{})) {
-        Debug::Log("Trying to Invoke method: " + c->name() + "." + method + " couldn't be called.");
+        detail::UnknownMethod(at.file, at.line, c->name(), method);
       }
     } else {
       auto fn = std::move(s.fn);
@@ -128,11 +130,13 @@ void Scheduler::RunTimers(std::vector<TimerEntry>& heap, double now, uint64_t ph
   }
 }
 
-TimerHandle Scheduler::ScheduleInvoke(Component* c, std::string_view method, double delay, double rate) {
+TimerHandle Scheduler::ScheduleInvoke(Component* c, std::string_view method, double delay, double rate,
+                                      CallSite at) {
   if (c->destroyPending_) return {};
   TimerSlot s;
   s.owner = c->GetInstanceID();
   s.method = std::string(method);
+  s.at = at;
   s.rate = rate;
   TimerHandle h = AddTimer(std::move(s), delay);
   c->extras().timers.push_back({h.slot, h.serial});

@@ -31,7 +31,13 @@ class Scheduler {
   // --- timers
   TimerHandle Schedule(double delay, std::function<void()> fn, bool realtime = false);
   void Cancel(TimerHandle h);
-  TimerHandle ScheduleInvoke(Component* c, std::string_view method, double delay, double rate);
+  // Where an Invoke was written (the caller's file and line), for the log
+  // line of a name nothing answers.
+  struct CallSite {
+    const char* file = "";
+    int line = 0;
+  };
+  TimerHandle ScheduleInvoke(Component* c, std::string_view method, double delay, double rate, CallSite at);
   void CancelInvokes(Component* c, std::string_view method, bool all);
   bool IsInvoking(const Component* c, std::string_view method, bool any) const;
   size_t pendingTimerCount() const { return liveTimers_; }
@@ -71,6 +77,7 @@ class Scheduler {
     std::coroutine_handle<> handle;
     ObjectId owner;  // Invoke owner
     std::string method;
+    CallSite at;  // where the Invoke was written
   };
   struct TimerEntry {
     double due;

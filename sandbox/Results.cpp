@@ -360,15 +360,6 @@ json InsertChallengesScore(ResultsCall& c) {
           {"max_lives", Str(ch.max_lives)}};
 }
 
-json GetMoreLivesAd(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
-  if (!k) return Fail("failed", "This contest does not exist.");
-  if (c.now >= k->End()) return Fail("not_active", "This contest is over.");
-  ResultEntry& e = k->entries[c.me.id];
-  if (k->max_lives > 0) e.lives = std::min(e.lives + 1, k->max_lives);
-  return {{"status", "success"}, {"lives", Str(LivesLeft(*k, e))}};
-}
-
 json GetContestLeaderboard(ResultsCall& c) {
   ResultContest* k = FindContest(c);
   if (!k) return Fail("empty", "No such contest.");

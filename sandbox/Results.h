@@ -115,7 +115,6 @@ nlohmann::json ActiveChallenges(ResultsCall& c);
 nlohmann::json GameStart(ResultsCall& c);
 nlohmann::json InsertContestScore(ResultsCall& c);
 nlohmann::json InsertChallengesScore(ResultsCall& c);
-nlohmann::json GetMoreLivesAd(ResultsCall& c);
 nlohmann::json GetContestLeaderboard(ResultsCall& c);
 nlohmann::json GetClanLeaderboard(ResultsCall& c);
 nlohmann::json GetClanPlayersLeaderboard(ResultsCall& c);

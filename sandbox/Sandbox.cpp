@@ -181,7 +181,6 @@ struct Sandbox::Impl {
         {"store/insert_contest_score", {Auth::kPlayer, true, &Impl::ContestScore}},
         {"clan/insert_contest_score", {Auth::kPlayer, true, &Impl::R<InsertContestScore>}},
         {"store/insert_challenges_score", {Auth::kPlayer, true, &Impl::R<InsertChallengesScore>}},
-        {"store/get_more_lives_ad", {Auth::kPlayer, true, &Impl::R<GetMoreLivesAd>}},
         {"store/get_contest_leaderboard", {Auth::kPlayer, true, &Impl::R<GetContestLeaderboard>}},
         {"clan/get_clan_leaderboard", {Auth::kPlayer, true, &Impl::R<GetClanLeaderboard>}},
         {"clan/get_clanPlayers_leaderboard", {Auth::kPlayer, true, &Impl::R<GetClanPlayersLeaderboard>}},

@@ -23,7 +23,7 @@ constexpr TimedRule kTimedGames[] = {
     {4, 400, 412, 3600},    // racer: 11.5 a second at top speed, near misses at most 200 a side
     {6, 50, 25, 3600},      // helix: a fall through the whole tower scores 44 in 2 s
     {7, 35, 7.5, 3600},     // jump: a batch of six landings is worth at most 31
-    {8, 1000, 200, 3600},   // runner
+    {8, 50, 60, 3600},      // runner: 17.5 a second from distance at top speed, 36.4 if every coin is taken
 };
 
 // Cricket (game 5) is bound by its balls: the machine bowls the first ball

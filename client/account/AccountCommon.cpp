@@ -2,25 +2,8 @@
 
 #include "client/core/GameManager.h"
 #include "engine/ui/RichText.h"
-#include "platform/vendors/Analytics.h"
 
 namespace arena::account {
-
-std::string MainAddress(std::string_view endpoint) {
-  GameManager* gm = GameManager::instance;
-  return gm ? gm->main_host + std::string(endpoint) : std::string();
-}
-
-std::string ClanAddress(std::string_view endpoint) {
-  GameManager* gm = GameManager::instance;
-  return gm ? gm->clan_host + std::string(endpoint) : std::string();
-}
-
-void SendEvent(const std::string& name) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || !gm->IS_FLURRY_ON) return;
-  if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name);
-}
 
 engine::GameObject* FindDeep(engine::GameObject* root, std::string_view name) {
   if (!root) return nullptr;

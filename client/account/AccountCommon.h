@@ -1,10 +1,8 @@
 #pragma once
-// Small helpers the account screens share: addresses, analytics events that
-// obey the analytics switch, scene lookups and the reading of answer values.
+// Small helpers the account screens share: scene lookups, typed text and the
+// reading of answer values.
 //
-//   auto r = co_await platform::Web().Post(account::MainAddress("get_profile"), form);
 //   account::SetChildText(popup, "Panel/txt_head", "KYC Request Pending");
-//   account::SendEvent("OpenWithdraw");
 #include <string>
 #include <string_view>
 
@@ -15,14 +13,7 @@
 
 namespace arena::account {
 
-// GameManager::main_host / clan_host + endpoint; empty without a session object.
-std::string MainAddress(std::string_view endpoint);
-std::string ClanAddress(std::string_view endpoint);
-
-// A parameterless analytics event, sent only while the analytics switch is on.
-void SendEvent(const std::string& name);
-
-using screen::ChildText;
+using screen::TextAt;
 using screen::SetActive;
 using screen::SetChildText;
 // The first object named `name` in the subtree, inactive ones included.

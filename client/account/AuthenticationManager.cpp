@@ -94,8 +94,7 @@ AuthenticationManager::AuthenticationManager()
       logout_url("logout") {}
 
 std::string AuthenticationManager::MainUrl(const std::string& endpoint) const {
-  GameManager* gm = GameManager::instance;
-  return (gm ? gm->main_host : std::string()) + endpoint;
+  return screen::MainAddress(endpoint);
 }
 
 // ------------------------------------------------------------------ lifecycle
@@ -103,16 +102,6 @@ std::string AuthenticationManager::MainUrl(const std::string& endpoint) const {
 void AuthenticationManager::Awake() {
   RegisterMethod("DelayStart", [this] { DelayStart(); });
   RegisterMethod("RefreshAd", [this] { RefreshAd(); });
-  RegisterMethod("GetOTP", [this] { GetOTP(); });
-  RegisterMethod("GetOTPGuest", [this] { GetOTPGuest(); });
-  RegisterMethod("Register", [this] { Register(); });
-  RegisterMethod("ResendOTP", [this] { ResendOTP(); });
-  RegisterMethod("GuestLogIn", [this] { GuestLogIn(); });
-  RegisterMethod("FBLogin", [this] { FBLogin(); });
-  RegisterMethod("LogOut", [this] { LogOut(); });
-  RegisterMethod("OpenLoginPanel", [this] { OpenLoginPanel(); });
-  RegisterMethod("OpenRegisterPanel", [this] { OpenRegisterPanel(); });
-  RegisterMethod("LogEnterMobileNoEvent", [this] { LogEnterMobileNoEvent(); });
 
   engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
   // The saved stores decide, not GameManager: this runs whatever the wake order.
@@ -163,7 +152,7 @@ void AuthenticationManager::RefreshAd() { platform::Ads::GreedyGame()->Call("Sta
 
 void AuthenticationManager::ShowErrorPopup(const std::string& text) {
   ENGINE_FAIL_IF_NULL(ErrorPopup);
-  if (engine::Text* t = screen::ChildText(ErrorPopup.get(), "Panel/Text")) t->text = text;
+  if (engine::Text* t = screen::TextAt(ErrorPopup.get(), "Panel/Text")) t->text = text;
   ErrorPopup->SetActive(true);
 }
 

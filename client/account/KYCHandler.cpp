@@ -1,6 +1,7 @@
 #include "client/account/KYCHandler.h"
 
 #include "client/account/AccountCommon.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/account/GalleryPicturePick.h"
 #include "client/account/UserProfile.h"
 #include "client/core/ErrorHandler.h"
@@ -208,7 +209,7 @@ engine::Task KYCHandler::SendDetails(engine::TexturePtr front, engine::TexturePt
   form.AddBinaryData("file2", std::move(backPng), "photo_id2.png", "image/png");
   platform::RequestOptions secret;
   secret.secret = true;
-  platform::WebResult r = co_await platform::Web().Post(account::MainAddress(kyc_url), form, secret);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(kyc_url), form, secret);
   form = platform::Form();  // the values go with the request
   account::SetActive(LoadingPanel.get(), false);
   if (!r.ok()) {
@@ -217,7 +218,7 @@ engine::Task KYCHandler::SendDetails(engine::TexturePtr front, engine::TexturePt
   }
   if (platform::JSON::Parse(r.text)["status"].ValueView() == "success") {
     account::SetActive(KYCSubmitted_panel.get(), true);
-    account::SendEvent("KYC Submitted");
+    SessionAnalytics::LogEvent("KYC Submitted");
     co_return;
   }
   if (errorHandler) errorHandler->HandleError(r.text);

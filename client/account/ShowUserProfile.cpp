@@ -52,7 +52,7 @@ engine::Image* ShowUserProfile::Picture() const {
 
 void ShowUserProfile::OnEnable() {
   if (engine::Image* img = Picture()) img->sprite = defaultAvatar;
-  engine::Text* idText = account::ChildText(gameObject(), "txt_playerId");
+  engine::Text* idText = account::TextAt(gameObject(), "txt_playerId");
   std::optional<int64_t> id = idText ? platform::ParseWholeNumber(idText->text) : std::nullopt;
   player_id = id && *id > 0 && *id <= INT32_MAX ? static_cast<int>(*id) : 0;
   account::SetActive(btn_invite.get(), true);
@@ -78,7 +78,7 @@ engine::Task ShowUserProfile::RequestProfile() {
   form.AddField("player_id", player_id);
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(account::MainAddress(profile_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(profile_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kTransportText);
     account::SetActive(loadingScreen.get(), false);
@@ -160,7 +160,7 @@ engine::Task ShowUserProfile::RequestInvite(int toInviteId) {
   if (!gm) co_return;
   platform::Form invite = screen::SessionForm();
   invite.AddField("toInvite_id", toInviteId);
-  platform::WebResult r = co_await platform::Web().Post(account::ClanAddress(inviteToClan_url), invite);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(inviteToClan_url), invite);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kTransportText);
     co_return;

@@ -1,6 +1,7 @@
 #include "client/account/UserProfile.h"
 
 #include "client/account/AccountCommon.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/account/GalleryPicturePick.h"
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
@@ -92,7 +93,7 @@ engine::Task UserProfile::RequestProfile() {
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("player_id", gm->PLAYER_ID);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(account::MainAddress(get_profileUrl), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(get_profileUrl), form);
   if (!r.ok()) {
     SetOverlay(false);
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -163,7 +164,7 @@ void UserProfile::Fill(const JSONNode& a) {
   account::SetActive(btn_redeemCode.get(), !guestWithoutNumber);
 
   // 2-4
-  if (Text* name = account::ChildText(head.get(), "txt_name")) name->text = account::PlainText(a["name"].Value());
+  if (Text* name = account::TextAt(head.get(), "txt_name")) name->text = account::PlainText(a["name"].Value());
   bool ok = true;
   int superWinnings = a["super_winnings"].AsInt(&ok);
   if (ok) SUPER_WINNINGS = superWinnings;
@@ -171,12 +172,12 @@ void UserProfile::Fill(const JSONNode& a) {
 
   // 5-6
   FillBalances(a);
-  SetWhole(account::ChildText(Block("Coins"), "txt_coins"), kCoinGlyph, a["coins"]);
+  SetWhole(account::TextAt(Block("Coins"), "txt_coins"), kCoinGlyph, a["coins"]);
 
   // 7-8
   GameObject* history = gameObject()->FindChild("PlayingHistory");
-  SetAsSent(account::ChildText(history, "txt_leaguePlayed"), a["contest_joined"]);
-  SetAsSent(account::ChildText(history, "txt_totalWinning"), a["contest_win"]);
+  SetAsSent(account::TextAt(history, "txt_leaguePlayed"), a["contest_joined"]);
+  SetAsSent(account::TextAt(history, "txt_totalWinning"), a["contest_win"]);
 
   // 9-11 ("friends_code" is read by the server's record only)
   ApplyKycStatus(a);
@@ -188,21 +189,21 @@ void UserProfile::FillBalances(const JSONNode& a) {
   GameObject* winnings = Block("Winnings");
   if (gm && gm->IS_STORE_BUILD) {
     GameObject* wm = Block("WexleyMoney");
-    SetAsSent(account::ChildText(wm, "txt_extraText"), a["wm_string"]);
-    SetDecimal(account::ChildText(wm, "txt_wexleyMoney"), kCashGlyph, a["wm"]);
-    SetDecimal(account::ChildText(winnings, "txt_winnings"), kCashGlyph, a["own_money"]);
-    SetAsSent(account::ChildText(winnings, "txt_extraText"), a["limit_string"]);
+    SetAsSent(account::TextAt(wm, "txt_extraText"), a["wm_string"]);
+    SetDecimal(account::TextAt(wm, "txt_wexleyMoney"), kCashGlyph, a["wm"]);
+    SetDecimal(account::TextAt(winnings, "txt_winnings"), kCashGlyph, a["own_money"]);
+    SetAsSent(account::TextAt(winnings, "txt_extraText"), a["limit_string"]);
     return;
   }
   GameObject* deposited = Block("Deposited");
-  SetAsSent(account::ChildText(deposited, "txt_bonusString"), a["bonus_string"]);
-  SetWhole(account::ChildText(deposited, "txt_depositedBalance"), kCashGlyph, a["deposited_money"]);
-  SetWhole(account::ChildText(winnings, "txt_winnings"), kCashGlyph, a["own_money"]);
-  SetAsSent(account::ChildText(winnings, "txt_extraText"), a["limit_string"]);
+  SetAsSent(account::TextAt(deposited, "txt_bonusString"), a["bonus_string"]);
+  SetWhole(account::TextAt(deposited, "txt_depositedBalance"), kCashGlyph, a["deposited_money"]);
+  SetWhole(account::TextAt(winnings, "txt_winnings"), kCashGlyph, a["own_money"]);
+  SetAsSent(account::TextAt(winnings, "txt_extraText"), a["limit_string"]);
   GameObject* super = Block("SuperWinnings");
-  if (Text* t = account::ChildText(super, "txt_winnings")) t->text = kCashGlyph + Fmt::Int(SUPER_WINNINGS);
-  SetAsSent(account::ChildText(super, "txt_extraText"), a["super_string"]);
-  SetWhole(account::ChildText(Block("Bonus"), "txt_bonus"), kCashGlyph, a["rewarded_money"]);
+  if (Text* t = account::TextAt(super, "txt_winnings")) t->text = kCashGlyph + Fmt::Int(SUPER_WINNINGS);
+  SetAsSent(account::TextAt(super, "txt_extraText"), a["super_string"]);
+  SetWhole(account::TextAt(Block("Bonus"), "txt_bonus"), kCashGlyph, a["rewarded_money"]);
 }
 
 void UserProfile::ApplyKycStatus(const JSONNode& a) {
@@ -235,7 +236,7 @@ void UserProfile::ShowKycPopup(const std::string& headText, const std::string& d
 }
 
 void UserProfile::OpenWithdraw(int type) {
-  account::SendEvent("OpenWithdraw");
+  SessionAnalytics::LogEvent("OpenWithdraw");
   switch (kyc_status) {
     case 1:
       ShowKycPopup("KYC Request Pending", "Your KYC submission is processing. Please check back in some time.",
@@ -278,7 +279,7 @@ void UserProfile::OpenChangeNamePanel(Text* currentName) {
   account::SetActive(panel, true);
   account::SetChildText(panel, "Panel/txt_feedback", "");
   if (currentName) account::SetChildText(panel, "Panel/InputField/Placeholder", currentName->text);
-  account::SendEvent("OpenChangeName");
+  SessionAnalytics::LogEvent("OpenChangeName");
 }
 
 void UserProfile::UpdateName(engine::InputField* nameInput) {
@@ -294,7 +295,7 @@ void UserProfile::UpdateName(engine::InputField* nameInput) {
   }
   SetOverlay(true);
   StartTask(RequestChangeName(name));
-  account::SendEvent("SubmitChangeName");
+  SessionAnalytics::LogEvent("SubmitChangeName");
 }
 
 engine::Task UserProfile::RequestChangeName(std::string newName) {
@@ -305,7 +306,7 @@ engine::Task UserProfile::RequestChangeName(std::string newName) {
   }
   form = screen::SessionForm();
   form.AddField("new_name", newName);
-  platform::WebResult r = co_await platform::Web().Post(account::MainAddress(changeName_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(changeName_url), form);
   SetOverlay(false);
   GameObject* panel = changeName_panel.get();
   GameObject* feedback = panel ? panel->FindChild("Panel/txt_feedback") : nullptr;
@@ -319,7 +320,7 @@ engine::Task UserProfile::RequestChangeName(std::string newName) {
     account::SetChildText(head.get(), "txt_name", account::PlainText(newName));
     account::SetActive(feedback, false);
     account::SetActive(panel, false);
-    account::SendEvent("ConfirmChangeName");
+    SessionAnalytics::LogEvent("ConfirmChangeName");
     co_return;
   }
   // A refusal stays inside the panel for another try.
@@ -404,7 +405,7 @@ void UserProfile::BackButton() {
 // --- a new profile picture
 
 void UserProfile::PickImage() {
-  account::SendEvent("OpenChangeProfilePic");
+  SessionAnalytics::LogEvent("OpenChangeProfilePic");
   StartTask(PickProfilePicture());
 }
 
@@ -429,14 +430,14 @@ engine::Task UserProfile::UploadProfilePicture(engine::TexturePtr picture) {
   }
   form = screen::SessionForm();
   form.AddBinaryData("file", std::move(png), "profile_pic.png", "image/png");
-  platform::WebResult r = co_await platform::Web().Post(account::MainAddress(uploadImg_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(uploadImg_url), form);
   SetOverlay(false);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
   }
   if (platform::JSON::Parse(r.text)["status"].ValueView() == "success") {
-    account::SendEvent("ConfirmChangeProfilePic");
+    SessionAnalytics::LogEvent("ConfirmChangeProfilePic");
     co_return;
   }
   if (errorHandler) errorHandler->HandleError(r.text);

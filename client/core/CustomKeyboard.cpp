@@ -2,11 +2,6 @@
 
 namespace arena {
 
-void CustomKeyboard::Awake() {
-  RegisterMethod("BackSpace", [this] { BackSpace(); });
-  RegisterMethod("CloseKeyboard", [this] { CloseKeyboard(); });
-}
-
 void CustomKeyboard::GetButton(const std::string& label) {
   if (engine::InputField* f = inputField.get()) f->SetText(f->text() + label);
 }

@@ -26,7 +26,6 @@ class CustomKeyboard : public engine::Component {
   void CloseKeyboard();
   void SwitchKeyboard(engine::InputField* field);
 
-  void Awake() override;
 };
 
 }  // namespace arena

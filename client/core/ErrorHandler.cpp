@@ -44,9 +44,6 @@ std::vector<std::string> SplitAtCommas(const std::string& s) {
 
 void ErrorHandler::Awake() {
   apk_path = platform::Files::persistentDataPath() + "/APK/qv.apk";
-  RegisterMethod("ClsoeErrorConnectionPopUp", [this] { ClsoeErrorConnectionPopUp(); });
-  RegisterMethod("LogOut", [this] { LogOut(); });
-  RegisterMethod("UpdateVersion", [this] { UpdateVersion(); });
 }
 
 void ErrorHandler::Update() {

@@ -85,6 +85,9 @@ class GameManager : public engine::Component {
   bool IS_EXTRA_CHANCE = false;
   int GAME_WORLD = 0;
   int bot_id = 0;
+  // The fee of the last bot battle joined (rupees, or coins), which its rematch pays again.
+  int BOT_BATTLE_FEE = 0;
+  bool BOT_BATTLE_FEE_IN_COINS = false;
   std::string opponent_players_name;
   std::string opponent_players_url;
   std::vector<int> BOT_SCORE_LIST;

@@ -25,12 +25,6 @@ engine::Text* LabelOf(engine::GameObject* button) {
 
 }  // namespace
 
-void MainTabHandler::Awake() {
-  RegisterMethod("ChangeTab", [this](const std::any& a) {
-    if (auto* id = std::any_cast<int>(&a)) ChangeTab(*id);
-  });
-}
-
 engine::GameObject* MainTabHandler::TabPanelFor(int buttonIndex) const {
   const bool store = GameManager::instance && GameManager::instance->IS_STORE_BUILD;
   int index = (store && buttonIndex == 3) ? 4 : buttonIndex;
@@ -84,14 +78,14 @@ void MainTabHandler::ShowInvitePopUp() {
   if (!gm || platform::PlayerPrefs::GetInt("is_shared", 0) != 0) return;
   if (gm->SHARE_COUNTER == 4 && invite_popUp) {
     invite_popUp->SetActive(true);
-    if (auto* t = screen::ChildText(invite_popUp.get(), "Panel/img_ribbon/Text")) t->text = "Earn Rs." + gm->REF_AMOUNT;
+    if (auto* t = screen::TextAt(invite_popUp.get(), "Panel/img_ribbon/Text")) t->text = "Earn Rs." + gm->REF_AMOUNT;
   }
   gm->SHARE_COUNTER += 1;
 }
 
 void MainTabHandler::OpenResultPanel(engine::GameObject* panel) {
   if (!panel) return;
-  if (auto* t = screen::ChildText(panel, "txt_contestId")) t->text = std::to_string(GameManager::instance->CURRENT_CONTEST_ID);
+  if (auto* t = screen::TextAt(panel, "txt_contestId")) t->text = std::to_string(GameManager::instance->CURRENT_CONTEST_ID);
   SetActive(panel_availableLeaguesPanel.get(), true);
   panel->SetActive(true);
 }

@@ -32,7 +32,6 @@ class MainTabHandler : public engine::Component {
   // tab shows with nothing over it, then selects it.
   void TapTab(int id);
 
-  void Awake() override;
   void OnEnable() override;
   void Start() override;
 

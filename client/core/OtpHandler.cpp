@@ -6,10 +6,6 @@ namespace arena {
 
 OtpHandler::OtpHandler() : otp_url("login_with_otp") {}
 
-void OtpHandler::Awake() {
-  RegisterMethod("ResendOTP", [this] { ResendOTP(); });
-}
-
 void OtpHandler::Start() { timer = kCountdownSeconds; }
 
 void OtpHandler::SetVisible(const char* path, bool on) const {

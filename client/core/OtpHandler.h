@@ -26,7 +26,6 @@ class OtpHandler : public engine::Component {
 
   void ResendOTP();
 
-  void Awake() override;
   void Start() override;
   void Update() override;
 

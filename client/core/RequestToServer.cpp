@@ -1,6 +1,7 @@
 #include "client/core/RequestToServer.h"
 
 #include "client/core/GameManager.h"
+#include "client/core/ScreenKit.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
 
@@ -13,8 +14,8 @@ std::string RequestToServer::SendRequest(const std::string& endpoint, platform::
 
 engine::Task RequestToServer::Request(std::string endpoint, platform::Form form,
                                       std::function<void(const std::string&)> callback) {
-  const std::string host = GameManager::instance ? GameManager::instance->main_host : std::string();
-  platform::WebResult r = co_await platform::Web().Post(host + endpoint, std::move(form));
+  const std::string url = screen::MainAddress(endpoint);
+  platform::WebResult r = co_await platform::Web().Post(url, std::move(form));
   if (!r.ok()) {
     engine::Debug::Log(r.error);
     co_return;

@@ -15,19 +15,44 @@ void SetActive(engine::GameObject* g, bool on) {
   if (g && g->activeSelf() != on) g->SetActive(on);
 }
 
-engine::Text* ChildText(engine::GameObject* root, std::string_view path) {
+void SetActive(engine::GameObject* root, std::string_view path, bool on) {
+  if (root) SetActive(root->FindChild(path), on);
+}
+
+engine::Text* TextAt(engine::GameObject* root, std::string_view path) {
   engine::GameObject* g = root ? root->FindChild(path) : nullptr;  // "" finds root itself
   return g ? g->GetComponent<engine::Text>() : nullptr;
 }
 
+engine::Image* ImageAt(engine::GameObject* root, std::string_view path) {
+  engine::GameObject* g = root ? root->FindChild(path) : nullptr;
+  return g ? g->GetComponent<engine::Image>() : nullptr;
+}
+
 void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text) {
-  if (engine::Text* t = ChildText(root, path)) t->text = text;
+  if (engine::Text* t = TextAt(root, path)) t->text = text;
 }
 
 engine::Text* LabelOf(engine::GameObject* g) {
   if (!g) return nullptr;
   if (auto* t = g->GetComponent<engine::Text>()) return t;
-  return ChildText(g, "Text");
+  if (auto* t = TextAt(g, "Text")) return t;
+  return g->GetComponentInChildren<engine::Text>(true);
+}
+
+std::string MainAddress(std::string_view endpoint) {
+  GameManager* gm = GameManager::instance;
+  return gm ? gm->main_host + std::string(endpoint) : std::string();
+}
+
+std::string ClanAddress(std::string_view endpoint) {
+  GameManager* gm = GameManager::instance;
+  return gm ? gm->clan_host + std::string(endpoint) : std::string();
+}
+
+std::string ContestAddress(std::string_view endpoint) {
+  GameManager* gm = GameManager::instance;
+  return gm && gm->isTeamGame ? ClanAddress(endpoint) : MainAddress(endpoint);
 }
 
 platform::Form SessionForm() {

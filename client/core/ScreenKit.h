@@ -1,8 +1,10 @@
 #pragma once
 // The small helpers every screen uses: showing and hiding what the scene
 // builder wired (a missing object is skipped), texts below an object, the
-// request fields of the live session and strict whole-number reading.
+// server addresses and request fields of the live session and strict
+// whole-number reading.
 //
+//   auto r = co_await platform::Web().Post(screen::MainAddress("get_profile"), form);
 //   screen::Show(panel);
 //   screen::SetChildText(popup, "Panel/txt_head", "KYC Request Pending");
 //   platform::Form form = screen::SessionForm();   // player_id, login_token, version_no
@@ -20,12 +22,22 @@ void Show(const engine::Ref<engine::GameObject>& g);
 void Hide(const engine::Ref<engine::GameObject>& g);
 // SetActive only when the state changes, so no show or hide hook runs twice.
 void SetActive(engine::GameObject* g, bool on);
+void SetActive(engine::GameObject* root, std::string_view path, bool on);
 
-// The Text at `path` below `root` (the object itself for an empty path).
-engine::Text* ChildText(engine::GameObject* root, std::string_view path);
+// The Text (Image) at `path` below `root` (the object itself for an empty path).
+engine::Text* TextAt(engine::GameObject* root, std::string_view path);
+engine::Image* ImageAt(engine::GameObject* root, std::string_view path);
 void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text);
-// A button's or popup line's label: the object's own Text, else its child "Text".
+// A button's or popup line's label: the object's own Text, else its child
+// "Text", else the first Text below it (inactive ones included).
 engine::Text* LabelOf(engine::GameObject* g);
+
+// GameManager::main_host / clan_host + endpoint; empty without a session
+// object, so no request goes out to a bare endpoint name.
+std::string MainAddress(std::string_view endpoint);
+std::string ClanAddress(std::string_view endpoint);
+// The clan address while a team contest is being entered, else the main one.
+std::string ContestAddress(std::string_view endpoint);
 
 // "player_id", "login_token", "version_no" of the live session, in that order.
 platform::Form SessionForm();

@@ -7,11 +7,9 @@ namespace arena {
 
 bool SessionAnalytics::enabled() { return GameManager::instance && GameManager::instance->IS_FLURRY_ON; }
 
-void SessionAnalytics::LogEvent(const std::string& name, const std::map<std::string, std::string>& params) {
+void SessionAnalytics::LogEvent(const std::string& name, const platform::EventParams& params) {
   if (!enabled()) return;
-  platform::EventParams p;
-  for (const auto& [k, v] : params) p[k] = v;
-  platform::AnalyticsService::Get()->LogEvent(name, p);
+  if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name, params);
 }
 
 void SessionAnalytics::StartSession(const std::string& androidKey, int playerId, int version) {

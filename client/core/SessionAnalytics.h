@@ -4,14 +4,15 @@
 //
 //   SessionAnalytics::LogEvent("Login");
 //   SessionAnalytics::LogEvent("Error Popups", {{"amount", text}});
-#include <map>
 #include <string>
+
+#include "platform/vendors/SecretGuard.h"
 
 namespace arena {
 
 struct SessionAnalytics {
   static bool enabled();  // a live GameManager with IS_FLURRY_ON
-  static void LogEvent(const std::string& name, const std::map<std::string, std::string>& params = {});
+  static void LogEvent(const std::string& name, const platform::EventParams& params = {});
   // Session start with the Android key, an empty key for the other platform
   // and error reports on; then the user id and the app version.
   static void StartSession(const std::string& androidKey, int playerId, int version);

@@ -9,6 +9,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/PictureTable.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
 #include "client/lobby/Contest.h"
 #include "client/lobby/ContestRecords.h"
@@ -41,13 +42,13 @@ std::string RankText(bool team, int lower, int upper) {
 
 engine::GameObject* ConfirmEnterContest::Child(std::string_view path) const { return gameObject()->FindChild(path); }
 
-engine::Text* ConfirmEnterContest::ChildText(std::string_view path) const {
+engine::Text* ConfirmEnterContest::TextAt(std::string_view path) const {
   engine::GameObject* g = Child(path);
   return g ? g->GetComponent<engine::Text>() : nullptr;
 }
 
 void ConfirmEnterContest::SetText(std::string_view path, const std::string& text) {
-  if (engine::Text* t = ChildText(path)) t->text = text;
+  if (engine::Text* t = TextAt(path)) t->text = text;
 }
 
 void ConfirmEnterContest::SetShown(std::string_view path, bool on) {
@@ -186,7 +187,7 @@ engine::Task ConfirmEnterContest::RequestContestPrizeList(int contestTypeId, int
   form = platform::Form();
   form.AddField("type_id", contestTypeId);
   form.AddField("version_no", gm->VERSION_NO);
-  const std::string url = (gm->isTeamGame ? gm->clan_host : gm->main_host) + getPrizeList_url;
+  const std::string url = screen::ContestAddress(getPrizeList_url);
   platform::WebResult r = co_await platform::Web().Post(url, form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);

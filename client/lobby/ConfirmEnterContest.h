@@ -82,7 +82,7 @@ class ConfirmEnterContest : public engine::Component {
 
  private:
   engine::GameObject* Child(std::string_view path) const;
-  engine::Text* ChildText(std::string_view path) const;
+  engine::Text* TextAt(std::string_view path) const;
   void SetText(std::string_view path, const std::string& text);
   void SetShown(std::string_view path, bool on);
   void SetConfirmLabel(std::string_view button, const std::string& label);

@@ -345,18 +345,16 @@ engine::Task Contest::RequestEnterContest(int contestId, int flow) {
   joinInFlight_ = true;
   EndTutorial(*gm);
   form = ContestForm(*gm, contestId);
-  const std::string url = (gm->isTeamGame ? gm->clan_host : gm->main_host) + joinContest_url;
+  const std::string url = screen::ContestAddress(joinContest_url);
   // Join answers carry the session salt: neither they nor the form are logged.
   const LostJoin paid = PaidJoin(false, 0, flow == 2 && !entryByAd_);
   platform::WebResult r = co_await platform::Web().Post(url, form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
     // The join may have been charged without the answer arriving.
-    ticket.Lost();
-    lostJoin_ = paid;
+    JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
     joinInFlight_ = false;
-    StartTask(CheckBalance());
     co_return;
   }
   ticket.Answered();
@@ -413,8 +411,8 @@ void Contest::Launch(const std::string& scene) {
     engine::SceneManager::LoadScene(scene);
     return;
   }
-  // No scene for this game id: say so rather than leave the loader up.
-  HideGameLoader();
+  // No scene for this game id: nothing loads and the loader stays up, as for
+  // a game still being fetched; the popup says why nothing starts.
   if (panel_lobbyBot) panel_lobbyBot->SetActive(false);
   joinInFlight_ = false;
   battleLaunchPending_ = false;
@@ -445,13 +443,11 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   };
   form = BattleForm(*gm, contestType);
   const LostJoin paid = PaidJoin(true, contestType, true);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinBot_url, form, Secret());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(joinBot_url), form, Secret());
   if (MoneyRequestGuard::IsLost(r)) {
-    ticket.Lost();
-    lostJoin_ = paid;
+    JoinAnswerLost(std::move(ticket), paid);
     if (errorHandler) errorHandler->ShowError(r.error);
     fail();
-    StartTask(CheckBalance());
     co_return;
   }
   ticket.Answered();
@@ -487,6 +483,8 @@ engine::Task Contest::RequestEnterContestBot(int contestType) {
   if (!fbPic.IsNull() && !fbPic.IsMissing()) gm->opponent_players_url = fbPic.Value();
   else if (!pic.IsNull() && !pic.IsMissing()) gm->opponent_players_url = gm->upload_imageUrl + pic.Value();
   gm->bot_id = botId;
+  gm->BOT_BATTLE_FEE = entry_fee;  // its rematch pays the same
+  gm->BOT_BATTLE_FEE_IN_COINS = fee_in_coins;
   s.StoreWorldAndAds(*gm);
   SessionAnalytics::LogEvent("Play Bot Contest", {{"ContestType", s.contest_name}, {"GameName", gm->SELECTED_GAME_NAME}});
   s.StoreSession(*gm);
@@ -545,15 +543,11 @@ void Contest::GetImage(engine::RawImage* image, const std::string& address) {
   StartTask(DownloadInto(engine::Ref<engine::RawImage>(image), address));
 }
 
-void Contest::CheckCanLogin(const std::string&) { SetConfirmButtonClickable(false); }
-
-void Contest::CheckCanLoginAgain(int contestType) { StartTask(RequestCanJoin(contestType)); }
-
 engine::Task Contest::RequestCanJoin(int contestType) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   form = BattleForm(*gm, contestType);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + canJoin_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(canJoin_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     HideGameLoader();
@@ -593,7 +587,7 @@ void Contest::WriteBalances(const std::string& cash, const std::string& coins, e
 engine::Task Contest::RequestUserMoney(TextRef money, TextRef coins, MoneyRequestGuard::Ticket check) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getUserMoney_url, wallet::SessionForm());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getUserMoney_url), wallet::SessionForm());
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -633,6 +627,21 @@ Contest::LostJoin Contest::PaidJoin(bool battle, int contestType, bool charged) 
   return j;
 }
 
+Contest::LostJoin Contest::PaidRematch(int contestType) const {
+  LostJoin j = PaidJoin(true, contestType, true);
+  if (const GameManager* gm = GameManager::instance) {
+    j.coins = gm->BOT_BATTLE_FEE_IN_COINS;
+    j.fee = gm->BOT_BATTLE_FEE > 0 ? (j.coins ? gm->BOT_BATTLE_FEE : int64_t(gm->BOT_BATTLE_FEE) * 100) : 0;
+  }
+  return j;
+}
+
+void Contest::JoinAnswerLost(MoneyRequestGuard::Ticket ticket, const LostJoin& paid) {
+  ticket.Lost();
+  lostJoin_ = paid;
+  StartTask(CheckBalance());
+}
+
 void Contest::JudgeLostJoin(const Wallet& now) {
   std::optional<LostJoin> lost = std::move(lostJoin_);
   lostJoin_.reset();
@@ -654,10 +663,11 @@ void Contest::JudgeLostJoin(const Wallet& now) {
 void Contest::OpenLivesPanel(int contestId, const JSONNode& answer) {
   engine::GameObject* p = panel_livesNotAvailable ? panel_livesNotAvailable->FindChild("Panel") : nullptr;
   if (!p) return;
-  // Every opening starts from the same panel, whatever an earlier one left.
+  // A purchase of an earlier opening is undone here, so lives can be bought
+  // again; the reward buttons keep what earlier openings gave them, and only
+  // the offer below shows or hides one.
   ShowAt(p, "BtnAddLives", true);
   ClickableAt(p, "BtnWatchRewardVideo", true);
-  for (const char* b : {"BtnVideoRewardVideo", "BtnFBRewardVideo", "BtnMintegralRewardVideo"}) ShowAt(p, b, false);
   SetTextAt(p, "txt_description", kNoLivesText);
 
   if (engine::GameObject* img = p->FindChild("Img"))
@@ -681,6 +691,7 @@ void Contest::OpenLivesPanel(int contestId, const JSONNode& answer) {
   } else {
     ShowAt(p, "txt_getLives", false);
   }
+  if (!(vb && vb->IsAdAvailable())) ShowAt(p, "BtnVideoRewardVideo", false);
   SetTextAt(p, "BtnAddLives/text2", (answer["fee_type"].Value() == FEE_COINS ? "Pay * " : "Pay $ ") +
                                         answer["lives_fee"].Value());
   const std::string maxLives = answer["max_lives"].Value();
@@ -708,7 +719,7 @@ engine::Task Contest::RequestLives(int contestId) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   form = ContestForm(*gm, contestId);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getMoreLives_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getMoreLives_url), form);
   if (loadingScreen) loadingScreen->SetActive(false);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -737,7 +748,7 @@ engine::Task Contest::RequestMoreLives(int contestId) {
   form.AddField("player_id", gm->PLAYER_ID);
   form.AddField("contest_id", contestId);
   form.AddField("login_token", gm->LOGIN_TOKEN);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getMoreLivesAd_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getMoreLivesAd_url), form);
   if (!r.ok()) co_return;  // the player keeps the panel and can try again
   JSONNode root = platform::JSON::Parse(r.text);
   bool ok = true;

@@ -97,8 +97,6 @@ class Contest : public engine::Component {
   engine::Task LoadLevel(std::string scene);
   void GetImage(engine::RawImage* image, const std::string& address);
   engine::Task RequestCanJoin(int contestType);
-  void CheckCanLogin(const std::string& unused);
-  void CheckCanLoginAgain(int contestType);
 
   // The balance refresh: writes the cash and coin figures into the two texts
   // (and into every text of all_txtOwnMoney / all_txtOwnCoin).
@@ -119,6 +117,37 @@ class Contest : public engine::Component {
   bool battleLaunchPending() const { return battleLaunchPending_; }
   // A join is in flight, or one succeeded and its scene is about to load.
   bool joinInFlight() const { return joinInFlight_; }
+
+  // The money and coins of the last balance read, in paise and coins.
+  struct Wallet {
+    int64_t money = 0, coins = 0;
+  };
+  // A paid join whose answer was lost, judged by the next balance read.
+  struct LostJoin {
+    bool battle = false;
+    int contestType = 0;
+    int64_t fee = 0;  // paise, or coins
+    bool coins = false;
+    std::optional<Wallet> before;
+  };
+
+  // Paid joins that other screens of the scene send (the bot rematch) go
+  // through the same guard as the page's: after a lost answer none goes out
+  // until the balance was read, and the player is told what it showed.
+  // False when no join may go out now (a balance check starts when one is due).
+  bool MayJoin();
+  MoneyRequestGuard::Ticket BeginJoin() { return joinGuard.TryBegin(); }
+  // What a join about to be sent would pay; taken before the send.
+  LostJoin PaidJoin(bool battle, int contestType, bool charged) const;
+  // What the rematch of the last bot battle would pay, from the balance read
+  // before it (see HasBalance).
+  LostJoin PaidRematch(int contestType) const;
+  // Whether a balance was read since this scene opened: a lost join is judged against it.
+  bool HasBalance() const { return lastBalance_.has_value(); }
+  // The join's answer was lost: its outcome is judged by a balance read.
+  void JoinAnswerLost(MoneyRequestGuard::Ticket ticket, const LostJoin& paid);
+  // Whether a lost join of this battle type was found paid: none is sent again.
+  bool BattlePaid(int contestType) const { return paidBattleType_ == contestType; }
 
   static constexpr const char* kLivesAddedText = " Lives added successfully";
   static constexpr const char* kGameUnavailableText = "This game cannot be started right now. Please try again later.";
@@ -150,24 +179,8 @@ class Contest : public engine::Component {
   void FillLobby(engine::GameObject* lobby, int contestType);
   void ShowLivesAdded(int newLives);
   void WriteBalances(const std::string& cash, const std::string& coins, engine::Text* money, engine::Text* coinText);
-  // False when no join may go out now: one is under way, or the last one's
-  // answer was lost and the balance has not been read since (a check starts).
-  bool MayJoin();
   engine::Task CheckBalance();
 
-  // The money and coins of the last balance read, in paise and coins.
-  struct Wallet {
-    int64_t money = 0, coins = 0;
-  };
-  // A paid join whose answer was lost, judged by the next balance read.
-  struct LostJoin {
-    bool battle = false;
-    int contestType = 0;
-    int64_t fee = 0;  // paise, or coins
-    bool coins = false;
-    std::optional<Wallet> before;
-  };
-  LostJoin PaidJoin(bool battle, int contestType, bool charged) const;
   // Says what the balance read after a lost join shows.
   void JudgeLostJoin(const Wallet& now);
 

@@ -7,6 +7,7 @@
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/PictureTable.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/lobby/Contest.h"
 #include "client/lobby/LobbyCommon.h"
 #include "engine/input/Input.h"
@@ -24,20 +25,9 @@ using platform::Fmt;
 
 namespace {
 
-std::string MainAddress(const std::string& endpoint) {
-  return GameManager::instance ? GameManager::instance->main_host + endpoint : endpoint;
-}
-
 int VersionNo() { return GameManager::instance ? GameManager::instance->VERSION_NO : 0; }
 
 }  // namespace
-
-void GameSelectionScreen::Awake() {
-  RegisterMethod("OpenNotificationPanel", [this] { OpenNotificationPanel(); });
-  RegisterMethod("CloseNotificationPanel", [this] { CloseNotificationPanel(); });
-  RegisterMethod("OpenCustomAd", [this] { OpenCustomAd(); });
-  RegisterMethod("BackButton", [this] { BackButton(); });
-}
 
 void GameSelectionScreen::Start() {
   started_ = true;
@@ -61,7 +51,7 @@ void GameSelectionScreen::OnEnable() {
   lobby::SetActive(loading_screen.get(), true);
   StartTask(RequestGames());
   StartTask(RequestNotification());
-  lobby::LogFlurry("Home Screen Opened");
+  SessionAnalytics::LogEvent("Home Screen Opened");
 }
 
 void GameSelectionScreen::OnDisable() {
@@ -80,7 +70,7 @@ engine::Task GameSelectionScreen::RequestGames() {
   form = platform::Form();
   form.AddField("version_no", VersionNo());
   // The address and form are locals: no temporary may live across the suspension.
-  const std::string url = MainAddress(availableGames_url);
+  const std::string url = screen::MainAddress(availableGames_url);
   platform::Form sent = form;
   platform::WebResult r = co_await platform::Web().Post(url, sent);
   if (!r.ok()) {
@@ -158,10 +148,10 @@ void GameSelectionScreen::DisplayData() {
       if (i > 0) row->SetName("GameRow" + Fmt::Int(id));
       if (engine::SpritePtr icon = PictureForGame(gm->gameIcons, id))
         if (auto* img = lobby::ImageAt(row, "Img_logo")) img->sprite = icon;
-      lobby::SetText(row, "txt_gametId", Fmt::Int(id));
-      lobby::SetText(row, "txt_name", d.game_name[i]);
-      lobby::SetText(row, "txt_description", d.description[i]);
-      lobby::SetText(row, "TotalPrize/txt_price", "\u20B9" + Fmt::Int(d.prize_pot[i]));
+      lobby::SetChildText(row, "txt_gametId", Fmt::Int(id));
+      lobby::SetChildText(row, "txt_name", d.game_name[i]);
+      lobby::SetChildText(row, "txt_description", d.description[i]);
+      lobby::SetChildText(row, "TotalPrize/txt_price", "\u20B9" + Fmt::Int(d.prize_pot[i]));
     }
   }
   lobby::SetActive(loading_screen.get(), false);
@@ -174,7 +164,7 @@ engine::Task GameSelectionScreen::RequestNotification() {
   f.AddField("player_id", gm ? gm->PLAYER_ID : 0);
   f.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
   form = f;
-  const std::string url = MainAddress(contestEnd_url);
+  const std::string url = screen::MainAddress(contestEnd_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -203,7 +193,7 @@ engine::Task GameSelectionScreen::RequestNotification() {
   const std::string coinMsg = root["coin_msg"].Value();
   if (!coinMsg.empty() && dailyFree_popUp) {
     lobby::SetActive(dailyFree_popUp.get(), true);
-    lobby::SetText(dailyFree_popUp.get(), "Panel/Text", coinMsg);
+    lobby::SetChildText(dailyFree_popUp.get(), "Panel/Text", coinMsg);
   }
 }
 
@@ -217,7 +207,7 @@ engine::Task GameSelectionScreen::SendFireBaseToken() {
   // The push token is a secret: neither form nor answer reaches the log.
   platform::RequestOptions secret;
   secret.secret = true;
-  const std::string url = MainAddress(firebase_url);
+  const std::string url = screen::MainAddress(firebase_url);
   co_await platform::Web().Post(url, f, secret);
 }
 
@@ -228,7 +218,7 @@ void GameSelectionScreen::SelectGame(engine::Text* gameId) {
     if (auto* fb = platform::FacebookSdk::Get()) fb->LogAppEvent("FTUE SelectGame");
   gm->SELECTED_GAME_ID = lobby::IntOf(gameId);
   gm->SELECTED_GAME_NAME = gm->ReturnGameName(gm->SELECTED_GAME_ID).value_or(std::string());
-  lobby::LogFlurry(gm->SELECTED_GAME_NAME + " Pressed");
+  SessionAnalytics::LogEvent(gm->SELECTED_GAME_NAME + " Pressed");
   lobby::SetActive(tutorialPanel.get(), false);
 }
 
@@ -245,7 +235,7 @@ void GameSelectionScreen::CloseNotificationPanel() {
 }
 
 void GameSelectionScreen::OpenCustomAd() {
-  lobby::LogFlurry("zintra opened at HomeScreen Banner");
+  SessionAnalytics::LogEvent("zintra opened at HomeScreen Banner");
   if (GameManager::instance) PartnerBannerCache::OpenLink(GameManager::instance->CUSTOM_ADD_LINK1);
 }
 

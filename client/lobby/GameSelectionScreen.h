@@ -63,7 +63,6 @@ class GameSelectionScreen : public engine::Component {
   void BackButton();
   engine::Task ShowAdWhenReady();
 
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -7,11 +7,13 @@
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
 #include "client/core/PictureTable.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/lobby/Contest.h"
 #include "client/lobby/LobbyCells.h"
 #include "client/lobby/LobbyCommon.h"
 #include "client/lobby/PartnerBannerCache.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "platform/files/Files.h"
@@ -38,15 +40,20 @@ void DarkenTexts(engine::GameObject* g) {
   for (auto& child : g->transform().children()) DarkenTexts(child.get());
 }
 
-}  // namespace
-
-void GetAvailableContest::Awake() {
-  RegisterMethod("BackButton", [this] { BackButton(); });
-  RegisterMethod("OpenCustomAd", [this] { OpenCustomAd(); });
-  RegisterMethod("GetClanContest", [this] { GetClanContest(); });
-  RegisterMethod("OpenCosmetics", [this] { OpenCosmetics(); });
-  RegisterMethod("CloseCosmetics", [this] { CloseCosmetics(); });
+// Puts a row's lives cell back as its template shows it.
+void ResetLivesCell(engine::GameObject* row, engine::GameObject* templ) {
+  if (!templ) return;
+  engine::Text* text = lobby::TextAt(row, "LivesRemaining/txt_lives");
+  if (const engine::Text* was = lobby::TextAt(templ, "LivesRemaining/txt_lives"); text && was) text->text = was->text;
+  engine::GameObject* hearts = row->FindChild("LivesRemaining/Lives");
+  engine::GameObject* wereHearts = templ->FindChild("LivesRemaining/Lives");
+  if (!hearts || !wereHearts) return;
+  auto& kids = hearts->transform().children();
+  auto& were = wereHearts->transform().children();
+  for (size_t k = 0; k < kids.size() && k < were.size(); ++k) lobby::SetActive(kids[k].get(), were[k]->activeSelf());
 }
+
+}  // namespace
 
 void GetAvailableContest::OnEnable() {
   if (mintAds) mintAds->LoadRewardAd();
@@ -100,7 +107,7 @@ void GetAvailableContest::FirstStep() {
   clanData_.reset();
   GetContest();
   GetClanContest();
-  if (gm && gm->IS_FLURRY_ON) lobby::LogFlurry("LeagueSelection Opened", {{"GameName", gm->SELECTED_GAME_NAME}});
+  if (gm) SessionAnalytics::LogEvent("LeagueSelection Opened", {{"GameName", gm->SELECTED_GAME_NAME}});
 }
 
 void GetAvailableContest::GetContest() {
@@ -122,7 +129,7 @@ engine::Task GetAvailableContest::RequestActiveContest() {
   GameManager* gm = GameManager::instance;
   platform::Form f = GameForm();
   // The address is a local: no temporary may live across the suspension.
-  const std::string url = (gm ? gm->main_host : std::string()) + getContest_url;
+  const std::string url = screen::MainAddress(getContest_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   if (!r.ok()) {
     lobby::SetActive(loading_screen.get(), false);
@@ -158,12 +165,38 @@ engine::GameObject* GetAvailableContest::GoToClan() const {
   return g ? g->FindChild("GoToClan") : nullptr;
 }
 
-engine::GameObject* GetAvailableContest::Append(engine::GameObject* templ) {
-  if (!templ || !scrollRect) return nullptr;
-  engine::GameObject* row = engine::Instantiate(templ, &scrollRect->transform());
-  row->SetActive(true);
-  ++builtObjects_;
-  return row;
+engine::RecycledList* GetAvailableContest::Rows() {
+  if (rows_) return rows_.get();
+  auto* list = scrollRect ? scrollRect->GetComponent<engine::RecycledList>() : nullptr;
+  if (!list) return nullptr;
+  rows_ = list;
+  // Added in RowKind's order, so a kind's number is its id in the list.
+  auto header = [this](bool live) {
+    return [this, live](engine::GameObject* h, int i) {
+      if (live && shownLive_) {
+        lobby::SetChildText(h, "Text1", shownLive_->category_name[i]);
+        lobby::SetChildText(h, "Text2", shownLive_->category_description[i]);
+      } else if (!live && shownContests_) {
+        lobby::SetChildText(h, "Text1", shownContests_->category_name[i]);
+        lobby::SetChildText(h, "Text2", shownContests_->category_description[i]);
+      }
+    };
+  };
+  list->AddKind(headerTemplate.get(), header(true));
+  list->AddKind(headerTemplate.get(), header(false));
+  list->AddKind(liveRowTemplate.get(), [this](engine::GameObject* r, int i) { BindLive(r, i); });
+  list->AddKind(contestRowTemplate.get(), [this](engine::GameObject* r, int i) { BindJoined(r, i); });
+  list->AddKind(contestRowTemplate.get(), [this](engine::GameObject* r, int i) { BindOpen(r, i, false); });
+  list->AddKind(contestRowTemplate.get(), [this](engine::GameObject* r, int i) { BindOpen(r, i, true); });
+  list->AddKind(adTemplate1.get(), nullptr);
+  list->AddKind(adTemplate2.get(), nullptr);
+  list->AddKind(clanRowTemplate.get(), [this](engine::GameObject* r, int i) { BindTeamRow(r, i, true); });
+  list->AddKind(clanRowTemplate.get(), [this](engine::GameObject* r, int i) { BindTeamRow(r, i, false); });
+  return list;
+}
+
+void GetAvailableContest::AddItem(RowKind kind, int data) {
+  if (auto* list = Rows()) list->Add(kind, data);
 }
 
 void GetAvailableContest::ChangeTab(engine::Text* tab_id) { ChangeTab(lobby::IntOf(tab_id)); }
@@ -230,13 +263,16 @@ void GetAvailableContest::DisplayData(std::shared_ptr<AvailableContestData> cDat
     if (next >= tabs.size()) break;  // more tabs than buttons: the rest are not offered
     engine::GameObject* b = tabs[next++].get();
     lobby::SetActive(b, true);
-    lobby::SetText(b, "Text", cData->tab_name[i]);
+    lobby::SetChildText(b, "Text", cData->tab_name[i]);
     if (cData->tab_number[i] == tab && txt_tabDescription) txt_tabDescription->text = cData->tab_description[i];
   }
 
-  lobby::ClearChildren(scrollRect.get());
-  teamRows_.clear();
-  builtObjects_ = 0;
+  engine::RecycledList* list = Rows();
+  if (list) list->Clear();
+  shownContests_ = cData;
+  shownLive_ = lData;
+  teamStart_ = -1;
+  ++build_;
   // Rows a previous tutorial build lifted go, so they are not shown twice.
   if (tutorialPanel2) {
     auto& kids = tutorialPanel2->transform().children();
@@ -253,7 +289,7 @@ void GetAvailableContest::DisplayData(std::shared_ptr<AvailableContestData> cDat
   }
   for (int i = 0; i < cData->count(); ++i) {
     if (!cData->isPlayerJoined[i]) continue;
-    if (super ? (cData->is_super[i] == 1 && cData->tab_id[i] == tab) : cData->is_super[i] != 1) Show(*cData, i);
+    if (super ? (cData->is_super[i] == 1 && cData->tab_id[i] == tab) : cData->is_super[i] != 1) AddItem(kJoinedRow, i);
   }
   auto open = [&](int i, int wantSuper) {
     const bool full = cData->joined_players[i] >= cData->max_players[i];
@@ -282,35 +318,34 @@ void GetAvailableContest::DisplayData(std::shared_ptr<AvailableContestData> cDat
     }
   }
   AppendTeamRows();
+  if (list) list->Refresh();  // the rows in view are there before the next frame
   lobby::SetActive(loading_screen.get(), false);
 }
 
-void GetAvailableContest::AddHeader(const std::string& title, const std::string& subtitle) {
-  engine::GameObject* h = Append(headerTemplate.get());
-  lobby::SetText(h, "Text1", title);
-  lobby::SetText(h, "Text2", subtitle);
+void GetAvailableContest::AddLive(const LiveContestData&, int i, bool addHeader) {
+  if (addHeader) AddItem(kLiveHeader, i);
+  AddItem(kLiveRow, i);
 }
 
-void GetAvailableContest::AddLive(const LiveContestData& l, int i, bool addHeader) {
-  if (addHeader) AddHeader(l.category_name[i], l.category_description[i]);
-  engine::GameObject* row = Append(liveRowTemplate.get());
-  if (!row) return;
-  lobby::SetText(row, "txt_contestType", Fmt::Int(l.contestType_id[i]));
-  lobby::SetText(row, "txt_name", l.name[i]);
+void GetAvailableContest::BindLive(engine::GameObject* row, int i) {
+  if (!shownLive_) return;
+  const LiveContestData& l = *shownLive_;
+  lobby::SetChildText(row, "txt_contestType", Fmt::Int(l.contestType_id[i]));
+  lobby::SetChildText(row, "txt_name", l.name[i]);
   lobby::FeeCells(row, l.entry_fee[i], l.fee_type[i], "# ");
   lobby::PrizeCells(row, l.total_winnings[i], l.coin_winnings[i]);
-  lobby::SetText(row, "Winners/txt_winners", Fmt::Int(l.winners[i]) + " Winners");
+  lobby::SetChildText(row, "Winners/txt_winners", Fmt::Int(l.winners[i]) + " Winners");
 }
 
 void GetAvailableContest::FillContestCells(engine::GameObject* row, const AvailableContestData& c, int i,
                                            bool joined) {
-  lobby::SetText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
-  lobby::SetText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
-  lobby::SetText(row, "txt_name", c.contestType_name[i]);
+  lobby::SetChildText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
+  lobby::SetChildText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
+  lobby::SetChildText(row, "txt_name", c.contestType_name[i]);
   lobby::FeeCells(row, c.entry_fee[i], c.fee_type[i], "# ");
   lobby::PrizeCells(row, c.total_winnings[i], c.coin_winnings[i]);
-  lobby::SetText(row, "Winners/txt_winners", Fmt::Int(c.winners[i]) + " Winners");
-  lobby::SetText(row, "PlayersJoined/txt_spotsLeft",
+  lobby::SetChildText(row, "Winners/txt_winners", Fmt::Int(c.winners[i]) + " Winners");
+  lobby::SetChildText(row, "PlayersJoined/txt_spotsLeft",
                  Fmt::Int(c.joined_players[i]) + "/" + Fmt::Int(c.max_players[i]) + " players joined");
   lobby::ConfirmCell(row, "PlayersJoined/txt_description", {"PlayersJoined/bar_front", "PlayersJoined/img"},
                      c.joined_players[i], c.min_players[i], "players");
@@ -320,13 +355,15 @@ void GetAvailableContest::FillContestCells(engine::GameObject* row, const Availa
     lobby::LivesCell(row, c.lives[i], unlimited);
   } else if (unlimited || c.lives[i] == -1) {
     lobby::LivesCell(row, c.max_lives[i], unlimited);
+  } else {
+    ResetLivesCell(row, contestRowTemplate.get());  // as a new row shows it: the row may have shown another contest
   }
   lobby::TimeLeftCell(row, c.end_time[i], c.current_time);
 }
 
-void GetAvailableContest::Show(const AvailableContestData& c, int i) {
-  engine::GameObject* row = Append(contestRowTemplate.get());
-  if (!row) return;
+void GetAvailableContest::BindJoined(engine::GameObject* row, int i) {
+  if (!shownContests_) return;
+  const AvailableContestData& c = *shownContests_;
   if (auto* bg = row->GetComponent<engine::Image>()) bg->color = engine::Color::Hex("#EBFFEC");
   DarkenTexts(row);
   FillContestCells(row, c, i, true);
@@ -338,37 +375,41 @@ void GetAvailableContest::Show(const AvailableContestData& c, int i) {
 
 void GetAvailableContest::AddRow(int i, const AvailableContestData& c, bool forTuts, bool addHeader, bool showAds) {
   if (addHeader) {
-    if (!isAdShown && builtObjects_ > 0 && showAds) {
+    if (!isAdShown && rows_ && rows_->count() > 0 && showAds) {
       if (ad_count == 0) {
-        Append(adTemplate1.get());
+        AddItem(kAd1, 0);
         ad_count = 1;
       } else {
-        Append(adTemplate2.get());
+        AddItem(kAd2, 0);
         isAdShown = true;
       }
     }
-    AddHeader(c.category_name[i], c.category_description[i]);
+    AddItem(kContestHeader, i);
   }
-  engine::GameObject* row = Append(contestRowTemplate.get());
-  if (!row) return;
+  AddItem(forTuts ? kTutorialRow : kOpenRow, i);
+  if (forTuts && rows_) StartTask(ShowTutorialPanel(rows_->count() - 1, build_));
+}
+
+void GetAvailableContest::BindOpen(engine::GameObject* row, int i, bool forTuts) {
+  if (!shownContests_) return;
+  const AvailableContestData& c = *shownContests_;
   GameManager* gm = GameManager::instance;
   if (gm)
     if (auto* img = lobby::ImageAt(row, "Img_logo")) img->sprite = PictureForContestType(gm->league_icons, c.type_id[i]);
-  lobby::SetText(row, "txt_moneyType", c.feeType_description[i]);
+  lobby::SetChildText(row, "txt_moneyType", c.feeType_description[i]);
   FillContestCells(row, c, i, false);
   const bool full = c.joined_players[i] >= c.max_players[i] && !c.isPlayerJoined[i];
   lobby::SetActive(row, "BtnPlay", false);
   lobby::SetActive(row, "BtnJoin", !full);
   lobby::SetActive(row, "BtnFull", full);
-  if (forTuts) {
-    lobby::SetActive(row, "img_thumb", true);
-    StartTask(ShowTutorialPanel(ObjRef(row)));
-  }
+  if (forTuts) lobby::SetActive(row, "img_thumb", true);
 }
 
-engine::Task GetAvailableContest::ShowTutorialPanel(ObjRef row) {
+engine::Task GetAvailableContest::ShowTutorialPanel(int item, int build) {
   co_await engine::WaitForSeconds(0.2);
-  if (!row || !tutorialPanel2) co_return;
+  if (build != build_ || !rows_ || !tutorialPanel2) co_return;
+  engine::GameObject* row = rows_->Detach(item);
+  if (!row) co_return;
   // Lifted over the overlay where it stood in the list, so the player sees
   // the row highlighted in its place.
   auto* rt = row->GetComponent<engine::RectTransform>();
@@ -397,7 +438,7 @@ void GetAvailableContest::BackButton() {
 }
 
 void GetAvailableContest::OpenCustomAd() {
-  lobby::LogFlurry("Zintra opened at Contest Selection Screen");
+  SessionAnalytics::LogEvent("Zintra opened at Contest Selection Screen");
   if (GameManager::instance) PartnerBannerCache::OpenLink(GameManager::instance->CUSTOM_ADD_LINK2);
 }
 

@@ -17,6 +17,10 @@
 #include "engine/ui/Selectable.h"
 #include "platform/http/Form.h"
 
+namespace engine {
+class RecycledList;
+}
+
 namespace arena {
 
 class Contest;
@@ -111,7 +115,6 @@ class GetAvailableContest : public engine::Component {
   // The group the list shows first.
   int firstGroup = kBonusGroup;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -119,17 +122,22 @@ class GetAvailableContest : public engine::Component {
  private:
   // "game_id", "player_id", "version_no": the form of both contest lists.
   platform::Form GameForm();
-  engine::GameObject* Append(engine::GameObject* templ);
+  // The kinds of rows in the list; each is bound from the records shown.
+  enum RowKind { kLiveHeader, kContestHeader, kLiveRow, kJoinedRow, kOpenRow, kTutorialRow, kAd1, kAd2,
+                 kTeamJoinedRow, kTeamOpenRow };
+  // The recycled list on scrollRect, its kinds added on first use.
+  engine::RecycledList* Rows();
+  void AddItem(RowKind kind, int data);
   void AddLive(const LiveContestData& lData, int i, bool addHeader);
-  void Show(const AvailableContestData& cData, int i);
   void AddRow(int i, const AvailableContestData& cData, bool forTuts, bool addHeader, bool showAds);
-  void AddHeader(const std::string& title, const std::string& subtitle);
+  void BindLive(engine::GameObject* row, int i);
+  void BindJoined(engine::GameObject* row, int i);
+  void BindOpen(engine::GameObject* row, int i, bool forTuts);
   void FillContestCells(engine::GameObject* row, const AvailableContestData& c, int i, bool joined);
-  void AddClanRow(int i, const ClanContestData& cData);
-  engine::GameObject* AddTeamRow(int i, const ClanContestData& cData, bool joined);
+  void BindTeamRow(engine::GameObject* row, int i, bool joined);
   void AppendTeamRows();
   void ClearTeamRows();
-  engine::Task ShowTutorialPanel(ObjRef row);
+  engine::Task ShowTutorialPanel(int item, int build);
   engine::GameObject* GoToClan() const;
   void RefreshSelector();
   void RebuildShop(const AvailableContestData& d);
@@ -139,8 +147,12 @@ class GetAvailableContest : public engine::Component {
   void AfterCosmeticSuccess(bool purchase);
 
   std::shared_ptr<ClanContestData> clanData_;  // the team answer of this opening
-  std::vector<ObjRef> teamRows_;
-  int builtObjects_ = 0;  // rows, headers and ads of the current build
+  // The records the list's rows are bound from.
+  std::shared_ptr<AvailableContestData> shownContests_;
+  std::shared_ptr<LiveContestData> shownLive_;
+  engine::Ref<engine::RecycledList> rows_;
+  int teamStart_ = -1;  // the first team item, -1 with none
+  int build_ = 0;       // counts the list's builds, so a late lift skips a list rebuilt since
   bool purchaseInFlight_ = false;
   bool equipInFlight_ = false;
 };

@@ -149,12 +149,12 @@ void GetAvailableContest::OpenConfirmCosmeticPopup(engine::Text* cosmeticIdText)
   const AvailableContestData* d = Record();
   const int pos = d ? d->CosmeticPosition(id) : -1;
   if (!panel || pos < 0) return;
-  lobby::SetText(panel, "txt_cosmeticId", Fmt::Int(id));
+  lobby::SetChildText(panel, "txt_cosmeticId", Fmt::Int(id));
   if (GameManager* gm = GameManager::instance)
     if (auto* img = lobby::ImageAt(panel, "Img")) img->sprite = PictureAt(gm->cosmetics, d->cosmetic_index[pos]);
-  lobby::SetText(panel, "txt_cosmeticIndex", Fmt::Int(d->cosmetic_index[pos]));
-  lobby::SetText(panel, "txt_carName", d->cosmetic_name[pos]);
-  lobby::SetText(panel, "txt_feeType", PaymentRule(d->cosmetic_fee_type[pos]));
+  lobby::SetChildText(panel, "txt_cosmeticIndex", Fmt::Int(d->cosmetic_index[pos]));
+  lobby::SetChildText(panel, "txt_carName", d->cosmetic_name[pos]);
+  lobby::SetChildText(panel, "txt_feeType", PaymentRule(d->cosmetic_fee_type[pos]));
   if (engine::Text* t = lobby::LabelOf(panel->FindChild("BtnBuy")))
     t->text = BuyLabel(d->cosmetic_fee_type[pos], d->cosmetic_prize[pos], "$");
   lobby::SetActive(confirmCosmeticPopup.get(), true);
@@ -191,7 +191,7 @@ engine::Task GetAvailableContest::RequestBuyCosmetics(int cosmeticId) {
   f.AddField("player_id", gm ? gm->PLAYER_ID : 0);
   f.AddField("version_no", gm ? gm->VERSION_NO : 0);
   f.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
-  const std::string url = (gm ? gm->main_host : std::string()) + buyCosmetic_url;
+  const std::string url = screen::MainAddress(buyCosmetic_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   purchaseInFlight_ = false;
   if (!r.ok()) {
@@ -210,7 +210,7 @@ engine::Task GetAvailableContest::RequestEquipeCosmetics(int cosmeticId) {
   f.AddField("game_id", gm ? gm->SELECTED_GAME_ID : 0);
   f.AddField("version_no", gm ? gm->VERSION_NO : 0);
   f.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
-  const std::string url = (gm ? gm->main_host : std::string()) + equipeCosmetic_url;
+  const std::string url = screen::MainAddress(equipeCosmetic_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   equipInFlight_ = false;
   if (!r.ok()) {

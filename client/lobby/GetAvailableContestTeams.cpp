@@ -6,6 +6,7 @@
 #include "client/lobby/GetAvailableContest.h"
 #include "client/lobby/LobbyCells.h"
 #include "client/lobby/LobbyCommon.h"
+#include "engine/ui/RecycledList.h"
 #include "platform/http/Web.h"
 #include "platform/text/Fmt.h"
 
@@ -16,9 +17,8 @@ using platform::Fmt;
 void GetAvailableContest::GetClanContest() { StartTask(RequestClanContest()); }
 
 engine::Task GetAvailableContest::RequestClanContest() {
-  GameManager* gm = GameManager::instance;
   platform::Form f = GameForm();
-  const std::string url = (gm ? gm->clan_host : std::string()) + get_active_contests_url;
+  const std::string url = screen::ClanAddress(get_active_contests_url);
   platform::WebResult r = co_await platform::Web().Post(url, f);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -48,9 +48,8 @@ void GetAvailableContest::DisplayData2(std::shared_ptr<ClanContestData> cData) {
 }
 
 void GetAvailableContest::ClearTeamRows() {
-  for (auto& r : teamRows_)
-    if (r) engine::Destroy(r.get());
-  teamRows_.clear();
+  if (teamStart_ >= 0 && rows_) rows_->Truncate(teamStart_);
+  teamStart_ = -1;
 }
 
 void GetAvailableContest::AppendTeamRows() {
@@ -58,32 +57,37 @@ void GetAvailableContest::AppendTeamRows() {
   if (!clanData_ || clanData_->status != 1) return;
   isAdShown = false;
   ad_count = 0;
+  engine::RecycledList* list = Rows();
+  if (!list) return;
+  teamStart_ = list->count();
   const ClanContestData& c = *clanData_;
   for (int i = 0; i < c.count(); ++i)
-    if (c.isPlayerJoined[i]) AddTeamRow(i, c, true);
+    if (c.isPlayerJoined[i]) list->Add(kTeamJoinedRow, i);
   for (int i = 0; i < c.count(); ++i)
-    if (!c.isPlayerJoined[i]) AddClanRow(i, c);
+    if (!c.isPlayerJoined[i]) list->Add(kTeamOpenRow, i);
+  list->Refresh();
   lobby::SetActive(loading_screen.get(), false);
   GameManager* gm = GameManager::instance;
-  if (gm && gm->IS_TUTORIAL == 1 && scrollRect && scrollRect->transform().childCount() > 0 && tutorialPanel2) {
-    ObjRef first(scrollRect->transform().GetChild(0)->gameObject());
-    ObjRef panel = tutorialPanel2;
-    engine::Engine::Current()->Schedule(0.2f, [first, panel] {
-      if (first && panel) first->transform().SetParent(&panel->transform(), true);
+  if (gm && gm->IS_TUTORIAL == 1 && list->count() > 0 && tutorialPanel2) {
+    // The list's first row is lifted over the tutorial's dim, unless the list was built again since.
+    engine::Ref<GetAvailableContest> self(this);
+    const int build = build_;
+    engine::Engine::Current()->Schedule(0.2f, [self, build] {
+      if (!self || self->build_ != build || !self->rows_ || !self->tutorialPanel2) return;
+      if (engine::GameObject* first = self->rows_->Detach(0))
+        first->transform().SetParent(&self->tutorialPanel2->transform(), true);
     });
   }
 }
 
-engine::GameObject* GetAvailableContest::AddTeamRow(int i, const ClanContestData& c, bool joined) {
-  if (!clanRowTemplate || !scrollRect) return nullptr;
-  engine::GameObject* row = engine::Instantiate(clanRowTemplate.get(), &scrollRect->transform());
-  row->SetActive(true);
-  teamRows_.emplace_back(row);
+void GetAvailableContest::BindTeamRow(engine::GameObject* row, int i, bool joined) {
+  if (!clanData_) return;
+  const ClanContestData& c = *clanData_;
   if (joined)
     if (auto* bg = row->GetComponent<engine::Image>()) bg->color = engine::Color::Hex("#EBFFEC");
-  lobby::SetText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
-  lobby::SetText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
-  lobby::SetText(row, "txt_contestName", c.contest_name[i]);
+  lobby::SetChildText(row, "txt_contestId", Fmt::Int(c.contest_id[i]));
+  lobby::SetChildText(row, "txt_contestType", Fmt::Int(c.type_id[i]));
+  lobby::SetChildText(row, "txt_contestName", c.contest_name[i]);
   if (GameManager* gm = GameManager::instance)
     if (auto* img = lobby::ImageAt(row, "img_contest")) img->sprite = PictureForContestType(gm->league_icons, c.type_id[i]);
   // The button shows "$ " before a cash fee.
@@ -96,11 +100,11 @@ engine::GameObject* GetAvailableContest::AddTeamRow(int i, const ClanContestData
     prize = std::string(MoneyGlyph::kCash) + Fmt::Float(c.total_winnings[i]);
   else
     prize = std::string(MoneyGlyph::kCoins) + Fmt::Int(c.coin_winnings[i]);
-  lobby::SetText(row, "TotalPrize/txt_prize", prize);
+  lobby::SetChildText(row, "TotalPrize/txt_prize", prize);
   const int per = c.players_per_clan[i];
-  lobby::SetText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(static_cast<int64_t>(c.max_clans[i]) * per));
-  lobby::SetText(row, "Teams/Team1/txt_playersJoined", Fmt::Int(c.joined_MyClanPlayers[i]) + "/" + Fmt::Int(per) + " JOINED");
-  lobby::SetText(row, "Teams/Team2/txt_playersJoined",
+  lobby::SetChildText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(static_cast<int64_t>(c.max_clans[i]) * per));
+  lobby::SetChildText(row, "Teams/Team1/txt_playersJoined", Fmt::Int(c.joined_MyClanPlayers[i]) + "/" + Fmt::Int(per) + " JOINED");
+  lobby::SetChildText(row, "Teams/Team2/txt_playersJoined",
                  Fmt::Int(c.joined_OtherClanPlayers[i]) + "/" + Fmt::Int(per) + " JOINED");
   lobby::FillBar(row, "Teams/Team1/bar_front", c.joined_MyClanPlayers[i], per);
   lobby::FillBar(row, "Teams/Team2/bar_front", c.joined_OtherClanPlayers[i], per);
@@ -112,13 +116,8 @@ engine::GameObject* GetAvailableContest::AddTeamRow(int i, const ClanContestData
     lobby::SetActive(row, "BtnPlay", true);
     lobby::SetActive(row, "BtnJoin", false);
     lobby::SetActive(row, "BtnFull", false);
+    return;
   }
-  return row;
-}
-
-void GetAvailableContest::AddClanRow(int i, const ClanContestData& c) {
-  engine::GameObject* row = AddTeamRow(i, c, false);
-  if (!row) return;
   const bool clansFull = c.joined_clans[i] >= c.max_clans[i] && !c.isClanJoined[i];
   const bool placesFull =
       c.isClanJoined[i] && !c.isPlayerJoined[i] && c.joined_MyClanPlayers[i] >= c.players_per_clan[i];

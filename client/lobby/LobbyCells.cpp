@@ -38,8 +38,8 @@ void PrizeCells(engine::GameObject* row, float total, int coins) {
     icon = MoneyGlyph::kCoinsIcon;
     price = Fmt::Int(coins);
   }
-  SetText(row, "TotalPrize/currency_icon", icon);
-  SetText(row, "TotalPrize/txt_price", price);
+  SetChildText(row, "TotalPrize/currency_icon", icon);
+  SetChildText(row, "TotalPrize/txt_price", price);
 }
 
 void LivesCell(engine::GameObject* row, int lives, bool unlimited) {
@@ -71,7 +71,7 @@ void ConfirmCell(engine::GameObject* row, const char* textPath, std::initializer
 }
 
 void TimeLeftCell(engine::GameObject* row, platform::DateTime end, platform::DateTime now) {
-  SetText(row, "TimeRemaining/txt_timeLeft", TimeLeftText(end - now));
+  SetChildText(row, "TimeRemaining/txt_timeLeft", TimeLeftText(end - now));
 }
 
 void FillBar(engine::GameObject* row, const char* path, int joined, int max) {

@@ -7,11 +7,6 @@
 
 namespace arena::lobby {
 
-void LogFlurry(const std::string& name, const platform::EventParams& params) {
-  if (!GameManager::instance || !GameManager::instance->IS_FLURRY_ON) return;
-  if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name, params);
-}
-
 bool ShowsPopup(std::string_view body) {
   platform::JSONNode root = platform::JSON::Parse(body);
   if (!root.IsObject()) return false;
@@ -27,32 +22,6 @@ bool ReportFailure(ErrorHandler* handler, const std::string& body, engine::GameO
   if (handler) handler->HandleError(body);
   if (!shows) SetActive(spinner, false);
   return shows;
-}
-
-void SetActive(engine::GameObject* g, bool on) {
-  if (g && g->activeSelf() != on) g->SetActive(on);
-}
-
-void SetActive(engine::GameObject* root, std::string_view path, bool on) {
-  if (root) SetActive(root->FindChild(path), on);
-}
-
-engine::Text* TextAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* g = root ? root->FindChild(path) : nullptr;
-  return g ? g->GetComponent<engine::Text>() : nullptr;
-}
-
-void SetText(engine::GameObject* root, std::string_view path, const std::string& text) {
-  if (auto* t = TextAt(root, path)) t->text = text;
-}
-
-engine::Image* ImageAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* g = root ? root->FindChild(path) : nullptr;
-  return g ? g->GetComponent<engine::Image>() : nullptr;
-}
-
-engine::Text* LabelOf(engine::GameObject* button) {
-  return button ? button->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
 void ClearChildren(engine::GameObject* container) {

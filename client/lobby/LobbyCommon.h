@@ -1,21 +1,18 @@
 #pragma once
-// Small pieces the lobby screens share: analytics gated by the session's
-// switch, the reaction to a failure answer, texts and flags by path.
+// Small pieces the lobby screens share: the reaction to a failure answer,
+// clearing a list and reading a number shown in a text.
 #include <string>
 #include <string_view>
 
+#include "client/core/ScreenKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Graphic.h"
-#include "platform/vendors/Analytics.h"
 
 namespace arena {
 
 class ErrorHandler;
 
 namespace lobby {
-
-// The analytics event, sent only while GameManager::IS_FLURRY_ON is set.
-void LogFlurry(const std::string& name, const platform::EventParams& params = {});
 
 // Whether the error handler shows a popup for this answer's status word; it
 // shows none for "empty" or a word it does not know.
@@ -26,13 +23,11 @@ bool ShowsPopup(std::string_view body);
 // popup shows.
 bool ReportFailure(ErrorHandler* handler, const std::string& body, engine::GameObject* spinner);
 
-void SetActive(engine::GameObject* g, bool on);
-void SetActive(engine::GameObject* root, std::string_view path, bool on);
-engine::Text* TextAt(engine::GameObject* root, std::string_view path);
-void SetText(engine::GameObject* root, std::string_view path, const std::string& text);
-engine::Image* ImageAt(engine::GameObject* root, std::string_view path);
-// The first Text under a button (its label).
-engine::Text* LabelOf(engine::GameObject* button);
+using screen::ImageAt;
+using screen::LabelOf;
+using screen::SetActive;
+using screen::SetChildText;
+using screen::TextAt;
 // Removes every child of a container at once.
 void ClearChildren(engine::GameObject* container);
 // The integer of a text; 0 when it is not a whole number.

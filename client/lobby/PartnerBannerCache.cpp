@@ -19,17 +19,15 @@ using Banner = PartnerBannerCache::Banner;
 struct Row {
   const char* file;
   const char* versionKey;
-  const char* pictureKey;
   const char* linkKey;
   const char* linkPref;
 };
 
 const Row& RowOf(Banner b) {
   static const Row rows[] = {
-      {"/Zintra/banner.png", "zintra_banner_version", "banner_img", "banner_link", "CUSTOM_ADD_LINK1"},
-      {"/Zintra/league_banner.png", "zintra_league_version", "league_img", "league_link", "CUSTOM_ADD_LINK2"},
-      {"/Zintra/gameOver_banner.png", "zintra_gameOver_version", "gameover_img", "gameover_link",
-       "CUSTOM_ADD_LINK3"},
+      {"/Zintra/banner.png", "zintra_banner_version", "banner_link", "CUSTOM_ADD_LINK1"},
+      {"/Zintra/league_banner.png", "zintra_league_version", "league_link", "CUSTOM_ADD_LINK2"},
+      {"/Zintra/gameOver_banner.png", "zintra_gameOver_version", "gameover_link", "CUSTOM_ADD_LINK3"},
   };
   return rows[static_cast<int>(b)];
 }
@@ -46,12 +44,8 @@ bool StartsWith(std::span<const uint8_t> b, std::initializer_list<uint8_t> magic
 
 }  // namespace
 
-std::string PartnerBannerCache::FileOf(Banner b) { return RowOf(b).file; }
-const char* PartnerBannerCache::VersionKey(Banner b) { return RowOf(b).versionKey; }
-const char* PartnerBannerCache::PictureKey(Banner b) { return RowOf(b).pictureKey; }
-const char* PartnerBannerCache::LinkKey(Banner b) { return RowOf(b).linkKey; }
-std::string PartnerBannerCache::PathOf(Banner b) { return platform::Files::persistentDataPath() + FileOf(b); }
-int PartnerBannerCache::StoredVersion(Banner b) { return platform::PlayerPrefs::GetInt(VersionKey(b), 0); }
+std::string PartnerBannerCache::PathOf(Banner b) { return platform::Files::persistentDataPath() + RowOf(b).file; }
+int PartnerBannerCache::StoredVersion(Banner b) { return platform::PlayerPrefs::GetInt(RowOf(b).versionKey, 0); }
 
 void PartnerBannerCache::StoreLinks(const platform::JSONNode& answer) {
   GameManager* gm = GameManager::instance;
@@ -75,7 +69,7 @@ bool PartnerBannerCache::SaveImage(const std::string& path, const std::vector<ui
   if (!ErrorHandler::SaveApk(path, imageBytes)) return false;
   for (Banner b : {Banner::Home, Banner::League, Banner::GameOver}) {
     if (PathOf(b) != path) continue;
-    platform::PlayerPrefs::SetInt(VersionKey(b), version);
+    platform::PlayerPrefs::SetInt(RowOf(b).versionKey, version);
     platform::PlayerPrefs::Save();
   }
   return true;

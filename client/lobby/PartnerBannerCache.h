@@ -21,12 +21,7 @@ class PartnerBannerCache {
  public:
   enum class Banner { Home, League, GameOver };
 
-  static std::string FileOf(Banner b);        // "/Zintra/banner.png", ...
-  static const char* VersionKey(Banner b);    // "zintra_banner_version", ...
-  static const char* PictureKey(Banner b);    // "banner_img", ...
-  static const char* LinkKey(Banner b);       // "banner_link", ...
-  static std::string PathOf(Banner b);        // the data folder followed by FileOf
-  static int StoredVersion(Banner b);
+  static std::string PathOf(Banner b);  // the data folder followed by "/Zintra/banner.png", ...
 
   // The three links of a game list answer into GameManager and the store.
   static void StoreLinks(const platform::JSONNode& answer);
@@ -51,6 +46,9 @@ class PartnerBannerCache {
   static bool IsWebLink(const std::string& url);
   // Opens a banner's link when it is a web page; false when refused.
   static bool OpenLink(const std::string& url);
+
+ private:
+  static int StoredVersion(Banner b);
 };
 
 }  // namespace arena

@@ -13,7 +13,7 @@ namespace arena {
 namespace {
 
 int IdIn(engine::GameObject* panel, const char* name) {
-  engine::Text* t = wallet::ChildText(panel, name);
+  engine::Text* t = wallet::TextAt(panel, name);
   return static_cast<int>(platform::ParseWholeNumber(t ? t->text : std::string()).value_or(0));
 }
 
@@ -34,7 +34,7 @@ engine::Task AccumulatedScore::RequestAccumulatedScore(int playerId, int contest
   form.AddField("contest_id", contestId);
   form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
   form.AddField("version_no", gm ? gm->VERSION_NO : 0);
-  platform::WebResult r = co_await platform::Web().Post(results::MainAddress(getAccumulated_score_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getAccumulated_score_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError("Something went wrong");
     co_return;

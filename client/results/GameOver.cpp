@@ -13,6 +13,7 @@
 #include "client/core/SessionAnalytics.h"
 #include "client/games/cricket/Game.h"
 #include "client/lobby/Contest.h"
+#include "client/lobby/PartnerBannerCache.h"
 #include "client/results/ResultScreens.h"
 #include "client/social/ScoreUpdaterBot.h"
 #include "client/wallet/WalletCommon.h"
@@ -32,7 +33,7 @@ namespace arena {
 using engine::GameObject;
 using platform::Fmt;
 using platform::JSONNode;
-using wallet::ChildText;
+using wallet::TextAt;
 using wallet::SetActive;
 using wallet::SetChildText;
 
@@ -41,6 +42,13 @@ namespace {
 constexpr const char* kNoInternetText = "You are not connected to the internet";
 constexpr const char* kNoInternetEvent = "Error in GameOver- Not connected to the internet";
 constexpr const char* kSomethingWrong = "Something went wrong";
+// What the player reads once the server was asked about a replay whose answer was lost.
+constexpr const char* kReplayCheckedHead = "The connection dropped before the replay could start. You have ";
+constexpr const char* kReplayCheckedTail =
+    ". Tap PLAY AGAIN to play: a replay the server already took starts without taking another life.";
+constexpr const char* kReplayUncheckedText =
+    "The connection dropped and we could not check your contest yet. Tap PLAY AGAIN to check again: nothing is sent "
+    "until we know.";
 constexpr const char* kExpiredText = "This contest has expired. Please try playing another contest.";
 constexpr const char* kOwnRowColour = "#78F8A089";
 
@@ -65,12 +73,8 @@ bool IsBattle() {
   return gm && (gm->IS_MULTIPLAYER || gm->IS_MULTIPLAYER_BOT);
 }
 
-std::string MainHost() { return GM() ? GM()->main_host : std::string(); }
-std::string ContestHost() {
-  GameManager* gm = GM();
-  if (!gm) return {};
-  return gm->isTeamGame ? gm->clan_host : gm->main_host;
-}
+std::string MainHost() { return screen::MainAddress(""); }
+std::string ContestHost() { return screen::ContestAddress(""); }
 
 }  // namespace
 
@@ -122,7 +126,7 @@ void GameOver::StartTimer() {
 }
 
 engine::Task GameOver::RequestTime() {
-  platform::WebResult r = co_await platform::Web().Post(MainHost() + sendStartTime_url, wallet::SessionForm());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(sendStartTime_url), wallet::SessionForm());
   if (r.ok()) co_return;  // the answer carries nothing the game needs
   SetChildText(popUp_error, "Panel/text", kNoInternetText);
   SetChildText(popUp_error, "Panel/txt_head", "Oops!");
@@ -249,7 +253,7 @@ engine::Task GameOver::PostScore(std::string hash, int score) {
 
 engine::Task GameOver::PostChallengesScore(std::string hash, int score) {
   platform::WebResult r =
-      co_await platform::Web().Post(MainHost() + postChallengesScore_url, ScoreForm(hash, score, true));
+      co_await platform::Web().Post(screen::MainAddress(postChallengesScore_url), ScoreForm(hash, score, true));
   if (!r.ok()) {
     ScoreNotSent();
     co_return;
@@ -477,16 +481,20 @@ void GameOver::Show(int centre) {
       else if (d.fb_picUrl[r] != "null")
         StartTask(results::DownloadPicture(pic, d.fb_picUrl[r]));
     }
-    SetChildText(row, "txt_name", d.name[r]);
-    SetChildText(row, "txt_rank", "#" + d.rank[r]);
-    SetChildText(row, "txt_score", d.high_score[r]);
-    const std::string coins = r < static_cast<int>(d.coins.size()) ? d.coins[r] : std::string();
+    // Cells as the leaderboard shows them: a value that does not read shows
+    // empty, a long name is cut to its box.
+    if (GameObject* name = row->FindChild("txt_name"))
+      if (auto* t = name->GetComponent<engine::Text>())
+        t->text = results::NameCell(d.name[r], name->GetComponent<engine::RectTransform>()->rect().width, t->fontSize);
+    SetChildText(row, "txt_rank", results::RankCell(d.rank[r]));
+    SetChildText(row, "txt_score", results::ScoreCell(d.high_score[r]));
+    const std::string coins = results::CoinValue(r < static_cast<int>(d.coins.size()) ? d.coins[r] : std::string());
+    const std::string money = results::MoneyValue(d.winning[r]);
     if (team) {
-      const std::string& money = d.winning[r];
       const bool won = platform::ParseNumber(money).value_or(0) > 0;
       SetChildText(row, "winning_type1/winning_amount", std::string(MoneyGlyph::kCash) + (won ? money : "0"));
     } else {
-      results::ShowWinnings(row, d.winning[r], coins, false);
+      results::ShowWinnings(row, money, coins, false);
     }
   }
 }
@@ -603,7 +611,24 @@ engine::Task GameOver::RequestEnterContest(int contestId) {
   // The answer carries the new salt: it stays out of the log.
   platform::RequestOptions secret;
   secret.secret = true;
+  if (replayGuard.NeedsCheck()) {
+    SetActive(panel_gameLoader, false);
+    ShowMessage(MoneyRequestGuard::kCheckingText, "Please wait");
+    StartTask(CheckReplay());
+    co_return;
+  }
+  MoneyRequestGuard::Ticket ticket = replayGuard.TryBegin();
+  if (!ticket) co_return;  // one is on its way: one tap, one join
   platform::WebResult r = co_await platform::Web().Post(ContestHost() + enterTheContest_url, form, secret);
+  if (MoneyRequestGuard::IsLost(r)) {
+    // The server may have taken the life: ask it before another replay goes out.
+    ticket.Lost();
+    SetActive(panel_gameLoader, false);
+    ShowMessage(MoneyRequestGuard::kCheckingText, "Please wait");
+    StartTask(CheckReplay());
+    co_return;
+  }
+  ticket.Answered();
   if (!r.ok()) {
     SetActive(panel_gameLoader, false);
     ShowMessage(kSomethingWrong, "Oops!");
@@ -611,6 +636,43 @@ engine::Task GameOver::RequestEnterContest(int contestId) {
   }
   if (platform::JSON::Parse(r.text)["status"].Value() == "success" && GM()) GM()->CURRENT_CONTEST_ID = contestId;
   ReplayAnswer(r.text, false);
+}
+
+engine::Task GameOver::CheckReplay() {
+  MoneyRequestGuard::Ticket check = replayGuard.BeginCheck();
+  GameManager* gm = GM();
+  if (!check || !gm) co_return;
+  const int contestId = gm->CURRENT_CONTEST_ID;
+  const bool storeBuild = gm->IS_STORE_BUILD;
+  platform::WebResult money = co_await platform::Web().Post(MainHost() + "send_player_money", wallet::SessionForm());
+  JSONNode balance = platform::JSON::Parse(money.ok() ? money.text : std::string());
+  bool ok = balance["status"].Value() == "success";
+  const std::string cash = ok ? wallet::CashFigure(balance, storeBuild, &ok) : std::string();
+  gm = GM();
+  if (!gm) co_return;
+  platform::Form list;
+  list.AddField("game_id", gm->SELECTED_GAME_ID);
+  list.AddField("player_id", gm->PLAYER_ID);
+  list.AddField("version_no", gm->VERSION_NO);
+  platform::WebResult contests = co_await platform::Web().Post(ContestHost() + "get_active_contests", list);
+  JSONNode rows = platform::JSON::Parse(contests.ok() ? contests.text : std::string())["row"];
+  std::optional<int> lives;
+  for (int i = 0; ok && i < rows.Count(); ++i) {
+    bool idOk = true, livesOk = true;
+    if (rows[i]["id"].AsInt(&idOk) != contestId || !idOk) continue;
+    const int n = rows[i]["lives"].AsInt(&livesOk);
+    if (livesOk) lives = n;
+  }
+  if (!ok || !lives) {
+    // Still unknown: the next PLAY AGAIN asks again instead of sending.
+    check.Lost();
+    ShowMessage(kReplayUncheckedText, "Oops!");
+    co_return;
+  }
+  check.Answered();
+  ShowMessage(std::string(kReplayCheckedHead) + Fmt::Int(*lives) + (*lives == 1 ? " life" : " lives") +
+                  " left in this contest and your balance is " + MoneyGlyph::kCash + cash + kReplayCheckedTail,
+              "Connection lost");
 }
 
 void GameOver::RestartChallenge() {
@@ -677,7 +739,7 @@ engine::Task GameOver::RequestMoreLives() {
   form.AddField("player_id", gm ? gm->PLAYER_ID : 0);
   form.AddField("contest_id", gm ? gm->CURRENT_CONTEST_ID : 0);
   form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
-  platform::WebResult r = co_await platform::Web().Post(MainHost() + getMoreLivesAd_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getMoreLivesAd_url), form);
   if (!r.ok()) co_return;
   JSONNode root = platform::JSON::Parse(r.text);
   if (root["status"].Value() != "success") co_return;
@@ -728,7 +790,7 @@ engine::SpritePtr GameOver::UploadImage() const {
 
 void GameOver::OpenCustomBanner() {
   SessionAnalytics::LogEvent("Zintra opened at GameOver Screen");
-  if (GM()) platform::Device::OpenURL(GM()->CUSTOM_ADD_LINK3);
+  if (GM()) PartnerBannerCache::OpenLink(GM()->CUSTOM_ADD_LINK3);
 }
 
 }  // namespace arena

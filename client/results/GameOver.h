@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#include "client/core/MoneyRequestGuard.h"
 #include "client/results/ResultRecords.h"
+#include "client/social/ChallengeResult.h"
 #include "engine/Engine.h"
 #include "engine/Task.h"
 #include "engine/ui/Graphic.h"
@@ -153,6 +155,8 @@ class GameOver : public engine::Component {
   engine::Task PostChallengesScore(std::string hash, int score);
   engine::Task RequestEnterContest(int contestId);
   engine::Task RequestJoinChallange(int challengeId);
+  // After a lost replay answer: the balance and the contest's lives, read before any other replay goes out.
+  engine::Task CheckReplay();
   engine::Task RequestMoreLives();
 
   platform::Form ScoreForm(const std::string& hash, int score, bool challenge) const;
@@ -165,6 +169,8 @@ class GameOver : public engine::Component {
   void ChooseLivesRewardButton();
 
   PostState postState_ = PostState::None;
+  // The replay's join takes a life: after a lost answer none goes out until the server was asked.
+  MoneyRequestGuard replayGuard;
   bool extraChanceAnswered_ = false;  // skipped, or the video granted it
   // The popup text "game_start" left for a later "not_active" answer: the
   // contest-over popup shows its own text instead.

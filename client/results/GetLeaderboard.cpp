@@ -1,5 +1,7 @@
 #include "client/results/GetLeaderboard.h"
 
+#include <algorithm>
+
 #include "client/ads/FacebookAdsManager.h"
 #include "client/ads/MintegralAdsManager.h"
 #include "client/ads/ShowAdWhenReady.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/RecycledList.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
@@ -100,7 +103,7 @@ void GetLeaderboard::Update() {
 void GetLeaderboard::ShowLeaderboard() {
   SetActive(bottom_panel ? bottom_panel->FindChild("Panel/BtnPlayAgain") : nullptr, false);
   SetActive(loading_screen, true);
-  ClearRows(content.get());
+  if (engine::RecycledList* list = Rows()) list->Clear();
   GameObject* idText = gameObject()->FindChild("txt_contestId");
   auto* t = idText ? idText->GetComponent<engine::Text>() : nullptr;
   contestId = static_cast<int>(WholeText(t ? t->text : std::string()));
@@ -156,7 +159,7 @@ engine::Task GetLeaderboard::RequestLeaderboard() {
   const bool team = gm && gm->isTeamGame;
   form = results::ContestForm(contestId);
   const std::string address =
-      team ? results::ClanAddress(clanLeaderbrd_url) : results::MainAddress(leaderbrd_url);
+      team ? screen::ClanAddress(clanLeaderbrd_url) : screen::MainAddress(leaderbrd_url);
   platform::WebResult r = co_await platform::Web().Post(address, form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kSomethingWrong);
@@ -278,8 +281,54 @@ GameObject* GetLeaderboard::NextRow(const ObjRef& first, const ObjRef& second, G
 void GetLeaderboard::ShowPicture(GameObject* row, const std::string& profilePic, const std::string& fbPic) {
   const std::string address = results::PictureAddress(profilePic, fbPic);
   GameObject* pic = row->FindChild("profile_pic/Image");
-  if (address.empty() || !pic) return;
-  if (auto* img = pic->GetComponent<engine::RawImage>()) StartTask(DownloadPicture(img, address, &pictures_));
+  if (!pic) return;
+  auto* img = pic->GetComponent<engine::RawImage>();
+  if (!img) return;
+  // A recycled row: the last player's picture and its fetch go first.
+  const uint64_t key = row->GetInstanceID().Key();
+  auto at = std::find_if(pictureTasks_.begin(), pictureTasks_.end(), [key](const auto& p) { return p.first == key; });
+  if (at != pictureTasks_.end()) StopTask(at->second);
+  GameObject* templ = (rowTemplate1 && row->name() == rowTemplate1->name()) ? rowTemplate1.get() : rowTemplate2.get();
+  GameObject* wasPic = templ ? templ->FindChild("profile_pic/Image") : nullptr;
+  auto* was = wasPic ? wasPic->GetComponent<engine::RawImage>() : nullptr;
+  img->texture = was ? was->texture : nullptr;
+  if (address.empty()) return;
+  const TaskHandle h = StartTask(DownloadPicture(img, address, &pictures_));
+  if (at != pictureTasks_.end()) at->second = h;
+  else pictureTasks_.emplace_back(key, h);
+}
+
+engine::RecycledList* GetLeaderboard::Rows() {
+  if (rows_) return rows_.get();
+  auto* list = content ? content->GetComponent<engine::RecycledList>() : nullptr;
+  if (!list) return nullptr;
+  rows_ = list;
+  // Added in BoardRow's order.
+  for (bool own : {false, true})
+    for (const ObjRef* t : {&rowTemplate1, &rowTemplate2})
+      list->AddKind(t->get(), [this, own](GameObject* r, int i) { BindPlayer(r, i, own); });
+  for (bool own : {false, true})
+    for (const ObjRef* t : {&clanRowTemplate1, &clanRowTemplate2})
+      list->AddKind(t->get(), [this, own](GameObject* r, int i) { BindTeam(r, i, own); });
+  return list;
+}
+
+int GetLeaderboard::AddBoardRow(BoardRow kind, bool own, int i) {
+  engine::RecycledList* list = Rows();
+  if (!list) return -1;
+  const int zebra = zebraCount ? 1 : 0;
+  zebraCount = !zebraCount;
+  return list->Add(kind + (own ? 2 : 0) + zebra, i);
+}
+
+void GetLeaderboard::ScrollToItem(int item) {
+  engine::ScrollRect* view = scrollView.get();
+  engine::RecycledList* list = Rows();
+  if (!view || !list || item < 0) return;
+  list->Refresh();  // at its top, with its height
+  // The row's top 100 units below the view's top.
+  view->ScrollBy({0, list->TopOf(item) - 100});
+  list->Refresh();
 }
 
 void GetLeaderboard::DisplayData(const LeaderBoardData& d) {
@@ -299,41 +348,49 @@ void GetLeaderboard::DisplayData(const LeaderBoardData& d) {
   SetChildText(gameObject(), "LeagueInformation/txt_leagueName", d.league_name);
   ShowLivesAndTime(d.lives, d.max_lives, d.end_time - d.current_time, d.is_cancelled);
 
+  if (&d != &ldData) ldData = d;
   GameManager* gm = GameManager::instance;
-  GameObject* own = nullptr;
+  if (engine::RecycledList* list = Rows()) list->Clear();
+  int own = -1;
   for (size_t i = 0; i < d.player_id.size(); ++i) {
-    GameObject* row = NextRow(rowTemplate1, rowTemplate2, content.get());
-    if (!row) continue;
-    if (gm && !d.player_id[i].empty() && WholeText(d.player_id[i]) == gm->PLAYER_ID) {
-      Tint(row);
-      own = row;
-    }
-    ShowPicture(row, d.profile_picUrl[i], d.fb_picUrl[i]);
-    const std::string rank = results::RankCell(d.rank[i]);
-    engine::SpritePtr badge = gm && d.cosmetic_index[i] != -1 && d.cosmetics_prize[i] != 0
-                                  ? PictureAt(gm->cosmetics, d.cosmetic_index[i])
-                                  : nullptr;
-    SetActive(row->FindChild("rank"), !badge);
-    SetActive(row->FindChild("Cosmetic"), badge != nullptr);
-    if (badge) {
-      if (auto* img = row->FindChild("Cosmetic")->GetComponent<engine::Image>()) img->sprite = badge;
-      SetChildText(row, "Cosmetic/rank", rank);
-    } else {
-      SetChildText(row, "rank", rank);
-    }
-    const std::string name = results::NameCell(d.name[i], kNameWidth, kNameSize);
-    const std::string score = results::ScoreCell(d.high_score[i]);
-    SetChildText(row, "name_underline", results::Underline(name));
-    if (d.is_add == 1) SetChildText(row, "high_scoreUnderline", results::Underline(score));
-    else SetActive(row->FindChild("high_scoreUnderline"), false);
-    SetChildText(row, "name", name);
-    SetChildText(row, "high_score", score);
-    SetChildText(row, "player_id", d.player_id[i]);
-    results::ShowWinnings(row, results::MoneyValue(d.winning[i]), results::CoinValue(d.coins[i]), false);
+    const bool mine = gm && !d.player_id[i].empty() && WholeText(d.player_id[i]) == gm->PLAYER_ID;
+    const int item = AddBoardRow(kPlayerRow, mine, static_cast<int>(i));
+    if (mine) own = item;
   }
-  if (own) ScrollingList(own);
+  if (engine::RecycledList* list = Rows()) list->Refresh();
+  if (own >= 0) ScrollToItem(own);
   SessionAnalytics::LogEvent("Leaderboard Opened",
                              {{"GameName", gm ? gm->SELECTED_GAME_NAME : ""}, {"ContestName", d.league_name}});
+}
+
+void GetLeaderboard::BindPlayer(GameObject* row, int idx, bool own) {
+  const LeaderBoardData& d = ldData;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= d.player_id.size()) return;
+  GameManager* gm = GameManager::instance;
+  if (own) Tint(row);
+  ShowPicture(row, d.profile_picUrl[i], d.fb_picUrl[i]);
+  const std::string rank = results::RankCell(d.rank[i]);
+  engine::SpritePtr badge = gm && d.cosmetic_index[i] != -1 && d.cosmetics_prize[i] != 0
+                                ? PictureAt(gm->cosmetics, d.cosmetic_index[i])
+                                : nullptr;
+  SetActive(row->FindChild("rank"), !badge);
+  SetActive(row->FindChild("Cosmetic"), badge != nullptr);
+  if (badge) {
+    if (auto* img = row->FindChild("Cosmetic")->GetComponent<engine::Image>()) img->sprite = badge;
+    SetChildText(row, "Cosmetic/rank", rank);
+  } else {
+    SetChildText(row, "rank", rank);
+  }
+  const std::string name = results::NameCell(d.name[i], kNameWidth, kNameSize);
+  const std::string score = results::ScoreCell(d.high_score[i]);
+  SetChildText(row, "name_underline", results::Underline(name));
+  SetActive(row->FindChild("high_scoreUnderline"), d.is_add == 1);  // a recycled row may have shown another board
+  if (d.is_add == 1) SetChildText(row, "high_scoreUnderline", results::Underline(score));
+  SetChildText(row, "name", name);
+  SetChildText(row, "high_score", score);
+  SetChildText(row, "player_id", d.player_id[i]);
+  results::ShowWinnings(row, results::MoneyValue(d.winning[i]), results::CoinValue(d.coins[i]), false);
 }
 
 void GetLeaderboard::ScrollingList(GameObject* row) {
@@ -385,28 +442,40 @@ void GetLeaderboard::DisplayDataClan(const ClanLeaderBoardData& d) {
   ShowLivesAndTime(d.lives, d.max_lives, d.end_time - d.current_time, d.is_cancelled);
   if (d.is_playerJoined == 0) SetActive(bottom ? bottom->FindChild("Panel") : nullptr, false);
 
+  if (&d != &clan_ldData) clan_ldData = d;
   GameManager* gm = GameManager::instance;
-  GameObject* own = nullptr;
+  if (engine::RecycledList* list = Rows()) list->Clear();
+  int own = -1;
   for (size_t i = 0; i < d.clan_id.size(); ++i) {
-    GameObject* row = NextRow(clanRowTemplate1, clanRowTemplate2, content.get());
-    if (!row) continue;
-    if (gm && !d.clan_id[i].empty() && WholeText(d.clan_id[i]) == gm->CLAN_ID) {
-      Tint(row);
-      own = row;
-    }
-    engine::SpritePtr logo = gm ? PictureForLogo(gm->avatars, d.logo_id[i]) : nullptr;
-    engine::Debug::Log("logo id " + (logo ? logo->name : std::string("none")));
-    if (GameObject* pic = row->FindChild("profile_pic/Image"))
-      if (auto* img = pic->GetComponent<engine::Image>(); img && logo) img->sprite = logo;
-    SetChildText(row, "clan_id", "#" + d.clan_id[i]);
-    SetChildText(row, "rank", results::RankCell(d.clan_rank[i]));
-    SetChildText(row, "name", results::NameCell(d.clan_name[i], kTeamNameWidth, kNameSize));
-    SetChildText(row, "high_score", results::ScoreCell(d.clan_high_score[i]));
-    results::ShowWinnings(row, results::MoneyValue(d.clan_winning[i]), results::CoinValue(d.clan_coins[i]), true);
+    const bool mine = gm && !d.clan_id[i].empty() && WholeText(d.clan_id[i]) == gm->CLAN_ID;
+    const int item = AddBoardRow(kTeamRow, mine, static_cast<int>(i));
+    if (mine) own = item;
   }
-  if (own) ScrollingList(own);
+  if (engine::RecycledList* list = Rows()) list->Refresh();
+  if (own >= 0) ScrollToItem(own);
   SessionAnalytics::LogEvent("Leaderboard Opened",
                              {{"GameName", gm ? gm->SELECTED_GAME_NAME : ""}, {"ContestName", d.league_name}});
+}
+
+void GetLeaderboard::BindTeam(GameObject* row, int idx, bool own) {
+  const ClanLeaderBoardData& d = clan_ldData;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= d.clan_id.size()) return;
+  GameManager* gm = GameManager::instance;
+  if (own) Tint(row);
+  engine::SpritePtr logo = gm ? PictureForLogo(gm->avatars, d.logo_id[i]) : nullptr;
+  engine::Debug::Log("logo id " + (logo ? logo->name : std::string("none")));
+  if (!logo) {  // the template's picture, not the last team's this row showed
+    GameObject* t = clanRowTemplate1 ? clanRowTemplate1->FindChild("profile_pic/Image") : nullptr;
+    if (auto* img = t ? t->GetComponent<engine::Image>() : nullptr) logo = img->sprite;
+  }
+  if (GameObject* pic = row->FindChild("profile_pic/Image"))
+    if (auto* img = pic->GetComponent<engine::Image>()) img->sprite = logo;
+  SetChildText(row, "clan_id", "#" + d.clan_id[i]);
+  SetChildText(row, "rank", results::RankCell(d.clan_rank[i]));
+  SetChildText(row, "name", results::NameCell(d.clan_name[i], kTeamNameWidth, kNameSize));
+  SetChildText(row, "high_score", results::ScoreCell(d.clan_high_score[i]));
+  results::ShowWinnings(row, results::MoneyValue(d.clan_winning[i]), results::CoinValue(d.clan_coins[i]), true);
 }
 
 void GetLeaderboard::OpenClanPlayerLeaderboard(const std::string& clanIdText) {
@@ -439,7 +508,7 @@ engine::Task GetLeaderboard::RequestClanPlayerLeaderboard(int contest, int clanI
   f.AddField("clan_money", clanMoney);
   f.AddField("version_no", gm ? gm->VERSION_NO : 0);
   form = f;
-  platform::WebResult r = co_await platform::Web().Post(results::ClanAddress(clanPlayerLeaderbrd_url), f);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(clanPlayerLeaderbrd_url), f);
   SetActive(clanPlayer_panel ? clanPlayer_panel->FindChild("Panel/LoadingScreen") : nullptr, false);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(kSomethingWrong);

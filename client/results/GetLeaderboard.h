@@ -18,6 +18,10 @@
 #include "platform/http/Form.h"
 #include "platform/image/PictureCache.h"
 
+namespace engine {
+class RecycledList;
+}
+
 namespace arena {
 
 class Contest;
@@ -94,6 +98,14 @@ class GetLeaderboard : public engine::Component {
   void ShowGame(int gameId);
   void ShowLivesAndTime(int lives, int maxLives, platform::TimeSpan left, int cancelled);
   engine::GameObject* NextRow(const ObjRef& first, const ObjRef& second, engine::GameObject* parent);
+  // The boards' rows, recycled: zebra templates, the player's own row tinted.
+  enum BoardRow { kPlayerRow, kPlayerRowB, kOwnPlayerRow, kOwnPlayerRowB, kTeamRow, kTeamRowB, kOwnTeamRow,
+                  kOwnTeamRowB };
+  engine::RecycledList* Rows();
+  int AddBoardRow(BoardRow kind, bool own, int i);
+  void BindPlayer(engine::GameObject* row, int i, bool own);
+  void BindTeam(engine::GameObject* row, int i, bool own);
+  void ScrollToItem(int item);
   void ShowPicture(engine::GameObject* row, const std::string& profilePic, const std::string& fbPic);
   void ClearRows(engine::GameObject* parent);
   void Close(const ObjRef& panel);
@@ -101,6 +113,10 @@ class GetLeaderboard : public engine::Component {
   // The rows' pictures, decoded at the avatar's size: a board of 50 large
   // pictures keeps well under 100 MB, and one shown again is not fetched again.
   platform::PictureCache pictures_{16u << 20};
+  engine::Ref<engine::RecycledList> rows_;
+  // The picture each row object is fetching, so a row bound to another
+  // player stops the fetch of the last one's picture.
+  std::vector<std::pair<uint64_t, TaskHandle>> pictureTasks_;
 };
 
 }  // namespace arena

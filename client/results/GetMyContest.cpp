@@ -113,7 +113,7 @@ engine::Task GetMyContest::Request(Kind kind, int pageIndex) {
   if (kind != Kind::Active) f.AddField("index", pageIndex);
   form = f;
   const std::string& endpoint = kind == Kind::Active ? getActiveContest_url : getCompletedContest_url;
-  platform::WebResult r = co_await platform::Web().Post(results::MainAddress(endpoint), f);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(endpoint), f);
   if (!r.ok()) {
     engine::Debug::Log(r.error);
     SetChildText(error_popUp.get(), "Panel/Text", ":)" + r.error);
@@ -164,7 +164,7 @@ engine::Task GetMyContest::NotificationRead() {
   f.AddField("version_no", gm ? gm->VERSION_NO : 0);
   f.AddField("player_id", gm ? gm->PLAYER_ID : 0);
   f.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
-  co_await platform::Web().Post(results::MainAddress(notification_read), f);
+  co_await platform::Web().Post(screen::MainAddress(notification_read), f);
   if ((gm = GameManager::instance)) gm->END_CONTEST_NOTIFICATION_COUNT = 0;
   SetActive(contestEnd_notification1.get(), false);
   SetActive(contestEnd_notification2.get(), false);

@@ -1,7 +1,7 @@
 #pragma once
-// The records of the score answers: a contest's (GameOverData) and a
-// challenge's (ChallengesData), each filled field by field from one answer
-// and replaced whole by the next.
+// The record of the contest score answer (GameOverData), filled field by
+// field from one answer and replaced whole by the next. The challenge's
+// (ChallengesData) is client/social/ChallengeResult.h.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,21 +35,6 @@ struct GameOverData {
   int32_t is_add = 0;
   int32_t total_score = 0;
   std::string max_lives;
-};
-
-enum ChallengeStatus : int32_t { CHALLENGE_ONGOING = 0, CHALLENGE_COMPLETED = 1, CHALLENGE_FAILED = 2 };
-
-struct ChallengesData {
-  int32_t success = 0;
-  std::string error;
-  int32_t challenge_status = CHALLENGE_ONGOING;
-  int32_t lives = 0;
-  int32_t times = 0;
-  int32_t max_times = 0;
-  int32_t max_lives = 0;
-  float winnings = 0;
-  std::string winnings_type;  // "wm" cash, anything else coins
-  std::string description;
 };
 
 }  // namespace arena

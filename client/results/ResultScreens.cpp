@@ -30,14 +30,6 @@ platform::Form ContestForm(int contestId) {
   return form;
 }
 
-std::string MainAddress(const std::string& endpoint) {
-  return GameManager::instance ? GameManager::instance->main_host + endpoint : std::string();
-}
-
-std::string ClanAddress(const std::string& endpoint) {
-  return GameManager::instance ? GameManager::instance->clan_host + endpoint : std::string();
-}
-
 bool ErrorShowsPopup(const std::string& body) {
   static constexpr const char* kShown[] = {"failed", "pending",     "no_login",       "not_active",       "no_money",
                                            "full",   "no_lives",    "old_version",    "maintain_break",   "guest_not_allowed"};

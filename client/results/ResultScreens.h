@@ -22,8 +22,6 @@ std::string PictureText(const platform::JSONNode& node);
 
 // "player_id", "contest_id", "login_token", "version_no" of the live session.
 platform::Form ContestForm(int contestId);
-std::string MainAddress(const std::string& endpoint);
-std::string ClanAddress(const std::string& endpoint);
 
 // Whether ErrorHandler::HandleError shows a popup for this answer; when it
 // does not, a screen must not leave its spinner turning over nothing.

@@ -7,6 +7,7 @@
 #include "client/scenes/Match3Scene.h"
 #include "client/scenes/RacerScene.h"
 #include "client/scenes/SnakeScene.h"
+#include "client/scenes/RunnerScene.h"
 
 namespace arena {
 
@@ -20,6 +21,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterMatch3Scene(engine, config);
   RegisterRacerScene(engine, config);
   RegisterSnakeScene(engine, config);
+  RegisterRunnerScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))

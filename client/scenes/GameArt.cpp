@@ -62,4 +62,27 @@ ParticleSystem* Sparks(GameObject* parent, Vector2 at, Color colour, int count) 
   return p;
 }
 
+MaterialPtr Palette::operator()(Color c, bool unlit) {
+  auto& m = kept[{c.r, c.g, c.b, c.a, unlit}];
+  if (!m) {
+    m = std::make_shared<Material>();
+    m->color = c;
+    m->unlit = unlit;
+  }
+  return m;
+}
+
+GameObject* Shape(PrimitiveType type, const std::string& name, GameObject* parent, Vector3 centre, Vector3 scale,
+                  const MaterialPtr& m) {
+  GameObject* g = CreatePrimitive(type, name, parent);
+  g->transform().localPosition = centre;
+  g->transform().localScale = scale;
+  g->GetComponent<MeshRenderer>()->sharedMaterial = m;
+  return g;
+}
+
+GameObject* Box(const std::string& name, GameObject* parent, Vector3 centre, Vector3 size, const MaterialPtr& m) {
+  return Shape(PrimitiveType::Cube, name, parent, centre, size, m);
+}
+
 }  // namespace arena

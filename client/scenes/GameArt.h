@@ -3,11 +3,14 @@
 // 2D games, round sprites painted per pixel, world-space text and a burst of
 // sparks that plays each time its object is switched on.
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/Material.h"
 #include "engine/media/Renderers.h"
 #include "engine/media/Texture2D.h"
 
@@ -46,5 +49,17 @@ engine::TextMesh* WorldText(const std::string& name, engine::GameObject* parent,
                             int order = 20);
 // A short burst of `count` sparks in `colour`, replayed each time the object is switched on.
 engine::ParticleSystem* Sparks(engine::GameObject* parent, engine::Vector2 at, engine::Color colour, int count);
+
+// The 3D games' lit primitives: one shared material per colour (as an
+// editor's material library would hold), and a primitive placed, sized and
+// given its material.
+struct Palette {
+  std::map<std::tuple<float, float, float, float, bool>, engine::MaterialPtr> kept;
+  engine::MaterialPtr operator()(engine::Color c, bool unlit = false);
+};
+engine::GameObject* Shape(engine::PrimitiveType type, const std::string& name, engine::GameObject* parent,
+                          engine::Vector3 centre, engine::Vector3 scale, const engine::MaterialPtr& m);
+engine::GameObject* Box(const std::string& name, engine::GameObject* parent, engine::Vector3 centre,
+                        engine::Vector3 size, const engine::MaterialPtr& m);
 
 }  // namespace arena

@@ -8,6 +8,7 @@
 #include "client/scenes/LobbyArt.h"
 #include "client/scenes/SceneKit.h"
 #include "engine/ui/Icons.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -504,8 +505,8 @@ GameObject* BuildContestLobby(const LobbyPanelsDeps& d, GetAvailableContest*& sc
   }
   s->txt_tabDescription = T("txt_tabDescription", g, 24, 312, 672, 36, "", 22, Style::textSecondary());
 
-  ScrollRect* list = MakeScrollList("ContestList", g, UiRect::TopLeft(0, 432, kW, 1040 - 432), Style::gap);
-  s->scrollRect = list->content->gameObject();
+  RecycledList* list = MakeRecycledList("ContestList", g, UiRect::TopLeft(0, 432, kW, 1040 - 432), Style::gap);
+  s->scrollRect = list->gameObject();
 
   // The banner area under the list.
   GameObject* area = Box("Panel", g, 0, 1040, kW, 112);

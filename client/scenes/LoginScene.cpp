@@ -343,6 +343,7 @@ void BuildLoginScene(const AppConfig& config) {
   challenges->GetComponent<Challenges>()->panel_gameLoader = entry.gameLoader;
   // The bot battle's result panel runs the opponent search on the bot lobby.
   contest->networkManBot = BuildBattleResultBot(botResult, entry.botLobby, entry.gameLoader, eh, ads.fb);
+  contest->networkManBot->contest = contest;
   {
     // The update popup: its rows are copies of the "prefab" template.
     Popup p = MakePopup("update_availablePanel", root, 720, tabs);

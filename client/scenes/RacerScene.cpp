@@ -41,36 +41,6 @@ const Color kGrass = Color::Hex("#1E7B45");
 const Color kLine = Color::Hex("#F4F4F4");
 const Color kHazard = Color::Hex("#FF5A5F");
 
-// One shared material per colour, as an editor's material library would hold.
-MaterialPtr MaterialOf(Color c, bool unlit = false) {
-  auto m = std::make_shared<Material>();
-  m->color = c;
-  m->unlit = unlit;
-  return m;
-}
-
-struct Palette {
-  std::map<std::tuple<float, float, float, float, bool>, MaterialPtr> kept;
-  MaterialPtr operator()(Color c, bool unlit = false) {
-    auto& m = kept[{c.r, c.g, c.b, c.a, unlit}];
-    if (!m) m = MaterialOf(c, unlit);
-    return m;
-  }
-};
-
-GameObject* Shape(PrimitiveType type, const std::string& name, GameObject* parent, Vector3 centre, Vector3 scale,
-                  const MaterialPtr& m) {
-  GameObject* g = CreatePrimitive(type, name, parent);
-  g->transform().localPosition = centre;
-  g->transform().localScale = scale;
-  g->GetComponent<MeshRenderer>()->sharedMaterial = m;
-  return g;
-}
-
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 centre, Vector3 size, const MaterialPtr& m) {
-  return Shape(PrimitiveType::Cube, name, parent, centre, size, m);
-}
-
 // A wheel: a cylinder turned onto its side inside a pivot the vehicle places.
 GameObject* Wheel(const std::string& name, GameObject* car, Vector3 at, float radius, Palette& pal) {
   GameObject* pivot = GameObject::New(name, car);

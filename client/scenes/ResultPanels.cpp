@@ -7,6 +7,7 @@
 #include "client/results/GetLeaderboard.h"
 #include "client/results/GetMyContest.h"
 #include "client/scenes/SceneKit.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -188,9 +189,10 @@ void BuildLeaderboard(const ResultPanelsDeps& deps, ResultPanels& out) {
   Small(heads, "points", UiRect::TopLeft(364, 0, 160, 40), "HIGH SCORE", TextAnchor::MiddleCenter);
   Small(heads, "winnings", UiRect::TopLeft(506, 0, 150, 40), "WINNINGS", TextAnchor::MiddleRight);
 
-  ScrollRect* list = MakeScrollList("ScrollView", panel, UiRect::TopLeft(24, 364, kRowW, 620), 8);
+  RecycledList* rows = MakeRecycledList("ScrollView", panel, UiRect::TopLeft(24, 364, kRowW, 620), 8);
+  ScrollRect* list = rows->gameObject()->parent()->parent()->GetComponent<ScrollRect>();
   board->scrollView = list;
-  board->content = list->content->gameObject();
+  board->content = rows->gameObject();
 
   GameObject* bottom = MakePanel("Bottom", panel, UiRect::TopLeft(0, 996, 720, 156), Style::tabBar())->gameObject();
   board->bottom_panel = bottom;

@@ -97,7 +97,7 @@ Task BattleResultBot::GetLeaderboard() {
   form.AddField("contest_id", gm->CURRENT_CONTEST_ID);
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + leaderboard_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(leaderboard_url), form);
   if (!r.ok()) co_return;
   platform::JSONNode answer = platform::JSON::Parse(r.text);
   if (answer["status"].Value() != "success") co_return;

@@ -50,7 +50,7 @@ engine::Task Challenges::GetActiveChallenges() {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   form = screen::SessionForm();
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + getChallenges_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getChallenges_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -129,8 +129,8 @@ void Challenges::DisplayData(const ChallengesData& d) {
     if (GameObject* b = row->FindChild("BtnJoin"))
       if (auto* btn = b->GetComponent<engine::Button>()) {
         btn->onClick.RemoveAllListeners();
-        engine::Ref<engine::Text> gameId(screen::ChildText(row, "txt_gameId"));
-        engine::Ref<engine::Text> id(screen::ChildText(row, "txt_challengeId"));
+        engine::Ref<engine::Text> gameId(screen::TextAt(row, "txt_gameId"));
+        engine::Ref<engine::Text> id(screen::TextAt(row, "txt_challengeId"));
         const std::string gameName = d.game_name[i];
         btn->onClick.AddListener([self, gameId, id, gameName] {
           if (!self) return;
@@ -173,7 +173,7 @@ engine::Task Challenges::RequestEnterContest(int challengeId) {
   form.AddField("challenges_id", challengeId);
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + joinChallenges_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(joinChallenges_url), form);
   std::optional<platform::JSONNode> answer = SuccessAnswer(r, errorHandler.get());
   if (!answer) {
     screen::Hide(panel_gameLoader);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/social/ChallengeResult.h"
 #include "engine/Engine.h"
 #include "engine/ui/UI.h"
 #include "platform/http/Form.h"
@@ -14,17 +15,6 @@ namespace arena {
 class Contest;
 class ErrorHandler;
 class MainTabHandler;
-
-// The result of one challenge game (the challenge score post's answer).
-enum ChallengeStatus { CHALLENGE_ONGOING = 0, CHALLENGE_COMPLETED = 1, CHALLENGE_FAILED = 2 };
-struct ChallengesData {
-  int success = 0;  // 1 success, 0 empty, -1 failed, 2 not_active, 3 hacked
-  std::string error;
-  int challenge_status = CHALLENGE_ONGOING;
-  int lives = 0, times = 0, max_times = 0, max_lives = 0;
-  float winnings = 0;
-  std::string winnings_type, description;
-};
 
 class Challenges : public engine::Component {
  public:

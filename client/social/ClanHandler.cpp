@@ -161,7 +161,6 @@ void ClanHandler::Close(const ObjRef& panel) {
   if (tabHandler) tabHandler->currentVisibleObject.Remove(panel.get());
 }
 
-void ClanHandler::GetClanInfo() { StartTask(RequestClanInfo()); }
 void ClanHandler::OpenClanInfo() { Open(clan_infoPanel); }
 void ClanHandler::CloseClanInfo() { Close(clan_infoPanel); }
 void ClanHandler::OpenCreateClan() { Open(createClan_popUp); }
@@ -204,7 +203,7 @@ engine::Task ClanHandler::RequestClanInfo() {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   platform::Form form = BaseForm();
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + getClanInfo_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(getClanInfo_url), form);
   screen::Hide(loading_screen);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
@@ -237,7 +236,7 @@ void ClanHandler::ShowHead(const ClanData& d) {
   screen::SetChildText(head, "txt_clanName", Plain(d.clan_name));
   screen::SetChildText(head, "txt_gamesWon", "Games Won: " + Fmt::Int(d.clan_wins));
   // The code line stays plain text: its tail is what share and copy hand on.
-  if (engine::Text* code = screen::ChildText(head, "txt_code")) {
+  if (engine::Text* code = screen::TextAt(head, "txt_code")) {
     code->supportRichText = false;
     code->text = kCodePrefix + d.clan_tag;
   }
@@ -415,7 +414,7 @@ engine::Task ClanHandler::RequestJoinClan(std::string code) {
 // team is asked for again.
 engine::Task ClanHandler::RequestMembership(std::string endpoint, platform::Form form, ObjRef popup) {
   GameManager* gm = GameManager::instance;
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + endpoint, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(endpoint), form);
   screen::Hide(loading_screen);
   std::optional<platform::JSONNode> root = SuccessAnswer(r, errorHandler.get());
   if (!root) co_return;
@@ -431,7 +430,7 @@ engine::Task ClanHandler::RequestMembership(std::string endpoint, platform::Form
 engine::Task ClanHandler::RequestLeaveClan() {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + leaveClan_url, BaseForm());
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(leaveClan_url), BaseForm());
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
   CloseLeaveClanPopUp();
   CloseClanInfo();
@@ -444,7 +443,7 @@ engine::Task ClanHandler::RequestChangeName(std::string name) {
   if (!gm) co_return;
   platform::Form form = BaseForm();
   form.AddField("clan_name", name);
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + changeName_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(changeName_url), form);
   SuccessAnswer(r, errorHandler.get());
   // A transport failure also closes the panel; a refusal leaves it for another try.
   if (!r.ok()) CloseChangeClanName();
@@ -483,15 +482,6 @@ void ClanHandler::SetNudgeNames(int contestId) {
       nudge_gameName = g.game_name[i];
       nudge_contestName = g.contest_name[i];
     }
-}
-
-void ClanHandler::StoreDataForNudge(const std::string& contestIdText) {
-  std::optional<int> id = screen::StrictWholeNumber(contestIdText);
-  if (!clan_data || clan_data->status != 1 || !id) {
-    engine::Debug::Log("nudge: no team record to take the contest from");
-    return;
-  }
-  SetNudgeNames(*id);
 }
 
 void ClanHandler::OpenNudgePanel(const std::string& contestIdText) {
@@ -559,7 +549,7 @@ engine::Task ClanHandler::RequestNudgePlayer(int otherPlayerId, std::string endp
   form.AddField("game_name", nudge_gameName.value_or(""));
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + endpoint, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(endpoint), form);
   (void)platform::JSON::Parse(r.text);  // the answer is not acted on
 }
 

@@ -55,7 +55,6 @@ class ClanHandler : public engine::Component {
   void OnApplicationFocus(bool hasFocus) override { isFocus = hasFocus; }
 
   void BackButton();
-  void GetClanInfo();
   void OpenClanInfo();
   void CloseClanInfo();
   void OpenCreateClan();
@@ -81,7 +80,6 @@ class ClanHandler : public engine::Component {
   void ShareBtnPress(engine::Text* code);
   void BtnCopyToClipBoard(engine::Text* code);
   void OpenNudgePanel(const std::string& contestIdText);
-  void StoreDataForNudge(const std::string& contestIdText);
   void InvitePlayer(const std::string& playerIdText);
   void NudgePlayer(const std::string& playerIdText);
 

@@ -2,6 +2,8 @@
 
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
+#include "client/core/MoneyRequestGuard.h"
+#include "client/lobby/Contest.h"
 #include "client/core/PictureDownload.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/SessionAnalytics.h"
@@ -120,10 +122,38 @@ Task NetworkManagerBot::RequestEnterContestBot(int, int contestTypeId) {
   form.AddField("bot_id", gm->bot_id);
   form.AddField("login_token", gm->LOGIN_TOKEN);
   form.AddField("version_no", gm->VERSION_NO);
-  platform::WebResult r = co_await platform::Web().Post(gm->main_host + enterTheContestBot_url, form);
   auto hideLoader = [this] {
     if (panel_gameLoader) panel_gameLoader->SetActive(false);
   };
+  // A rematch pays a fee: after a lost answer none goes out until the balance
+  // was read, and none at all once that read showed the lost one was paid.
+  Contest* joins = contest.get();
+  if (joins && joins->BattlePaid(contestTypeId)) {
+    if (errorHandler)
+      errorHandler->HandleError(std::string(R"({"status":"failed","error":")") + Contest::kBattlePaidText + "\"}");
+    hideLoader();
+    co_return;
+  }
+  MoneyRequestGuard::Ticket ticket;
+  if (joins && (!joins->MayJoin() || !(ticket = joins->BeginJoin()))) {
+    hideLoader();
+    co_return;
+  }
+  // The balance before the send, which a lost answer is judged against.
+  if (joins && !joins->HasBalance()) {
+    co_await joins->RequestUserMoney({}, {});
+    gm = GameManager::instance;
+    if (!gm) co_return;
+  }
+  const Contest::LostJoin paid = joins ? joins->PaidRematch(contestTypeId) : Contest::LostJoin{};
+  platform::WebResult r = co_await platform::Web().Post(gm->main_host + enterTheContestBot_url, form);
+  if (MoneyRequestGuard::IsLost(r)) {
+    if (errorHandler) errorHandler->ShowError(r.error);
+    hideLoader();
+    if (joins) joins->JoinAnswerLost(std::move(ticket), paid);
+    co_return;
+  }
+  if (ticket) ticket.Answered();
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     hideLoader();
@@ -193,11 +223,5 @@ void NetworkManagerBot::CloseBattle() {
   if (GameManager* gm = GameManager::instance) gm->CURRENT_CONTEST_TYPE_ID = 0;
   if (panel_battleResultBot) panel_battleResultBot->SetActive(false);
 }
-
-void NetworkManagerBot::CloseLobby() {
-  CancelInvoke("ScrollDummyImages");
-  if (panel_lobby) panel_lobby->SetActive(false);
-}
-
 
 }  // namespace arena

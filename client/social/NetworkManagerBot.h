@@ -11,6 +11,7 @@
 
 namespace arena {
 
+class Contest;
 class ErrorHandler;
 
 class NetworkManagerBot : public engine::Component {
@@ -33,6 +34,8 @@ class NetworkManagerBot : public engine::Component {
   engine::Color green{0.09f, 0.76f, 0.27f, 1};
   engine::Color blue{0.18f, 0.29f, 0.46f, 1};
   engine::Ref<ErrorHandler> errorHandler;
+  // The scene's join controller: the rematch is a paid join and shares its guard.
+  engine::Ref<Contest> contest;
 
   // Starts the search on the lobby and battle result panels; returns at once.
   void FindBot();
@@ -43,7 +46,6 @@ class NetworkManagerBot : public engine::Component {
   engine::Task RequestEnterContestBot(int botId, int contestTypeId);
   engine::Task LoadLevel(std::string scene);
   void CloseBattle();
-  void CloseLobby();
 
   void Awake() override;
 

@@ -26,7 +26,7 @@ platform::Form InviteForm(const GameManager& gm, int inviteId) {
 }
 
 std::optional<int> IdOf(GameObject* idText) {
-  engine::Text* t = screen::ChildText(idText, "");
+  engine::Text* t = screen::TextAt(idText, "");
   return t ? screen::StrictWholeNumber(t->text) : std::nullopt;
 }
 }  // namespace
@@ -41,7 +41,7 @@ engine::Task NotificationPanel::RequestInvites() {
   if (!gm) co_return;
   form = screen::SessionForm();
   engine::Debug::Log("PLAYER_ID" + platform::Fmt::Int(gm->PLAYER_ID));
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + myInvites_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(myInvites_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;
@@ -122,7 +122,7 @@ engine::Task NotificationPanel::RequestAccept(int inviteId) {
   GameManager* gm = GameManager::instance;
   if (!gm) co_return;
   form = InviteForm(*gm, inviteId);
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + acceptInvites_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(acceptInvites_url), form);
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
   // Switch tabs first: hiding the panel ends this task.
   MainTabHandler* tabs = tabHandler.get();
@@ -139,7 +139,7 @@ engine::Task NotificationPanel::RequestReject(engine::Ref<GameObject> idText) {
   std::optional<int> id = IdOf(idText.get());
   if (!gm || !id) co_return;
   form = InviteForm(*gm, *id);
-  platform::WebResult r = co_await platform::Web().Post(gm->clan_host + rejectInvites_url, form);
+  platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(rejectInvites_url), form);
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
   if (!idText) co_return;
   GameObject* panel1 = idText->transform().parent() ? idText->transform().parent()->gameObject() : nullptr;

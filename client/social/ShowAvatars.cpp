@@ -81,7 +81,7 @@ void ShowAvatars::SelectAvatar(const std::string& idText) {
   gm->CLAN_LOGO_ID = LogoNumber(idText);
   for (auto& cell : list) {
     if (!cell) continue;
-    engine::Text* t = screen::ChildText(cell.get(), "id");
+    engine::Text* t = screen::TextAt(cell.get(), "id");
     Mark(cell.get(), t && LogoNumber(t->text) == gm->CLAN_LOGO_ID);
   }
 }

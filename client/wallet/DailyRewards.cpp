@@ -29,7 +29,7 @@ void DailyRewards::GetDailyRewards() { StartTask(RequestDailyRewards()); }
 
 engine::Task DailyRewards::RequestDailyRewards() {
   form = wallet::SessionForm();
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(dailyRewards_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(dailyRewards_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     // Nothing of it shows: the panel goes too, off the Back stack, so the
@@ -124,7 +124,7 @@ void DailyRewards::CollectReward() {
 
 engine::Task DailyRewards::RequestCollectDailyRewards() {
   form = wallet::SessionForm();
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(collectDailyRewards_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(collectDailyRewards_url), form);
   SetActive(loadingScreen.get(), false);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);

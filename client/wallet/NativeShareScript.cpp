@@ -2,12 +2,12 @@
 
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/wallet/WalletCommon.h"
 #include "platform/device/Device.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/vendors/Analytics.h"
 
 namespace arena {
 
@@ -15,10 +15,6 @@ using wallet::SetActive;
 
 namespace {
 
-void LogAnalytics(const std::string& name) {
-  if (!wallet::FlurryOn()) return;
-  if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name);
-}
 
 }  // namespace
 
@@ -46,7 +42,7 @@ std::string NativeShareScript::ShareText() const {
 void NativeShareScript::ShareBtnPress() {
   if (isProcessing) return;
   StartTask(ShareRefCode());
-  LogAnalytics("Invite friend Sent");
+  SessionAnalytics::LogEvent("Invite friend Sent");
 }
 
 engine::Task NativeShareScript::ShareRefCode() {
@@ -65,7 +61,7 @@ void NativeShareScript::RedeemRefCode(engine::InputField* inf) {
   SetActive(LoadingPanel.get(), true);
   redeemInFlight_ = true;
   StartTask(RequestRedeemRefCode(inf ? inf->text() : std::string()));
-  LogAnalytics("Redeem Code Pressed");
+  SessionAnalytics::LogEvent("Redeem Code Pressed");
 }
 
 engine::Task NativeShareScript::RequestRedeemRefCode(std::string code) {
@@ -76,7 +72,7 @@ engine::Task NativeShareScript::RequestRedeemRefCode(std::string code) {
   form.AddField("login_token", gm ? gm->LOGIN_TOKEN : std::string());
   form.AddField("friends_code", code);
   form.AddField("version_no", gm ? gm->VERSION_NO : 0);
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(redeem_coupon_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(redeem_coupon_url), form);
   redeemInFlight_ = false;
   if (!r.ok()) {
     SetActive(LoadingPanel.get(), false);

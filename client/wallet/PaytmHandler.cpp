@@ -3,6 +3,7 @@
 #include "client/core/ErrorHandler.h"
 #include "client/core/GameManager.h"
 #include "client/core/MainTabHandler.h"
+#include "client/core/SessionAnalytics.h"
 #include "engine/Check.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
@@ -10,7 +11,6 @@
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
-#include "platform/vendors/Analytics.h"
 #include "platform/vendors/Facebook.h"
 
 namespace arena {
@@ -20,10 +20,6 @@ using wallet::kCoinGlyph;
 
 namespace {
 
-void LogAnalytics(const std::string& name, const platform::EventParams& params = {}) {
-  if (!wallet::FlurryOn()) return;
-  if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name, params);
-}
 
 std::string RemoveAll(std::string text, std::string_view what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
@@ -87,7 +83,7 @@ void PaytmHandler::AddMoney() {
   ENGINE_FAIL_IF_NULL(IF_amount);
   const std::string amount = IF_amount->text();
   if (amount.empty()) return;
-  LogAnalytics("AddMoneyRequest", {{"amount", amount}});
+  SessionAnalytics::LogEvent("AddMoneyRequest", {{"amount", amount}});
   OpenGateway(amount);
 }
 
@@ -95,7 +91,7 @@ void PaytmHandler::AddMoney(engine::Text* depositeAmt) {
   if (!depositeAmt) return;
   const std::string amount = RemoveAll(depositeAmt->text, kCashGlyph);
   if (IF_amount) IF_amount->SetText(amount);
-  LogAnalytics("AddMoneyRequest", {{"amount", amount}});
+  SessionAnalytics::LogEvent("AddMoneyRequest", {{"amount", amount}});
   OpenGateway(amount);
 }
 
@@ -148,12 +144,12 @@ void PaytmHandler::OnMessageFromJS(const std::string& jsMessage) {
     wallet::SetChildText(cashAddedSuccessful.get(), "Panel/Text", text);
     LogAdMoneyEvent();
     LogMoneyDepositeEvent(*txnAmount, *txnAmount);
-    LogAnalytics("AddMoneySucceeded", {{"amount", txn}});
+    SessionAnalytics::LogEvent("AddMoneySucceeded", {{"amount", txn}});
   } else if (status == "failed") {
     RefreshBalances();
     wallet::SetActive(cashAddedSuccessful.get(), true);
     wallet::SetChildText(cashAddedSuccessful.get(), "Panel/Text", root["error"].Value());
-    LogAnalytics("AddMoneyFailed");
+    SessionAnalytics::LogEvent("AddMoneyFailed");
   } else if (errorHandler) {
     errorHandler->HandleError(jsMessage);
   }
@@ -162,7 +158,7 @@ void PaytmHandler::OnMessageFromJS(const std::string& jsMessage) {
 engine::Task PaytmHandler::RequestDepositeOffer() {
   form = platform::Form();
   form.AddField("version_no", GameManager::instance ? GameManager::instance->VERSION_NO : 0);
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(depositeOffers_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(depositeOffers_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
     co_return;

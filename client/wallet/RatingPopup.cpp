@@ -1,12 +1,12 @@
 #include "client/wallet/RatingPopup.h"
 
 #include "client/core/MainTabHandler.h"
+#include "client/core/SessionAnalytics.h"
 #include "client/wallet/WalletCommon.h"
 #include "engine/input/Input.h"
 #include "platform/device/Device.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
-#include "platform/vendors/Analytics.h"
 
 namespace arena {
 
@@ -43,13 +43,13 @@ void RatingPopup::GiveRating() {
 engine::Task RatingPopup::SubmitRating() {
   form = wallet::SessionForm();
   form.AddField("rating", starSelected);
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(rating_submit_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(rating_submit_url), form);
   if (!r.ok()) {
     // Filled for whoever shows it; the popup itself stays hidden.
     wallet::SetChildText(popUp_error.get(), "txt_head", "Oops!");
     wallet::SetChildText(popUp_error.get(), "text", "You are not connected to the internet");
-  } else if (platform::JSON::Parse(r.text)["status"].Value() == "success" && wallet::FlurryOn()) {
-    if (auto* a = platform::AnalyticsService::Get()) a->LogEvent("Rating Submitted");
+  } else if (platform::JSON::Parse(r.text)["status"].Value() == "success") {
+    SessionAnalytics::LogEvent("Rating Submitted");
   }
   gameObject()->SetActive(false);
 }

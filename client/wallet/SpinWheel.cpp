@@ -103,7 +103,7 @@ engine::Task SpinWheel::SpinTheWheel(float time, float maxAngle) {
 
 engine::Task SpinWheel::SendSpinWheelResponse() {
   form = wallet::SessionForm();
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(spin_wheel_url), form);
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(spin_wheel_url), form);
   if (!r.ok()) {
     if (errorHandler) errorHandler->ShowError(r.error);
   } else if (platform::JSON::Parse(r.text)["status"].Value() != "success") {

@@ -11,12 +11,6 @@
 
 namespace arena::wallet {
 
-std::string MainAddress(std::string_view endpoint) {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return {};
-  return gm->main_host + std::string(endpoint);
-}
-
 std::string BaseAddress() {
   GameManager* gm = GameManager::instance;
   if (!gm) return {};
@@ -27,10 +21,6 @@ std::string BaseAddress() {
     return gm->main_host.substr(0, gm->main_host.size() - suffix.size());
   return AppConfig::NormalizeBase(gm->settings.serverBaseUrl);
 }
-
-bool FlurryOn() { return GameManager::instance && GameManager::instance->IS_FLURRY_ON; }
-
-bool IsWholeNumberLexeme(std::string_view text) { return platform::ParseWholeNumber(text).has_value(); }
 
 int ReadWhole(const platform::JSONNode& node, bool& allOk) {
   bool ok = true;

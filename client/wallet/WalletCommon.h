@@ -33,18 +33,13 @@ inline constexpr const char* kLobbyCoinGlyph = "<color=#ffb700>*</color> ";
 inline constexpr const char* kUnreadableAnswerText = "Something went wrong. Please try again later.";
 
 using screen::SessionForm;
-// GameManager::main_host + endpoint; empty without a session object.
-std::string MainAddress(std::string_view endpoint);
 // The secure base address every server address lies under.
 std::string BaseAddress();
-bool FlurryOn();
 
-using screen::ChildText;
+using screen::TextAt;
 using screen::SetActive;
 using screen::SetChildText;
 using screen::StrictWholeNumber;
-// A received amount: a JSON number or text holding a whole number.
-bool IsWholeNumberLexeme(std::string_view text);
 
 // A whole number of the answer; clears `allOk` when the node holds none
 // (a missing key, a word, a fraction), leaving it as it was otherwise.

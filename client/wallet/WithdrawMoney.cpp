@@ -1,5 +1,6 @@
 #include "client/wallet/WithdrawMoney.h"
 
+#include "client/core/SessionAnalytics.h"
 #include <cctype>
 #include <cmath>
 
@@ -14,7 +15,6 @@
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
 #include "platform/text/Fmt.h"
-#include "platform/vendors/Analytics.h"
 #include "platform/vendors/Facebook.h"
 #include "platform/vendors/SecretGuard.h"
 
@@ -22,10 +22,6 @@ namespace arena {
 
 namespace {
 
-void LogAnalytics(const std::string& name, const platform::EventParams& params) {
-  if (!wallet::FlurryOn()) return;
-  if (auto* a = platform::AnalyticsService::Get()) a->LogEvent(name, params);
-}
 
 }  // namespace
 
@@ -87,7 +83,7 @@ void WithdrawMoney::SendWithdraw(engine::Text* type) {
   }
   // Keep the payout number out of every event, whatever it is.
   if (!mobile.empty()) platform::SecretGuard::Remember("payout number", mobile);
-  LogAnalytics("SendWithdrawRequest", {{"amount", amount}});
+  SessionAnalytics::LogEvent("SendWithdrawRequest", {{"amount", amount}});
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   const bool walletKind = type && platform::ParseWholeNumber(type->text) == 1;
@@ -112,7 +108,7 @@ engine::Task WithdrawMoney::SendWithdrawRequest(std::string amount, std::string 
   const bool wm = !gm || url == gm->paytm_withdrawUrl;
   // The balance before the send: what a lost answer is judged against.
   platform::WebResult balance =
-      co_await platform::Web().Post(wallet::MainAddress(getUserMoney_url), wallet::SessionForm());
+      co_await platform::Web().Post(screen::MainAddress(getUserMoney_url), wallet::SessionForm());
   platform::JSONNode before = platform::JSON::Parse(balance.ok() ? balance.text : std::string());
   std::optional<int64_t> beforePaise = MoneyRequestGuard::Paise(before[WalletKey(wm)]);
   if (!balance.ok() || before["status"].Value() != "success" || !beforePaise) {
@@ -158,7 +154,7 @@ void WithdrawMoney::ShowDone(const std::string& amount, int rating) {
   wallet::SetActive(loading_screen.get(), false);
   wallet::SetActive(withdraw_panel.get(), false);
   wallet::SetActive(withdrawResponse_panel.get(), true);
-  LogAnalytics("WithdrawSucceeded", {{"amount", amount}});
+  SessionAnalytics::LogEvent("WithdrawSucceeded", {{"amount", amount}});
   std::optional<double> value = platform::ParseNumber(amount);
   const int whole = value && std::isfinite(*value) && std::fabs(*value) < 2e9 ? static_cast<int>(*value) : 0;
   LogMoneyWithdrawEvent(whole, whole);
@@ -176,7 +172,7 @@ engine::Task WithdrawMoney::CheckWithdrawOutcome() {
   if (!check) co_return;  // one is running
   wallet::SetActive(loading_screen.get(), true);
   ShowCheck(MoneyRequestGuard::kCheckingText);
-  platform::WebResult r = co_await platform::Web().Post(wallet::MainAddress(getUserMoney_url), wallet::SessionForm());
+  platform::WebResult r = co_await platform::Web().Post(screen::MainAddress(getUserMoney_url), wallet::SessionForm());
   wallet::SetActive(loading_screen.get(), false);
   platform::JSONNode root = platform::JSON::Parse(r.ok() ? r.text : std::string());
   GameManager* gm = GameManager::instance;

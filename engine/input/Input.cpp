@@ -115,7 +115,7 @@ void InputService::PushFocus(InputField* field) {
 void InputService::NextFrameBoundary() { tail_ = std::max(frame_ + 1, tail_) + 1; }
 
 int InputService::pendingFrames() const {
-  if (queue_.empty()) return 0;
+  if (head_ == queue_.size()) return 0;
   return static_cast<int>(queue_.back().due - frame_);
 }
 
@@ -130,10 +130,18 @@ void InputService::BeginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
-  while (!queue_.empty() && queue_.front().due <= frame_) {
-    Raw r = std::move(queue_.front());
-    queue_.pop_front();
+  // Read by index: applying an event may queue another.
+  while (head_ < queue_.size() && queue_[head_].due <= frame_) {
+    Raw r = std::move(queue_[head_++]);
     Apply(r);
+  }
+  // The queue keeps its storage: a drained queue starts over at its front.
+  if (head_ == queue_.size()) {
+    queue_.clear();
+    head_ = 0;
+  } else if (head_ >= 64 && head_ * 2 >= queue_.size()) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
   }
   UpdateAxes();
 }

@@ -15,7 +15,6 @@
 // needs the release over the same click handler and no drag in between.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -152,7 +151,8 @@ class InputService : public EngineService {
   std::array<bool, kKeys> held_{}, down_{}, up_{}, latch_{};
   Vector2 mouse_;
   std::vector<engine::Touch> touches_;
-  std::deque<Raw> queue_;
+  std::vector<Raw> queue_;  // events from head_ on are still to come
+  size_t head_ = 0;
   uint64_t frame_ = 0;  // BeginFrames so far
   uint64_t tail_ = 0;   // frame offset of scripted pushes
   float axisH_ = 0, axisV_ = 0;

@@ -7,7 +7,20 @@
 namespace engine {
 
 void DrawPoses::StepFrom(const GameObject* body, Vector3 p, Quaternion q) {
-  auto& pose = MediaState::Get().drawPoses[body];
+  auto& m = MediaState::Get();
+  auto it = m.drawPoses.find(body);
+  if (it == m.drawPoses.end()) {
+    if (m.spareDrawPoses.empty()) {
+      it = m.drawPoses.emplace(body, MediaState::DrawPose{}).first;
+    } else {
+      auto node = std::move(m.spareDrawPoses.back());
+      m.spareDrawPoses.pop_back();
+      node.key() = body;
+      node.mapped() = {};
+      it = m.drawPoses.insert(std::move(node)).position;
+    }
+  }
+  auto& pose = it->second;
   pose.fromPos = p;
   pose.fromRot = q;
   pose.stepping = true;
@@ -26,7 +39,13 @@ void DrawPoses::StepTo(const GameObject* body, Vector3 p, Quaternion q) {
 void DrawPoses::Forget(const GameObject* body) {
   // bodies also leave while their engine shuts down: never install state then
   Engine* e = Engine::Current();
-  if (auto* m = e ? e->GetService<MediaState>() : nullptr) m->drawPoses.erase(body);
+  auto* m = e ? e->GetService<MediaState>() : nullptr;
+  if (!m) return;
+  constexpr size_t kSpares = 64;
+  if (auto node = m->drawPoses.extract(body); node && m->spareDrawPoses.size() < kSpares) {
+    if (m->spareDrawPoses.capacity() == 0) m->spareDrawPoses.reserve(kSpares);
+    m->spareDrawPoses.push_back(std::move(node));
+  }
 }
 
 void DrawPoses::Adjust(const GameObject* object, Vector3& position, Quaternion& rotation) {

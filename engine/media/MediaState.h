@@ -39,6 +39,8 @@ class MediaState : public EngineService {
     bool stepping = false, valid = false;
   };
   std::unordered_map<const GameObject*, DrawPose> drawPoses;
+  // Entries of bodies that left, reused by the next: pooled balls come and go.
+  std::vector<std::unordered_map<const GameObject*, DrawPose>::node_type> spareDrawPoses;
   Color ambientLight = Color::clear();
   bool fog = false;
   Color fogColor = Color::Hex("#C8D8EC");

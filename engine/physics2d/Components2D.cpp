@@ -470,7 +470,8 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld2D::G
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers2D q) {
   auto& w = PhysicsWorld2D::Get();
-  std::vector<RaycastHit2D> out;
+  std::vector<RaycastHit2D>& out = w.nearestHits;
+  out.clear();
   w.Raycast(origin, direction, distance, layerMask, w.HitsTriggers(q), false, out);
   return out.empty() ? RaycastHit2D{} : out.front();
 }

@@ -294,7 +294,8 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
   rb->ApplySettings();
 
   // Colliders already in the world whose nearest body is now this one move onto it.
-  for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>()) {
+  rb->gameObject()->GetComponentsInChildren(underBody_);
+  for (Collider2D* c : underBody_) {
     if (!c->rt_.v.live || BodyFor(c) != rb || c->rt_.v.body == rb) continue;
     DetachCollider(c, false);
     AttachCollider(c, false);
@@ -618,6 +619,7 @@ Vector2 PhysicsWorld2D::PointVelocity(const Collider2D* c, Vector2 wp) const {
 
 void PhysicsWorld2D::AddTouching(Collider2D* x, Collider2D* y, b2Contact* contact) {
   Pair& p = contacts_.Touch(x, y, x->isTrigger_ || y->isTrigger_);
+  if (!p.listens) return;  // nobody reads the points
   Collider2D* ca = p.a;
   Collider2D* cb = p.b;
   Vector2 at = V(ca->rt_.v.b2body->GetPosition());

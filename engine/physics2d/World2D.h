@@ -28,6 +28,8 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   Vector2 gravity() const { return gravity_; }
   void SetGravity(Vector2 g);
   bool queriesHitTriggers = true;
+  // The nearest-hit query's buffer, kept so a ray cast every frame allocates nothing.
+  std::vector<RaycastHit2D> nearestHits;
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool LayersCollide(int a, int b) const { return layers_.Collide(a, b); }
@@ -104,6 +106,7 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
 
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Rigidbody2D*> order_;  // bodies_ sorted parents first, for the write-back
+  std::vector<Collider2D*> underBody_;  // AddBody's list, kept between calls
   std::vector<Collider2D*> colliders_;
   std::vector<Collider2D*> statics_;
   std::vector<HingeJoint2D*> joints_;

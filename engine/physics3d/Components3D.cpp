@@ -399,7 +399,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld3D::Get
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction q) {
   auto& w = PhysicsWorld3D::Get();
-  std::vector<RaycastHit> out;
+  std::vector<RaycastHit>& out = w.nearestHits;
+  out.clear();
   w.Raycast(origin, direction, maxDistance, layerMask, w.HitsTriggers(q), false, out);
   hit = out.empty() ? RaycastHit{} : out.front();
   return !out.empty();

@@ -211,7 +211,8 @@ void PhysicsWorld3D::AddBody(Rigidbody* rb) {
     r.body->setAngularVelocity(B(rb->angularVelocity_ * Mathf::Deg2Rad));
   }
   // Colliders already in the world whose nearest body is now this one move onto it.
-  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+  rb->gameObject()->GetComponentsInChildren(underBody_);
+  for (Collider* c : underBody_) {
     if (!c->rt_->live || c->rt_->body == rb || BodyFor(c) != rb) continue;
     RebuildCollider(c);
   }
@@ -639,6 +640,7 @@ void PhysicsWorld3D::Gather() {
       if (pt.getDistance() > (trigger ? 0.f : kTouchGap)) continue;
       if (!LayersCollide(c0->gameObject()->layer & 31, c1->gameObject()->layer & 31)) continue;
       Pair& p = contacts_.Touch(c0, c1, trigger);
+      if (!p.listens) continue;  // nobody reads the points
       bool swapped = p.a != c0;
       btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
       // Bullet's normal points from body 1 towards body 0; ours from b towards a.

@@ -47,6 +47,8 @@ class PhysicsWorld3D final : public EngineService {
   Vector3 gravity() const { return gravity_; }
   void SetGravity(Vector3 g);
   bool queriesHitTriggers = true;
+  // The nearest-hit query's buffer, kept so a ray cast every frame allocates nothing.
+  std::vector<RaycastHit> nearestHits;
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool LayersCollide(int a, int b) const { return layers_.Collide(a, b); }
@@ -119,6 +121,7 @@ class PhysicsWorld3D final : public EngineService {
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> order_;
+  std::vector<Collider*> underBody_;  // AddBody's list, kept between calls
   std::vector<Collider*> colliders_;
   std::vector<Collider*> statics_;
 

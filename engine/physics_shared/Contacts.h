@@ -61,6 +61,7 @@ struct ContactPair {
   uint32_t uidA = 0, uidB = 0;
   bool trigger = false;
   bool dead = false;  // a side went away since the pair was seen
+  bool listens = false;  // a side has a contact receiver: points and velocities filled
   ObjectId idA, idB;
   Collider* a = nullptr;
   Collider* b = nullptr;
@@ -68,14 +69,6 @@ struct ContactPair {
   Point points[kMaxPoints];  // normals from b towards a
   Vec relVel{};              // b's velocity minus a's, at the contact
   Vec impulse{};             // on a, where the world reports one
-
-  // A solid and a trigger contact of the same two colliders are two pairs.
-  bool KeyLess(const ContactPair& o) const {
-    if (uidA != o.uidA) return uidA < o.uidA;
-    if (uidB != o.uidB) return uidB < o.uidB;
-    return trigger < o.trigger;
-  }
-  bool SameKey(const ContactPair& o) const { return uidA == o.uidA && uidB == o.uidB && trigger == o.trigger; }
 };
 
 template <class Types>
@@ -85,10 +78,14 @@ class ContactTracker {
   using Collider = typename Types::Collider;
   using Body = typename Types::Body;
 
-  void Begin() { cur_.clear(); }
+  void Begin() {
+    cur_.clear();
+    curOrder_.clear();
+  }
 
-  // A touching pair found in this step, in either order; the caller fills in
-  // the points and velocities (`a` tells which side is which).
+  // A touching pair found in this step, in either order. When `listens` is
+  // set the caller fills in the points and velocities (`a` tells which side
+  // is which); nobody reads them otherwise.
   Pair& Touch(Collider* x, Collider* y, bool trigger) {
     if (Types::State(x).uid > Types::State(y).uid) std::swap(x, y);
     Pair& p = cur_.emplace_back();
@@ -99,80 +96,136 @@ class ContactTracker {
     p.idA = x->GetInstanceID();
     p.idB = y->GetInstanceID();
     p.trigger = trigger;
+    p.listens = Listening(x) || Listening(y);
+    curOrder_.push_back({Key(p), static_cast<uint32_t>(cur_.size() - 1)});
     return p;
   }
 
   // Colliders made of several shapes touch through several contacts: one pair
   // each, keeping the first points. Then the step is compared with the last.
   void End() {
-    std::sort(cur_.begin(), cur_.end(), [](const Pair& x, const Pair& y) { return x.KeyLess(y); });
-    size_t w = 0;
-    for (size_t i = 0; i < cur_.size(); ++i) {
-      if (w > 0 && cur_[w - 1].SameKey(cur_[i])) {
-        Pair& keep = cur_[w - 1];
-        for (int k = 0; k < cur_[i].count && keep.count < Pair::kMaxPoints; ++k)
-          keep.points[keep.count++] = cur_[i].points[k];
-        keep.impulse += cur_[i].impulse;
+    // The world reports its contacts in a stable order, so a step like the last
+    // one reuses its sorted order instead of sorting again.
+    bool same = !forgotten_ && curOrder_.size() == lastSeen_.size();
+    for (size_t i = 0; same && i < curOrder_.size(); ++i) same = curOrder_[i].key == lastSeen_[i];
+    if (!same) {
+      lastSeen_.resize(curOrder_.size());
+      for (size_t i = 0; i < curOrder_.size(); ++i) lastSeen_[i] = curOrder_[i].key;
+      sorted_ = curOrder_;
+      std::sort(sorted_.begin(), sorted_.end(), [](const Entry& x, const Entry& y) {
+        return x.key != y.key ? x.key < y.key : x.index < y.index;
+      });
+    }
+    // `sorted_` holds indices into the report order, which is also cur_'s.
+    curSorted_.clear();
+    for (const Entry& e : sorted_) {
+      if (!curSorted_.empty() && curSorted_.back().key == e.key) {
+        Pair& keep = cur_[curSorted_.back().index];
+        const Pair& more = cur_[e.index];
+        for (int k = 0; k < more.count && keep.count < Pair::kMaxPoints; ++k) keep.points[keep.count++] = more.points[k];
+        keep.impulse += more.impulse;
         continue;
       }
-      if (w != i) cur_[w] = cur_[i];
-      ++w;
+      curSorted_.push_back(e);
     }
-    cur_.resize(w);
     Diff();
   }
 
   void Dispatch() {
     if (exits_.empty() && enters_.empty() && stays_.empty()) return;
-    DispatchAll(ContactKind::Exit, exits_);
-    DispatchAll(ContactKind::Enter, enters_);
-    DispatchAll(ContactKind::Stay, stays_);
+    dispatching_ = true;
+    DispatchAll(ContactKind::Exit, cur_, exits_);  // after Diff, cur_ holds the last step
+    DispatchAll(ContactKind::Enter, prev_, enters_);
+    DispatchAll(ContactKind::Stay, prev_, stays_);
+    dispatching_ = false;
+    if (dropPending_) DropForgotten();
   }
 
   // The collider left the world: its pairs end without an Exit.
   void Forget(const Collider* c) {
     for (auto& p : prev_)
-      if (p.a == c || p.b == c) p.dead = true;
+      if (p.a == c || p.b == c) p.dead = forgotten_ = true;
   }
   // Drops forgotten pairs for good (a scene load took their objects).
   void DropForgotten() {
-    prev_.erase(std::remove_if(prev_.begin(), prev_.end(), [](const Pair& p) { return p.dead; }), prev_.end());
+    if (dispatching_) {  // the lists being raised point into prev_
+      dropPending_ = true;
+      return;
+    }
+    dropPending_ = false;
+    size_t w = 0;
+    for (const Entry& e : prevSorted_)
+      if (!prev_[e.index].dead) prevSorted_[w++] = e;
+    prevSorted_.resize(w);
   }
   // As of the last step, solid or trigger.
   bool Touching(const Collider* a, const Collider* b) const {
-    for (const auto& p : prev_)
+    for (const Entry& e : prevSorted_) {
+      const Pair& p = prev_[e.index];
       if (!p.dead && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return true;
+    }
     return false;
   }
 
  private:
+  // uidA, uidB and the trigger flag in one sortable number.
+  struct Entry {
+    unsigned __int128 key;
+    uint32_t index;
+  };
+  static unsigned __int128 Key(const Pair& p) {
+    return (static_cast<unsigned __int128>(p.uidA) << 33) | (static_cast<unsigned __int128>(p.uidB) << 1) |
+           (p.trigger ? 1u : 0u);
+  }
+
+  // Whether the collider's object, or its body's, has a contact receiver.
+  static bool Listening(Collider* c) {
+    auto& s = Types::State(c);
+    s.handlers.Refresh(*c->gameObject());
+    if (!s.handlers.collision.empty() || !s.handlers.trigger.empty()) return true;
+    Body* rb = s.body;
+    if (!rb || rb->gameObject() == c->gameObject()) return false;
+    auto& h = Types::State(rb).handlers;
+    h.Refresh(*rb->gameObject());
+    return !h.collision.empty() || !h.trigger.empty();
+  }
+
   // Both lists are sorted by key: one merge walk sorts every pair into exit,
-  // enter or stay.
+  // enter or stay. Only pairs someone listens to are kept for dispatch.
   void Diff() {
     exits_.clear();
     enters_.clear();
     stays_.clear();
     size_t i = 0, j = 0;
-    while (i < prev_.size() || j < cur_.size()) {
-      if (i < prev_.size() && prev_[i].dead) {
+    const size_t np = prevSorted_.size(), nc = curSorted_.size();
+    while (i < np || j < nc) {
+      if (i < np && prev_[prevSorted_[i].index].dead) {
         ++i;
         continue;
       }
-      if (j >= cur_.size() || (i < prev_.size() && prev_[i].KeyLess(cur_[j]))) {
-        exits_.push_back(prev_[i++]);
-      } else if (i >= prev_.size() || cur_[j].KeyLess(prev_[i])) {
-        enters_.push_back(cur_[j++]);
+      if (j >= nc || (i < np && prevSorted_[i].key < curSorted_[j].key)) {
+        uint32_t k = prevSorted_[i++].index;
+        const Pair& p = prev_[k];
+        // Seen again: a receiver may have been added since the last step.
+        if (p.listens || Listening(p.a) || Listening(p.b)) exits_.push_back(k);
+      } else if (i >= np || curSorted_[j].key < prevSorted_[i].key) {
+        uint32_t k = curSorted_[j++].index;
+        if (cur_[k].listens) enters_.push_back(k);
       } else {
-        stays_.push_back(cur_[j]);
+        uint32_t k = curSorted_[j].index;
+        if (cur_[k].listens) stays_.push_back(k);
         ++i;
         ++j;
       }
     }
     prev_.swap(cur_);
+    prevSorted_.swap(curSorted_);
+    forgotten_ = false;
   }
 
-  void DispatchAll(ContactKind kind, const std::vector<Pair>& pairs) {
-    for (const Pair& p : pairs) {
+  void DispatchAll(ContactKind kind, const std::vector<Pair>& list, const std::vector<uint32_t>& picks) {
+    for (uint32_t k : picks) {
+      const Pair& p = list[k];
       bool aFirst = Types::Rank(p.a) <= Types::Rank(p.b);
       Deliver(kind, p, aFirst);
       Deliver(kind, p, !aFirst);
@@ -221,8 +274,12 @@ class ContactTracker {
     }
   }
 
-  std::vector<Pair> prev_, cur_;
-  std::vector<Pair> exits_, enters_, stays_;
+  std::vector<Pair> prev_, cur_;          // in the world's report order
+  std::vector<Entry> prevSorted_, curSorted_;  // one entry per pair, by key
+  std::vector<Entry> curOrder_, sorted_;    // this step's reports; the last sort
+  std::vector<unsigned __int128> lastSeen_;  // the keys the last sort was made for
+  std::vector<uint32_t> exits_, enters_, stays_;  // exits index cur_, the rest prev_
+  bool forgotten_ = false, dispatching_ = false, dropPending_ = false;
 };
 
 }  // namespace engine::physics

@@ -137,7 +137,7 @@ InputField* MakeInputField(std::string name, GameObject* parent, const UiRect& r
   return f;
 }
 
-ScrollRect* MakeScrollList(std::string name, GameObject* parent, const UiRect& r, float spacing) {
+ScrollRect* MakeScrollFrame(std::string name, GameObject* parent, const UiRect& r) {
   auto* rt = MakeRect(std::move(name), parent, r);
   auto* bg = rt->gameObject()->AddComponent<Image>();
   bg->color = Color::clear();  // catches drags between rows
@@ -146,14 +146,20 @@ ScrollRect* MakeScrollList(std::string name, GameObject* parent, const UiRect& r
   vp->gameObject()->AddComponent<RectMask2D>();
   UiRect cr = UiRect::TopBand(0);
   auto* content = MakeRect("Content", vp->gameObject(), cr);
-  auto* v = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-  v->spacing = spacing;
-  v->childAlignment = TextAnchor::UpperCenter;
-  content->gameObject()->AddComponent<ContentSizeFitter>();
   sr->viewport = vp;
   sr->content = content;
   sr->vertical = true;
   sr->horizontal = false;
+  return sr;
+}
+
+ScrollRect* MakeScrollList(std::string name, GameObject* parent, const UiRect& r, float spacing) {
+  ScrollRect* sr = MakeScrollFrame(std::move(name), parent, r);
+  GameObject* content = sr->content->gameObject();
+  auto* v = content->AddComponent<VerticalLayoutGroup>();
+  v->spacing = spacing;
+  v->childAlignment = TextAnchor::UpperCenter;
+  content->AddComponent<ContentSizeFitter>();
   return sr;
 }
 

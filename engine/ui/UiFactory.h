@@ -103,6 +103,8 @@ InputField* MakeInputField(std::string name, GameObject* parent, const UiRect& r
 // with a size fitter, rows 16 apart); add rows under ScrollRect::content.
 ScrollRect* MakeScrollList(std::string name, GameObject* parent, const UiRect& r,
                            float spacing = Style::gap);
+// The same scroll view with an empty "Content" that arranges nothing itself.
+ScrollRect* MakeScrollFrame(std::string name, GameObject* parent, const UiRect& r);
 // A horizontally paged view with "Viewport/Content" and an "Indicators" row of
 // one dot per page (pages are added to content; call SetPageIndicators after).
 PagedScrollRect* MakePagedScroll(std::string name, GameObject* parent, const UiRect& r);

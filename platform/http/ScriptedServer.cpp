@@ -20,7 +20,6 @@ struct ScriptedServer::Pending {
   double dueAt = 0;
   bool done = false;
   std::string endpoint;
-  bool Is(const std::string& key) const { return key.empty() || key == request.url || key == endpoint; }
 };
 
 std::string RecordedRequest::Field(const std::string& name) const {
@@ -87,12 +86,37 @@ void ScriptedServer::Forget(const std::string& key) {
   queued_.erase(key);
 }
 
-bool ScriptedServer::Matches(const std::string& key, const RecordedRequest& r) {
-  return key.empty() || key == r.url || key == r.endpoint;
+bool ScriptedServer::Matches(const std::string& key, const std::string& url, const std::string& endpoint) const {
+  if (key.empty() || key == url) return true;
+  if (key != endpoint) return false;
+  return mainAddress_.empty() || url == mainAddress_ + endpoint;
+}
+
+bool ScriptedServer::AnsweredElsewhere(const std::string& endpoint) const {
+  if (endpoint.empty()) return false;
+  auto answers = [&](const std::string& key) { return key == endpoint || EndpointOf(key) == endpoint; };
+  for (auto& [k, a] : answers_)
+    if (answers(k)) return true;
+  for (auto& [k, q] : queued_)
+    if (!q.empty() && answers(k)) return true;
+  return false;
+}
+
+std::vector<RecordedRequest> ScriptedServer::TakeMisaddressed() {
+  std::vector<RecordedRequest> out;
+  for (auto& r : requests_)
+    if (r.misaddressed) {
+      out.push_back(r);
+      r.misaddressed = false;
+    }
+  return out;
 }
 
 const ScriptedAnswer* ScriptedServer::Lookup(const RecordedRequest& r, bool* fromQueue, std::string* queueKey) {
-  for (const std::string* k : {&r.url, &r.endpoint}) {
+  // The bare endpoint stands only for the main address.
+  std::vector<const std::string*> keys{&r.url};
+  if (Matches(r.endpoint, r.url, r.endpoint)) keys.push_back(&r.endpoint);
+  for (const std::string* k : keys) {
     auto q = queued_.find(*k);
     if (q != queued_.end() && !q->second.empty()) {
       *fromQueue = true;
@@ -101,7 +125,7 @@ const ScriptedAnswer* ScriptedServer::Lookup(const RecordedRequest& r, bool* fro
     }
   }
   *fromQueue = false;
-  for (const std::string* k : {&r.url, &r.endpoint}) {
+  for (const std::string* k : keys) {
     auto a = answers_.find(*k);
     if (a != answers_.end()) return &a->second;
   }
@@ -127,6 +151,7 @@ engine::Future<WebResult> ScriptedServer::Send(WebRequest request) {
   if (a) {
     pending->answer = *a;
   } else {
+    rec.misaddressed = AnsweredElsewhere(rec.endpoint);
     pending->answer = default_;
     if (pending->answer.body.empty() && pending->answer.status == 404)
       pending->answer.body = "no scripted answer for " + rec.url;
@@ -178,7 +203,7 @@ int ScriptedServer::Release(const std::string& key) {
   int n = 0;
   for (auto& p : pending_) {
     if (p->done || !p->answer.held) continue;
-    if (!p->Is(key)) continue;
+    if (!Matches(key, p->request.url, p->endpoint)) continue;
     p->answer.held = false;
     p->dueAt = Now();  // delivered at the start of the next frame
     ++n;
@@ -190,7 +215,7 @@ int ScriptedServer::Release(const std::string& key, ScriptedAnswer replacement) 
   int n = 0;
   for (auto& p : pending_) {
     if (p->done || !p->answer.held) continue;
-    if (!p->Is(key)) continue;
+    if (!Matches(key, p->request.url, p->endpoint)) continue;
     p->answer = replacement;
     p->answer.held = false;
     p->dueAt = Now();
@@ -202,20 +227,20 @@ int ScriptedServer::Release(const std::string& key, ScriptedAnswer replacement) 
 int ScriptedServer::heldCount(const std::string& key) const {
   int n = 0;
   for (auto& p : pending_)
-    if (!p->done && p->answer.held && p->Is(key)) ++n;
+    if (!p->done && p->answer.held && Matches(key, p->request.url, p->endpoint)) ++n;
   return n;
 }
 
 const RecordedRequest* ScriptedServer::LastTo(const std::string& key) const {
   for (auto it = requests_.rbegin(); it != requests_.rend(); ++it)
-    if (Matches(key, *it)) return &*it;
+    if (Matches(key, it->url, it->endpoint)) return &*it;
   return nullptr;
 }
 
 std::vector<const RecordedRequest*> ScriptedServer::RequestsTo(const std::string& key) const {
   std::vector<const RecordedRequest*> out;
   for (auto& r : requests_)
-    if (Matches(key, r)) out.push_back(&r);
+    if (Matches(key, r.url, r.endpoint)) out.push_back(&r);
   return out;
 }
 

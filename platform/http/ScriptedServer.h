@@ -7,10 +7,18 @@
 //   const auto* post = server.LastTo("get_profile");
 //   EXPECT_EQ(post->Field("player_id"), "7");
 //
-// A key is an endpoint (the last path segment of the URL) or a whole URL; a
-// whole URL wins. Answers queued with Enqueue are used once, in order, before
-// the standing answer of their key. Answers are delivered at the start of a
-// frame (never inside Send), after their delay in unscaled seconds.
+// A key is a whole URL or a bare endpoint; a whole URL wins. A bare endpoint
+// means that endpoint at the main address (SetMainAddress), so a request sent
+// to another host (the clan address, say) never takes the main address's
+// answer: some endpoints exist on both. Without a main address a bare endpoint
+// matches on any host. A request left unanswered while its endpoint is
+// answered at another address is marked `misaddressed`. Answers queued with
+// Enqueue are used once, in order, before the standing answer of their key.
+// Answers are delivered at the start of a frame (never inside Send), after
+// their delay in unscaled seconds.
+//
+//   server.SetMainAddress("https://arena.test/admin/store/");
+//   server.AnswerJson("https://arena.test/admin/clan/left_clan", R"({"status":"success"})");
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -71,6 +79,9 @@ struct RecordedRequest {
   double sentAt = 0;  // unscaled engine time
   bool answered = false;
   bool cancelled = false;  // the awaiting task ended first
+  // No answer matched, yet its endpoint is answered at another address: the
+  // request went to the wrong host.
+  bool misaddressed = false;
 
   // Value of the first field with that name; empty when absent.
   std::string Field(const std::string& name) const;
@@ -92,6 +103,11 @@ class ScriptedServer : public WebTransport {
   void Forget(const std::string& key);  // drops the standing and queued answers
   // A request with no answer for its key: 404 unless set here.
   void SetDefault(ScriptedAnswer answer) { default_ = std::move(answer); }
+  // The address bare endpoint keys stand for, ending in "/".
+  void SetMainAddress(std::string address) { mainAddress_ = std::move(address); }
+  const std::string& mainAddress() const { return mainAddress_; }
+  // The misaddressed requests so far, each reported once.
+  std::vector<RecordedRequest> TakeMisaddressed();
 
   // Delivers the held requests of `key` (all of them when empty), with their
   // scripted answer or with `replacement`. Returns how many were released.
@@ -112,12 +128,14 @@ class ScriptedServer : public WebTransport {
  private:
   struct Pending;
   const ScriptedAnswer* Lookup(const RecordedRequest& r, bool* fromQueue, std::string* queueKey);
-  static bool Matches(const std::string& key, const RecordedRequest& r);
+  bool Matches(const std::string& key, const std::string& url, const std::string& endpoint) const;
+  bool AnsweredElsewhere(const std::string& endpoint) const;
   void Deliver(Pending& p, const ScriptedAnswer& a);
 
   std::map<std::string, ScriptedAnswer> answers_;
   std::map<std::string, std::deque<ScriptedAnswer>> queued_;
   ScriptedAnswer default_;
+  std::string mainAddress_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::shared_ptr<Pending>> pending_;
   std::shared_ptr<int> alive_;

@@ -110,6 +110,48 @@ TEST_F(EngineTest, AwakeWaitsForFirstActivationAndParentHideDisablesChildren) {
   EXPECT_TRUE(child->gameObject()->activeSelf());
 }
 
+// Showing one object from another's OnEnable, or hiding one from OnDisable,
+// while the outer object's list of components is still being walked.
+struct Toggler : Component {
+  Ref<GameObject> other;
+  void OnEnable() override {
+    g_log->push_back("t.OnEnable");
+    if (other) other->SetActive(true);
+  }
+  void OnDisable() override {
+    g_log->push_back("t.OnDisable");
+    if (other) other->SetActive(false);
+  }
+};
+
+TEST_F(EngineTest, ShowingAndHidingNestedInsideAnotherShowOrHide) {
+  auto* outer = GameObject::New("o");
+  outer->SetActive(false);
+  auto* inner = GameObject::New("i");
+  inner->SetActive(false);
+  Make("i1", inner);
+  Make("i2", inner);
+  outer->AddComponent<Toggler>()->other = inner;
+  Make("o1", outer);
+  Make("o2", outer);
+  for (int round = 0; round < 2; ++round) {  // the second round reuses the lists of the first
+    std::vector<std::string> shown;
+    for (const char* t : {"i1", "i2", "o1", "o2"}) {
+      if (round == 0) shown.push_back(std::string(t) + ".Awake");
+      shown.push_back(std::string(t) + ".OnEnable");
+    }
+    shown.insert(shown.begin(), "t.OnEnable");
+    log.clear();
+    outer->SetActive(true);
+    EXPECT_EQ(log, shown) << round;
+    log.clear();
+    outer->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"t.OnDisable", "i1.OnDisable", "i2.OnDisable", "o1.OnDisable",
+                                             "o2.OnDisable"}))
+        << round;
+  }
+}
+
 TEST_F(EngineTest, SceneLoadWakesAllBeforeAnyStart) {
   engine->RegisterScene("S", [this](Scene&) {
     Make("a");
@@ -515,6 +557,22 @@ TEST_F(EngineTest, WiringCheckLogsOnceWithFileAndLine) {
   Debug::SetSink(nullptr);
   EXPECT_EQ(lines, std::vector<std::string>{"wiring: 'wire' is missing (tests/engine/CoreTest.cpp:" +
                                             std::to_string(g_wiringLine) + ")"});
+}
+
+// A call by a name nobody registered is a wiring mistake: logged once per
+// place it is written, with that place, however often it fires.
+TEST_F(EngineTest, InvokeOfAnUnknownNameLogsItsPlaceOnce) {
+  std::vector<std::string> lines;
+  Debug::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto* c = GameObject::New("counter")->AddComponent<Counter>();
+  const int line = __LINE__ + 1;
+  c->InvokeRepeating("Dealy", 0, 0.05f);
+  c->Invoke("Delay", 0);
+  Frame(10);
+  Debug::SetSink(nullptr);
+  EXPECT_EQ(c->delays, 1);
+  EXPECT_EQ(lines, std::vector<std::string>{"wiring: no method 'Dealy' on counter (tests/engine/CoreTest.cpp:" +
+                                            std::to_string(line) + ")"});
 }
 
 TEST_F(EngineTest, ComponentQueriesSkipComponentsBeingDestroyed) {

@@ -300,3 +300,62 @@ TEST(Web, WithoutATransportARequestFailsAsANetworkError) {
   WebResult r = f.await_resume();
   EXPECT_TRUE(r.isNetworkError);
 }
+
+// Some endpoints exist on the main and the clan address alike, so a bare key
+// must stand for the main address only: a clan request sent to the main host
+// (or the other way round) gets no answer and is marked misaddressed.
+TEST_F(WebFixture, ABareKeyIsTheMainAddressAndAWholeUrlOnlyItself) {
+  const std::string main = "http://127.0.0.1/admin/store/";
+  const std::string clan = "http://127.0.0.1/admin/clan/";
+  server.SetMainAddress(main);
+  server.AnswerJson("join_contest", "main join");
+  server.AnswerJson(clan + "left_clan", "clan leave");
+  server.Hold(clan + "join_contest", "clan join");
+  struct Case {
+    std::string url;
+    std::string answer;  // empty: the 404 of an unscripted request
+    bool held, misaddressed;
+  } cases[] = {
+      {main + "join_contest", "main join", false, false},
+      {clan + "left_clan", "clan leave", false, false},
+      {clan + "join_contest", "clan join", true, false},
+      {main + "left_clan", "", false, true},
+      {"http://127.0.0.1/admin/uploads/join_contest", "", false, true},
+      {main + "get_profile", "", false, false},  // answered nowhere: only unscripted
+  };
+  auto* p = MakePoster();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const int before = p->ran;
+    p->url = c.url;
+    p->StartTask(p->Request());
+    Frames(1);
+    EXPECT_EQ(server.heldCount(clan + "join_contest"), c.held ? 1 : 0);
+    if (c.held) {
+      EXPECT_EQ(server.Release(clan + "join_contest"), 1);
+    }
+    Frames(1);
+    ASSERT_EQ(p->ran, before + 1);
+    EXPECT_EQ(p->answers.back().text, c.answer.empty() ? "no scripted answer for " + c.url : c.answer);
+    EXPECT_EQ(server.requests().back().misaddressed, c.misaddressed);
+  }
+  // The record is read by the same rule.
+  EXPECT_EQ(server.CountTo("join_contest"), 1);
+  EXPECT_EQ(server.CountTo(clan + "join_contest"), 1);
+  EXPECT_EQ(server.CountTo("left_clan"), 1);  // the one sent to the main host
+  EXPECT_EQ(server.CountTo(clan + "left_clan"), 1);
+  EXPECT_EQ(server.LastTo(clan + "left_clan")->url, clan + "left_clan");
+  EXPECT_EQ(server.TakeMisaddressed().size(), 2u);
+  EXPECT_TRUE(server.TakeMisaddressed().empty());  // each is reported once
+}
+
+TEST_F(WebFixture, WithoutAMainAddressABareKeyMatchesOnAnyHost) {
+  server.AnswerJson("left_clan", "any host");
+  auto* p = MakePoster();
+  p->url = "http://127.0.0.1/admin/clan/left_clan";
+  p->StartTask(p->Request());
+  Frames(1);
+  ASSERT_EQ(p->ran, 1);
+  EXPECT_EQ(p->answers[0].text, "any host");
+  EXPECT_EQ(server.CountTo("left_clan"), 1);
+}

@@ -4,6 +4,9 @@
 
 #include <httplib.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "sandbox/Sandbox.h"
@@ -100,6 +103,39 @@ TEST_F(SandboxLobbyTest, BuyingTakesTheMoneyAndSelectingNeedsTheItem) {
   EXPECT_EQ(Post("store/buy_cosmetics", with(me, {{"cosmetics_id", "7"}}))["status"], "success");
   EXPECT_EQ(Post("store/send_player_money", me)["deposited_money"], 80);
   EXPECT_EQ(Post("store/buy_cosmetics", with(me, {{"cosmetics_id", "999"}}))["status"], "failed");
+}
+
+}  // namespace
+
+namespace {
+
+// sandbox/README.md names the seeded contests; the names, and which one is the
+// instant and which the accumulating contest, must be the ones the sandbox
+// answers with.
+TEST_F(SandboxLobbyTest, TheReadmeNamesTheSeededContestsAsTheyAreAnswered) {
+  std::ifstream in(std::string(ARENA_SOURCE_DIR) + "/sandbox/README.md");
+  ASSERT_TRUE(in);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string readme = all.str();
+  // One line per paragraph position: the text wraps anywhere.
+  for (char& ch : readme)
+    if (ch == '\n') ch = ' ';
+  for (int id : {101, 102, 103, 104, 105, 106, 107, 108, 121, 122, 201}) {
+    SCOPED_TRACE(id);
+    json head = Post("store/get_contest_leaderboard",
+                     {{"player_id", "1"}, {"contest_id", std::to_string(id)}, {"login_token", "tok-1"}});
+    ASSERT_TRUE(head.contains("league_name")) << head.dump();
+    const std::string name = head["league_name"].get<std::string>();
+    const std::string plain = std::to_string(id) + " " + name + " (", quoted = std::to_string(id) + " \"" + name + "\" (";
+    EXPECT_TRUE(readme.find(plain) != std::string::npos || readme.find(quoted) != std::string::npos) << name;
+    if (head.value("is_instant", "0") == "1") {
+      EXPECT_NE(readme.find(quoted + "the instant one"), std::string::npos);
+    }
+    if (head.value("is_add", "0") == "1") {
+      EXPECT_NE(readme.find(quoted + "the accumulating one"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -66,10 +66,26 @@ void SceneTest::SetUp() {
   engine_ = std::make_unique<engine::Engine>();
   core_ = platform::InstallTestCoreServices(*engine_, dataDir_);
   vendors_ = platform::InstallTestVendorServices(*engine_, VendorSettingsForTest());
+  core_.server->SetMainAddress(std::string(kMainAddress));
   RegisterScenes(*engine_);
 }
 
+std::vector<std::string> SceneTest::UrlsOfFile(const std::string& name) const {
+  std::vector<std::string> out;
+  for (auto& r : core_.server->requests())
+    if (r.endpoint == name) out.push_back(r.url);
+  return out;
+}
+
+void SceneTest::ExpectRightHosts() {
+  if (!core_.server) return;
+  for (auto& r : core_.server->TakeMisaddressed())
+    ADD_FAILURE() << r.method << " " << r.url << " went to the wrong host: the script answers \"" << r.endpoint
+                  << "\" at another address";
+}
+
 void SceneTest::TearDown() {
+  ExpectRightHosts();
   if (HasFailure()) {
     std::ostringstream out;
     size_t from = log_.size() > 40 ? log_.size() - 40 : 0;

@@ -30,6 +30,7 @@
 #include "engine/media/Texture2D.h"
 #include "platform/Services.h"
 #include "platform/vendors/Vendors.h"
+#include "tests/support/TestAddresses.h"
 
 namespace arena::test {
 
@@ -77,6 +78,11 @@ class SceneTest : public ::testing::Test {
   // record) when there is none.
   const platform::RecordedRequest* LastPost(const std::string& endpoint);
   std::vector<const platform::RecordedRequest*> PostsTo(const std::string& endpoint) const;
+  // The addresses of every request for a file of that name, on any host, in order.
+  std::vector<std::string> UrlsOfFile(const std::string& name) const;
+  // Fails the test for each request sent to a host other than the one its
+  // endpoint is answered at (TearDown runs it too); each is reported once.
+  void ExpectRightHosts();
   platform::PrefsStore& prefs() { return *core_.prefs; }
   platform::SecretStore& secrets() { return *core_.secrets; }
   platform::FixedClock& clock() { return *core_.clock; }

@@ -29,7 +29,33 @@ void BallMachine::Start() {
   RegisterMethod("Over", [this] { Over(); });
 }
 
+void BallMachine::ReturnBall(GameObject* b) {
+  BallMachine* m = Game::instance ? Game::instance->balMach.get() : nullptr;
+  if (!m || !b) {
+    if (b) engine::Destroy(b);
+    return;
+  }
+  for (auto& r : m->returning_)
+    if (r.get() == b) return;
+  m->returning_.emplace_back(b);
+}
+
+GameObject* BallMachine::TakeSpare() {
+  while (!spare_.empty()) {
+    GameObject* b = spare_.back().get();
+    spare_.pop_back();
+    if (b) return b;
+  }
+  return nullptr;
+}
+
 void BallMachine::Update() {
+  for (auto& r : returning_)
+    if (GameObject* b = r.get()) {
+      b->SetActive(false);
+      spare_.emplace_back(b);
+    }
+  returning_.clear();
   if (Time::time() < nextShotAt || Game::P1_Out()) return;
   if (No_ball < ball_limit) Bowl();
   if (No_ball == ball_limit) Invoke("Over", 2.5f);
@@ -43,10 +69,23 @@ void BallMachine::Bowl() {
   const float s = spin.GetRandom();
   const float v = velocity.GetRandom();
   if (!ball) return;
-  GameObject* copy = Instantiate(ball->gameObject(), release, Quaternion::identity());
+  GameObject* copy = TakeSpare();
+  const bool reused = copy != nullptr;
+  if (reused) {
+    // As fresh from the template: in flight, not yet hit, its result to come.
+    copy->layer = ball->gameObject()->layer;
+    copy->transform().SetPosition(release);
+    copy->transform().SetRotation(Quaternion::identity());
+    if (auto* b = copy->GetComponent<arena::ball>()) {
+      b->isReturned = false;
+      b->Score_Accept = true;
+    }
+  } else {
+    copy = Instantiate(ball->gameObject(), release, Quaternion::identity());
+  }
   copy->SetActive(true);
   auto* body = copy->GetComponent<Rigidbody2D>();
-  Game::AddThrownBall(body);
+  Game::AddThrownBall(body, reused);
   if (body) {
     body->SetAngularVelocity(s);
     const Vector3 r = transform().right() * (-v);
@@ -70,7 +109,7 @@ void ball::OnCollisionEnter2D(const Collision2D& c) {
       sc->Score_Display = true;
       sc->Score_Adding();
     }
-    if (out) engine::Destroy(gameObject());
+    if (out) BallMachine::ReturnBall(gameObject());
   } else if (auto* six = zone->GetComponent<SixAnim>()) {
     six->Score_Adding();
   }

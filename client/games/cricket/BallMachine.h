@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The bowling machine, the bowled ball, and two scripts that act on balls:
 // a trigger that moves a ball to another layer and a surface that sounds when
 // a ball strikes it hard enough.
@@ -27,8 +28,14 @@ class BallMachine : public engine::Component {
   void Start() override;
   void Update() override;
 
+  // A bowled ball whose result is in: parked at the next frame for a later
+  // delivery instead of destroyed, so steady play creates no objects.
+  static void ReturnBall(engine::GameObject* b);
+
  private:
   void Bowl();
+  engine::GameObject* TakeSpare();
+  std::vector<engine::Ref<engine::GameObject>> returning_, spare_;
 };
 
 // On each bowled ball: whether the bat has touched it, and whether its one result is still to come.

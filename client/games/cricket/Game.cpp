@@ -99,10 +99,10 @@ void Game::AddScore(int value) {
   if (instance) instance->AddScoreInternal(value);
 }
 
-void Game::AddThrownBall(Rigidbody2D* ball) {
+void Game::AddThrownBall(Rigidbody2D* ball, bool reused) {
   if (!instance) return;
   instance->gamedata.balls += 1;
-  instance->playballs.emplace_back(ball);
+  if (!reused) instance->playballs.emplace_back(ball);
 }
 
 void Game::AddScoreInternal(int value) {
@@ -178,13 +178,6 @@ void Game::ShowResultPanel() {
   if (gameOverPanel.runs && gamePanel.runs) gameOverPanel.runs->text = gamePanel.runs->text;
   if (gameOverPanel.strikeRate && gamePanel.strikeRate) gameOverPanel.strikeRate->text = gamePanel.strikeRate->text;
   if (gameOverPanel.totalScore) gameOverPanel.totalScore->text = Fmt::Int(gamedata.runs);
-}
-
-void Game::ShowGameOverPanelBot() {
-  panelShown_ = true;
-  ShowResultPanel();
-  if (scoreUpdaterBot) scoreUpdaterBot->p1_score = gamedata.runs;
-  GameOverDelay();
 }
 
 void Game::GameOverDelay() {

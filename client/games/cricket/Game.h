@@ -67,14 +67,13 @@ class Game : public engine::Component {
   engine::Ref<engine::Text> txt_opponents_runs, txt_opponents_ball;
 
   static void AddScore(int value);
-  static void AddThrownBall(engine::Rigidbody2D* ball);
+  static void AddThrownBall(engine::Rigidbody2D* ball, bool reused = false);  // reused: bowled before, listed
 
   void ShowGameOverPanel(bool p1_wasDisconnected, bool p2_wasDisconnected);
   void GameOverDelay();
   void ContinueGame();
   void GoToLeaderboardBattle();
   void Restart();
-  void ShowGameOverPanelBot();
 
   // Where the scene's one-shot sounds play (the world origin).
   void PlaySound(const engine::AudioClipPtr& clip);

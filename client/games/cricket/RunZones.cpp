@@ -47,7 +47,7 @@ void ScoreCollider::OnCollisionEnter2D(const Collision2D& c) {
   } else {
     return;
   }
-  engine::Destroy(b);
+  BallMachine::ReturnBall(b);
   if (SpriteRenderer* s = SpriteOf(gameObject())) {
     const Color before = s->color;
     s->color = ZoneColour(colour);
@@ -86,7 +86,7 @@ void SixAnim::OnCollisionEnter2D(const Collision2D& c) {
     if (hasSibiling)
       if (SpriteRenderer* o = SpriteOf(sibiling)) o->color = ZoneColour(colour);
   }
-  engine::Destroy(b);
+  BallMachine::ReturnBall(b);
   StartTask(RestoreColour(before));
 }
 

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "client/account/FixedToken.h"
 #include "engine/media/Screen.h"
 #include "tests/client/account/SignInFixture.h"
 
@@ -95,7 +94,7 @@ TEST_F(SignInTest, CodeSignInFromFirstStartToTheLobby) {
       EXPECT_EQ(text->find("tok-42"), std::string::npos) << key;
     }
   EXPECT_FALSE(Logged("tok-42-secret"));
-  EXPECT_FALSE(Logged(std::string(kFixedToken)));
+  EXPECT_FALSE(Logged("QvArNaToKn"));  // the fixed token of the code check
 }
 
 TEST_F(SignInTest, SavedSessionOpensTheLobbyAfterAFifthOfASecondWithTheDailyRewardOncePerRun) {

@@ -37,7 +37,7 @@ class ErrorHandlerTest : public CoreSceneTest {
     for (auto& [name, g] : Popups())
       if (g) g->SetActive(false);
   }
-  static std::string ChildText(engine::GameObject* root, const std::string& path) {
+  static std::string TextAt(engine::GameObject* root, const std::string& path) {
     engine::GameObject* g = root ? root->FindChild(path) : nullptr;
     if (!g) return "<missing " + path + ">";
     auto* t = g->GetComponent<engine::Text>();
@@ -103,12 +103,12 @@ TEST_F(ErrorHandlerTest, EveryStatusWordShowsItsPopup) {
     EXPECT_EQ(eh()->panel_gameLoader->activeSelf(), !c.hidesLoader) << c.body;
     if (!c.textPath.empty()) {
       engine::GameObject* popup = Find("Canvas/" + c.popup);
-      EXPECT_EQ(ChildText(popup, c.textPath), c.text) << c.body;
+      EXPECT_EQ(TextAt(popup, c.textPath), c.text) << c.body;
     }
   }
   // The lives popup also carries the contest and the broken heart.
   engine::GameObject* lives = eh()->panel_livesNotAvailable.get();
-  EXPECT_EQ(ChildText(lives, "Panel/txt_contestId"), "42");
+  EXPECT_EQ(TextAt(lives, "Panel/txt_contestId"), "42");
   auto* img = lives->FindChild("Panel/Img")->GetComponent<engine::Image>();
   ASSERT_NE(img->sprite, nullptr);
   EXPECT_EQ(img->sprite, eh()->broken_heart);

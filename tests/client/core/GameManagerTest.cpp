@@ -21,7 +21,7 @@ class GameManagerTest : public CoreSceneTest {
   }
 };
 
-TEST_F(GameManagerTest, FirstWakeSetsTheBuildAndAddresses) {
+TEST_F(GameManagerTest, FirstWakeFormsTheAddressesAndAFirstRunSession) {
   Load("LoginScene");
   GameManager* g = gm();
   ASSERT_NE(g, nullptr);
@@ -30,11 +30,6 @@ TEST_F(GameManagerTest, FirstWakeSetsTheBuildAndAddresses) {
   EXPECT_EQ(g->upload_imageUrl, "https://arena.test/admin/uploads/");
   EXPECT_EQ(g->paytm_withdrawUrl, "https://arena.test/admin/paytm_controller/wm_withdraw");
   EXPECT_EQ(g->paytm_superWithdrawUrl, "https://arena.test/admin/paytm_controller/super_withdraw");
-  EXPECT_EQ(g->VERSION_NO, 46);
-  EXPECT_TRUE(g->IS_STORE_BUILD);
-  EXPECT_EQ(g->REF_AMOUNT, "0.05");
-  EXPECT_EQ(g->AD_COUNTER, 1);
-  EXPECT_EQ(g->BATTLE_AD_COUNTER, 1);
   // A first run: nobody signed in, tutorials on.
   EXPECT_EQ(g->PLAYER_ID, 0);
   EXPECT_EQ(g->IS_TUTORIAL, 1);

@@ -34,18 +34,18 @@ InningsFigures PlayInnings(CricketTest& t, uint32_t firstSeed, int count, MakeDr
     Game* g = Game::instance;
     int last = 0, released = 0;
     double releasedAt = -1;
-    engine::Rigidbody2D* bowled = nullptr;
+    engine::Ref<engine::Rigidbody2D> bowled;  // null once the ball is gone
     for (int frame = 0; frame < 60 * 200 && !g->innings_ended(); ++frame) {
       driver.Tick();
       t.Step();
       if (g->balMach->No_ball != released) {
         released = g->balMach->No_ball;
         releasedAt = engine::Time::timeAsDouble();
-        bowled = g->playballs.empty() ? nullptr : g->playballs.back().get();
+        bowled = g->playballs.empty() ? engine::Ref<engine::Rigidbody2D>() : g->playballs.back();
       }
       if (bowled && bowled->position().x <= -4.15f) {
         f.fastestArrival = std::min(f.fastestArrival, engine::Time::timeAsDouble() - releasedAt);
-        bowled = nullptr;
+        bowled = engine::Ref<engine::Rigidbody2D>();
       }
       if (g->gamedata.runs != last) {
         ++f.zone[g->gamedata.runs - last];
@@ -367,7 +367,7 @@ TEST_F(CricketTest, EachZoneScoresItsRunsWithItsEffect) {
     engine::Ref<engine::GameObject> ballRef(DropBall(machine(), c.at, c.velocity, true));
     RunFor(0.3);
     EXPECT_EQ(game()->gamedata.runs, c.runs) << c.zone;
-    EXPECT_FALSE(ballRef) << c.zone << ": a zone removes the ball it scored";
+    EXPECT_TRUE(ballRef && !ballRef->activeInHierarchy()) << c.zone << ": a zone takes the ball it scored out of play";
     EXPECT_EQ(SpriteColour(zoneObj), engine::Color::Hex(c.flash)) << c.zone;
     if (c.runs <= 2) {
       // A copy of the floating-score template shows the zone's value.
@@ -410,6 +410,39 @@ TEST_F(CricketTest, OnlyABallsFirstCountedContactScores) {
   RunFor(0.3);
   EXPECT_TRUE(game()->innings_ended());
   EXPECT_EQ(game()->gamedata.runs, 1);
+}
+
+TEST_F(CricketTest, AScoredBallIsBowledAgainAsANewBall) {
+  Load("Cricket");
+  game()->gamedata.balls = machine()->No_ball = 1;
+  engine::Ref<engine::GameObject> first(DropBall(machine(), {-2.5f, -2.2f}, {0, -3}, true));
+  RunFor(0.3);
+  ASSERT_EQ(game()->gamedata.runs, 1);
+  ASSERT_TRUE(first && !first->activeInHierarchy());
+  const size_t listed = game()->playballs.size();
+  const int bowled = game()->gamedata.balls;
+
+  // The next delivery takes the parked ball: in flight from the machine, not
+  // yet hit, its result still to come.
+  machine()->nextShotAt = 0;
+  Step();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->activeInHierarchy());
+  EXPECT_EQ(first->layer, 8);
+  EXPECT_FALSE(first->GetComponent<arena::ball>()->isReturned);
+  EXPECT_TRUE(first->GetComponent<arena::ball>()->Score_Accept);
+  EXPECT_GT(first->transform().position().x, 0) << "released at the machine, not where it scored";
+  EXPECT_EQ(game()->gamedata.balls, bowled + 1);
+  EXPECT_EQ(game()->playballs.size(), listed) << "listed once however often it is bowled";
+
+  // It scores again like any new ball.
+  first->transform().SetPosition(engine::Vector3(3.0f, -2.2f, 0));
+  first->layer = 9;
+  first->GetComponent<arena::ball>()->isReturned = true;
+  first->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, -3});
+  RunFor(0.3);
+  EXPECT_EQ(game()->gamedata.runs, 3);
+  EXPECT_FALSE(first->activeInHierarchy());
 }
 
 TEST_F(CricketTest, BatVelocityWhileHeldAndReleased) {

@@ -176,8 +176,7 @@ TEST_F(BattleEntryTest, TheLobbyShowsTheUploadedPictureBeforeTheFacebookOne) {
   server().AnswerJson("join_bot", BotAnswer("1", R"("https://graph.example/bot.png")", "null"));
   contest()->EnterTheContest("");
   Frames(3);
-  std::vector<std::string> gets;
-  for (const auto* r : PostsTo("asha.png")) gets.push_back(r->url);
+  const std::vector<std::string> gets = UrlsOfFile("asha.png");
   // The lobby's own picture asks for the uploaded one; the opponent search
   // fills the result panel's slot by its own rule (the Facebook picture first).
   EXPECT_EQ(gets, (std::vector<std::string>{"https://graph.example/asha.png",

@@ -226,12 +226,12 @@ TEST_F(ContestJoinTest, ALostJoinAnswerIsJudgedByTheBalanceBeforeAnyRetry) {
   }
 }
 
-TEST_F(ContestJoinTest, AGameIdWithoutAScenesaysSoAndHidesTheLoader) {
+TEST_F(ContestJoinTest, AGameIdWithoutASceneLoadsNothingAndKeepsTheLoader) {
   gm()->SELECTED_GAME_ID = 9;
   Confirm();
   RunFor(3.1);
   EXPECT_EQ(Scene(), "LoginScene");
-  EXPECT_FALSE(IsActive("Canvas/panel_gameLoader"));
+  EXPECT_TRUE(IsActive("Canvas/panel_gameLoader"));
   EXPECT_EQ(ErrorText(), "This game cannot be started right now. Please try again later.");
   EXPECT_FALSE(contest()->joinInFlight());
 }
@@ -250,6 +250,7 @@ TEST_F(ContestJoinTest, EveryEntrySetsTheWholeKindOfEntry) {
       {"live battle", [](Contest& c) { c.JoinTheFightMode("51"); }, false, true, false, "1"},
   };
   server().AnswerJson("send_money_chart", Chart());
+  server().AnswerJson(test::ClanUrl("send_money_chart"), Chart());
   for (const Case& first : cases)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(first.name) + " then " + c.name);
@@ -271,13 +272,14 @@ TEST_F(ContestJoinTest, TeamContestsJoinOnTheClanAddressAndAPlayLeavesTheConfirm
   gm()->clan_contestData = std::make_shared<ClanContestData>();
   OpenConfirm();
   page()->BackButton();
-  server().AnswerJson("join_contest", JoinSuccess());
+  server().AnswerJson(test::ClanUrl("join_contest"), JoinSuccess());
+  server().AnswerJson(test::ClanUrl("send_money_chart"), Chart());
   contest()->JoinTeamContest("12");
   Frames(2);
   Tap(P("BottomPanel/BtnConfirm"));
   Frames(2);
-  EXPECT_EQ(LastPost("join_contest")->url, "https://arena.test/admin/clan/join_contest");
-  EXPECT_EQ(LastPost("send_money_chart")->url, "https://arena.test/admin/clan/send_money_chart");
+  EXPECT_EQ(LastPost(test::ClanUrl("join_contest"))->url, "https://arena.test/admin/clan/join_contest");
+  EXPECT_EQ(LastPost(test::ClanUrl("send_money_chart"))->url, "https://arena.test/admin/clan/send_money_chart");
 }
 
 TEST_F(ContestJoinTest, APlayOfAJoinedRowIsAnOrdinaryContestAndSendsNoJoinEvent) {

@@ -50,14 +50,13 @@ TEST_F(LobbyTest, TheBonusGroupListsEveryKindOfRowInOrder) {
                           "CategoryHeader Live", "LiveRow Battle A", "LiveRow Battle B", "ContestRow Joined Cash",
                           "ContestRow Joined Instant", "InListAd1", "CategoryHeader Category 7", "ContestRow Free",
                           "ContestRow Coins", "InListAd2", "CategoryHeader Category 9", "ContestRow Full"}));
-  const auto rows = Rows();
-  ASSERT_EQ(rows.size(), 12u);
-  engine::GameObject* live = rows[1];
+  ASSERT_EQ(ItemCount(), 12);
+  engine::GameObject* live = RowAt(1);
   EXPECT_EQ(TextIn(live, "txt_contestType"), "41");
   EXPECT_EQ(TextIn(live, "BtnJoin"), "# 5");
   EXPECT_EQ(TextIn(live, "Winners/txt_winners"), "1 Winners");
 
-  engine::GameObject* joined = rows[3];
+  engine::GameObject* joined = RowAt(3);
   EXPECT_EQ(joined->GetComponent<engine::Image>()->color, engine::Color::Hex("#EBFFEC"));
   EXPECT_EQ(TextIn(joined, "txt_contestId"), "101");
   EXPECT_FALSE(On(joined, "BtnJoin"));
@@ -71,15 +70,15 @@ TEST_F(LobbyTest, TheBonusGroupListsEveryKindOfRowInOrder) {
   EXPECT_EQ(TextIn(joined, "PlayersJoined/txt_description"), "Confirmed");
   EXPECT_EQ(TextIn(joined, "TimeRemaining/txt_timeLeft"), "22h 0m");
 
-  engine::GameObject* instant = rows[4];
+  engine::GameObject* instant = RowAt(4);
   EXPECT_FALSE(On(instant, "BtnPlay"));
   EXPECT_TRUE(On(instant, "BtnLeaderboard"));
   EXPECT_EQ(TextIn(instant, "LivesRemaining/txt_lives"), "4 lives");
 
-  engine::GameObject* header = rows[6];
+  engine::GameObject* header = RowAt(6);
   EXPECT_EQ(TextIn(header, "Text2"), "About 7");
 
-  engine::GameObject* free = rows[7];
+  engine::GameObject* free = RowAt(7);
   EXPECT_EQ(TextIn(free, "BtnJoin"), "FREE");
   EXPECT_EQ(TextIn(free, "EntryFee/txt_entryFee"), "FREE");
   EXPECT_TRUE(On(free, "img_free"));
@@ -93,7 +92,7 @@ TEST_F(LobbyTest, TheBonusGroupListsEveryKindOfRowInOrder) {
   EXPECT_EQ(HeartsOn(free), 3);
   EXPECT_EQ(free->FindChild("Img_logo")->GetComponent<engine::Image>()->sprite, gm()->league_icons[1]);
 
-  engine::GameObject* coins = rows[8];
+  engine::GameObject* coins = RowAt(8);
   EXPECT_EQ(TextIn(coins, "BtnJoin"), "<color=#ffb700>*</color> 50");
   EXPECT_EQ(TextIn(coins, "EntryFee/txt_entryFee"), "<color=#ffb700>*</color> 50");
   EXPECT_FALSE(On(coins, "img_free"));
@@ -102,7 +101,7 @@ TEST_F(LobbyTest, TheBonusGroupListsEveryKindOfRowInOrder) {
   EXPECT_EQ(TextIn(coins, "LivesRemaining/txt_lives"), "5 lives");
   EXPECT_EQ(HeartsOn(coins), 0);
 
-  engine::GameObject* full = rows[11];
+  engine::GameObject* full = RowAt(11);
   EXPECT_FALSE(On(full, "BtnJoin"));
   EXPECT_FALSE(On(full, "BtnPlay"));
   EXPECT_TRUE(On(full, "BtnFull"));

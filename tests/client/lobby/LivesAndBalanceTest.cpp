@@ -104,7 +104,7 @@ TEST_F(LivesPanelTest, RewardedLivesComeSilentlyOrNotAtAll) {
   EXPECT_EQ(PostsTo("send_player_money").size(), refreshes);  // no balance refresh for a video
 }
 
-TEST_F(LivesPanelTest, EachOpeningStartsFromAFreshPanel) {
+TEST_F(LivesPanelTest, ASecondOpeningUndoesThePurchaseAndKeepsTheRewardButtons) {
   fb()->isRewardLoaded = true;
   JoinWithoutLives();
   server().AnswerJson("get_more_lives", R"({"status":"success","lives":"3"})");
@@ -114,7 +114,10 @@ TEST_F(LivesPanelTest, EachOpeningStartsFromAFreshPanel) {
 
   fb()->isRewardLoaded = false;
   JoinWithoutLives();
-  EXPECT_FALSE(IsActive(L("BtnFBRewardVideo")));  // not offered by an earlier opening
+  // No video is ready now: the offer is hidden, the button an earlier opening showed stays.
+  EXPECT_TRUE(IsActive(L("BtnFBRewardVideo")));
+  EXPECT_FALSE(IsActive(L("BtnVideoRewardVideo")));
+  EXPECT_FALSE(IsActive(L("txt_getLives")));
   EXPECT_TRUE(IsActive(L("BtnAddLives")));
   EXPECT_FALSE(IsActive(L("BtnPlay")));
   EXPECT_EQ(Text(L("txt_description")), "You have no lives left in this contest.");

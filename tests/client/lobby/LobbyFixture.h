@@ -15,6 +15,8 @@
 #include "client/lobby/GameSelectionScreen.h"
 #include "client/lobby/GetAvailableContest.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RecycledList.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/client/ClientFixtures.h"
 
 namespace arena::lobby_test {
@@ -99,15 +101,37 @@ class LobbyTest : public test::LoginSceneTest {
       if (c->activeSelf()) out.push_back(c.get());
     return out;
   }
-  // Each row as a short label: its kind and its title.
+  // A list of recycled rows holds rows only near the view: the player
+  // scrolls an item into view to see it. The row is the item's until the
+  // list scrolls again.
+  engine::GameObject* RowAt(int item, const char* list = kList) {
+    auto* rows = Find(list)->GetComponent<engine::RecycledList>();
+    if (!rows || item >= rows->count()) return nullptr;
+    auto* scroll = Find(list)->parent()->parent()->GetComponent<engine::ScrollRect>();
+    const float above = rows->GetComponent<engine::RectTransform>()->worldRect().yMax() - scroll->viewport->worldRect().yMax();
+    scroll->ScrollBy({0, rows->TopOf(item) - above});
+    rows->Refresh();
+    return rows->RowOf(item);
+  }
+  int ItemCount(const char* list = kList) { return Find(list)->GetComponent<engine::RecycledList>()->count(); }
+  static std::string Label(engine::GameObject* r) {
+    if (!r) return "<no row>";
+    std::string title;
+    for (const char* t : {"txt_name", "Text1", "txt_contestName"})
+      if (auto* g = r->FindChild(t)) title = g->GetComponent<engine::Text>()->text;
+    return title.empty() ? r->name() : r->name() + " " + title;
+  }
+  // Each row of the whole list as a short label, its kind and its title,
+  // scrolled through from the top; the list is left at its top.
   std::vector<std::string> Layout(const char* list = kList) {
     std::vector<std::string> out;
-    for (engine::GameObject* r : Rows(list)) {
-      std::string title;
-      for (const char* t : {"txt_name", "Text1", "txt_contestName"})
-        if (auto* g = r->FindChild(t)) title = g->GetComponent<engine::Text>()->text;
-      out.push_back(title.empty() ? r->name() : r->name() + " " + title);
+    if (!Find(list)->GetComponent<engine::RecycledList>()) {
+      for (engine::GameObject* r : Rows(list)) out.push_back(Label(r));
+      return out;
     }
+    for (int i = 0; i < ItemCount(list); ++i)
+      if (engine::GameObject* r = RowAt(i, list)) out.push_back(Label(r));  // none: lifted out of the list
+    if (ItemCount(list) > 0) RowAt(0, list);
     return out;
   }
   static std::string TextIn(engine::GameObject* row, const char* path) {

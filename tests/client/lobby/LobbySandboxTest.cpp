@@ -8,6 +8,7 @@
 #include "client/lobby/ConfirmEnterContest.h"
 #include "client/lobby/Contest.h"
 #include "client/scenes/Scenes.h"
+#include "client/social/NetworkManagerBot.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "tests/client/SandboxFixture.h"
@@ -69,7 +70,8 @@ class LobbySandboxTest : public SandboxClientTest {
     // The page's balance refresh, which a lost join is judged against.
     ASSERT_TRUE(Until([&] {
       return Find("Canvas/TabHandler/confirmEnter_panel")->GetComponent<ConfirmEnterContest>()->txt_ownMoney->text ==
-             "<color=#18C244>$</color> 100";
+             "<color=#18C244>$</color> 100" &&
+             contest->HasBalance();  // that text may be an earlier screen's: the page's own read is in
     }));
     contest->EnterTheContest("");
   }
@@ -113,6 +115,63 @@ TEST_F(LobbySandboxTest, ALostBotJoinIsChargedOnceAndNeverSentAgainFromItsPage) 
   for (int i = 0; i < 60; ++i) engine_->Step(1.0 / 60);
   EXPECT_EQ(sandbox_.FindPlayer(1)->money.wm, 9000);  // one battle paid, not two
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LoginScene");
+}
+
+TEST_F(LobbySandboxTest, ALostRematchIsJudgedByTheBalanceAndNeverPaidTwice) {
+  contest->JoinTheBotFightMode("50");
+  Confirm();
+  ASSERT_TRUE(Until([&] { return engine::SceneManager::ActiveSceneName() == "CricketMultiplayerBot"; }, 10));
+  EXPECT_EQ(sandbox_.FindPlayer(1)->money.wm, 9000);
+  // Back in the lobby, on the battle's result panel, as the game leaves it.
+  engine::SceneManager::LoadScene("LoginScene");
+  ASSERT_TRUE(Until([&] { return engine::SceneManager::ActiveSceneName() == "LoginScene"; }));
+  Find("Canvas/RegisterPanel")->SetActive(false);
+  Find("Canvas/TabHandler")->SetActive(true);
+  Find("Canvas/TabHandler/panel_battleLeaderboardBot")->SetActive(true);
+  sandbox_.LoseAnswers("store/join_bot", 1);
+  auto press = [&](const char* button) {
+    return Find(std::string("Canvas/TabHandler/panel_battleLeaderboardBot/") + button)
+        ->GetComponent<engine::Button>()
+        ->Press();
+  };
+  ASSERT_TRUE(press("BtnReMatch"));
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/error_popUp"); }, 10));
+  EXPECT_EQ(ErrorText(),
+            "Your battle entry went through and its fee was taken, but the connection dropped before the battle could "
+            "start. It is not sent again, so you do not pay twice.");
+  EXPECT_EQ(sandbox_.FindPlayer(1)->money.wm, 8000);  // the first battle and the rematch
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LoginScene");
+  // Asking again sends nothing: the rematch that went through is not paid a second time.
+  Find("Canvas/error_popUp")->SetActive(false);
+  Find("Canvas/error_connectionPopup")->SetActive(false);
+  Find("Canvas/NetworkManagerBot")->GetComponent<NetworkManagerBot>()->BotAcceptInvite();
+  for (int i = 0; i < 120; ++i) engine_->Step(1.0 / 60);
+  EXPECT_EQ(sandbox_.FindPlayer(1)->money.wm, 8000);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LoginScene");
+}
+
+TEST_F(LobbySandboxTest, ALostTeamContestJoinIsCheckedAndPaidOnceThroughTheClanAddress) {
+  // A Team tab row's entry: the team flag set, the join straight from the row.
+  contest->JoinTeamContest("101");
+  ASSERT_TRUE(Until([&] { return contest->HasBalance(); }));
+  Find("Canvas/TabHandler/confirmEnter_panel")->SetActive(false);
+  for (auto* popup : {"Canvas/error_popUp", "Canvas/error_connectionPopup"}) Find(popup)->SetActive(false);
+  sandbox_.LoseAnswers("clan/join_contest", 1);
+  contest->ConfirmEnterContest("101");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/error_popUp"); }));
+  // The row carries no fee, so the balance read can only be reported.
+  EXPECT_EQ(ErrorText(),
+            "The connection dropped before the server answered. Your balance is up to date: check it before you try "
+            "again.");
+  EXPECT_EQ(sandbox_.FindPlayer(1)->money.wm, 9000);
+  Find("Canvas/error_popUp")->SetActive(false);
+  Find("Canvas/error_connectionPopup")->SetActive(false);
+  contest->PlayTheContest("101");
+  ASSERT_TRUE(Until([&] { return engine::SceneManager::ActiveSceneName() == "Cricket"; }));
+  EXPECT_EQ(sandbox_.FindPlayer(1)->money.wm, 9000);  // paid once
+  EXPECT_TRUE(gm->isTeamGame);
+  EXPECT_EQ(gm->SALT, sandbox_.FindContest(101)->entries.at(1).salt);
+  EXPECT_EQ(sandbox_.FindContest(101)->entries.at(1).lives, 2);  // one life for one game
 }
 
 }  // namespace

@@ -198,7 +198,9 @@ TEST_F(LobbyTest, BuyingAsksFirstPostsOnceAndReloadsTheLobby) {
   Frames(3);
   EXPECT_FALSE(IsActive(std::string(kLobby) + "/confirmCosmeticPopup"));
   EXPECT_FALSE(IsActive(shop));
-  EXPECT_EQ(server().CountTo("get_active_contests"), 2);  // the lobby and its team list again
+  // the lobby and its team list again
+  EXPECT_EQ(server().CountTo("get_active_contests"), 1);
+  EXPECT_EQ(server().CountTo(test::ClanUrl("get_active_contests")), 1);
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"availableGames_panel", "availableContest_panel"}));
 }
 

@@ -79,11 +79,13 @@ class GameOverTest : public LoginSceneTest {
   void TapScore(int n) {
     for (int i = 0; i < n; ++i) Tap("Canvas/Game/BtnScore");
   }
-  const platform::RecordedRequest* EndAndAnswer(const std::string& body) {
-    server().AnswerJson("insert_contest_score", body);
+  // `address`: the bare endpoint (the main address) or a whole URL.
+  const platform::RecordedRequest* EndAndAnswer(const std::string& body,
+                                                const std::string& address = "insert_contest_score") {
+    server().AnswerJson(address, body);
     Tap("Canvas/Game/BtnEnd");
     RunFor(0.2);
-    return LastPost("insert_contest_score");
+    return LastPost(address);
   }
   bool RowShown(int k) { return IsActive("ScrollView/Viewport/Content/Row" + std::to_string(k)); }
   std::string RowName(int k) { return Text("Content/Row" + std::to_string(k) + "/txt_name"); }
@@ -127,7 +129,7 @@ TEST_F(GameOverTest, TeamChallengeAndBotPostsDifferWhereTheyShould) {
     SCOPED_TRACE("team contest: clan address, same fields");
     Play();
     gm->isTeamGame = true;
-    const auto* post = EndAndAnswer(ScoreAnswer(""));
+    const auto* post = EndAndAnswer(ScoreAnswer(""), ClanUrl("insert_contest_score"));
     EXPECT_EQ(post->url, "https://arena.test/admin/clan/insert_contest_score");
     EXPECT_EQ(post->FieldNames(), kScoreFields);
     gm->isTeamGame = false;
@@ -288,6 +290,29 @@ TEST_F(GameOverTest, RankRowsAroundThePlayer) {
   EXPECT_EQ(Text("gameOver_panel/Panel/LeagueEndsIn/text2"), "1h 55m");
 }
 
+TEST_F(GameOverTest, RankRowsShowOnlyValuesThatReadAndCutLongNames) {
+  Play();
+  const std::string bad = R"({"player_id":"50","rank":"-2147483649","name":")" + std::string(200000, 'W') +
+                          R"(","highscore":"nan","money":"99999999999999999999999","coins":"null",)"
+                          R"("fb_pic_url":null,"profile_pic":null})";
+  const std::string odd = R"({"player_id":"51","rank":"null","name":"Ravi","highscore":"1e999","money":"abc",)"
+                          R"("coins":"-5","fb_pic_url":null,"profile_pic":null})";
+  EndAndAnswer(ScoreAnswer(bad + "," + odd + "," + Row(7, "Asha", 3, "12.5", "40")));
+  EXPECT_EQ(Text("Content/Row0/txt_name"), std::string(16, 'W') + "\u2026");
+  for (int k : {0, 1}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Text("Content/Row" + std::to_string(k) + "/txt_rank"), "");
+    EXPECT_EQ(Text("Content/Row" + std::to_string(k) + "/txt_score"), "");
+    EXPECT_EQ(Text("Content/Row" + std::to_string(k) + "/winning_type1/winning_amount"), "0");
+    EXPECT_FALSE(IsActive("Content/Row" + std::to_string(k) + "/winning_type2"));
+  }
+  EXPECT_EQ(Text("Content/Row1/txt_name"), "Ravi");
+  EXPECT_EQ(Text("Content/Row2/txt_rank"), "#3");
+  EXPECT_EQ(Text("Content/Row2/txt_score"), "97");
+  EXPECT_EQ(Text("Content/Row2/winning_type2/winning_amount"), "<color=#18C244>$</color> 12.5");
+  EXPECT_EQ(Text("Content/Row2/winning_type2/winning_coins"), "<color=#ffb700>*</color> 40");
+}
+
 TEST_F(GameOverTest, WinningsOfARow) {
   Play();
   std::string rows = Row(50, "A", 1, "12.5", "50") + "," + Row(7, "Asha", 2, "0", "50") + "," + Row(51, "B", 3);
@@ -351,6 +376,30 @@ TEST_F(GameOverTest, InstantContestOffersOnlyTheReplay) {
   EXPECT_TRUE(IsActive("gameOver_panel/txt_leaderboardNotAvailable"));
 }
 
+TEST_F(GameOverTest, ThePartnerBannerOpensOnlyWebPages) {
+  struct Case {
+    const char* link;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {"https://zintra.test/go", {"https://zintra.test/go"}},
+      {"http://zintra.test/go", {"http://zintra.test/go"}},
+      {"market://details?id=com.zintra", {}},
+      {"intent://zintra#Intent;end", {}},
+      {"javascript:alert(1)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Play();
+    EndAndAnswer(ScoreAnswer(Rows(1, 0)));
+    Find("gameOver_panel/customAd")->SetActive(true);  // as the games that carry the banner show it
+    vendors().device->opened.clear();
+    gm->CUSTOM_ADD_LINK3 = c.link;
+    ASSERT_TRUE(Tap("gameOver_panel/customAd/banner_zintra"));
+    EXPECT_EQ(vendors().device->opened, c.opened);
+    EXPECT_EQ(Logged("Refused a banner link that is not a web page"), c.opened.empty());
+  }
+}
+
 TEST_F(GameOverTest, ReplayAnswers) {
   {
     SCOPED_TRACE("success reloads the game with the new salt");
@@ -378,7 +427,10 @@ TEST_F(GameOverTest, ReplayAnswers) {
        "This contest has expired. Please try playing another contest."},
       {"a failure word", platform::ScriptedAnswer::Json(R"({"status":"no_money","error":"Not enough money"})"),
        "Not enough money"},
-      {"transport failure", platform::ScriptedAnswer::Network(), "Something went wrong"},
+      // Lost: the server may have taken the life; with no way to ask it, nothing more is sent.
+      {"transport failure", platform::ScriptedAnswer::Network(),
+       "The connection dropped and we could not check your contest yet. Tap PLAY AGAIN to check again: nothing is "
+       "sent until we know."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

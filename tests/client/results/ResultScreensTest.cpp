@@ -11,6 +11,7 @@
 #include "client/results/GetMyContest.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/image/Image.h"
 #include "tests/client/ClientFixtures.h"
@@ -59,8 +60,19 @@ class ResultScreensTest : public LoginSceneTest {
     Find(kBoard)->SetActive(true);
     RunFor(0.2);
   }
+  // The board's rows are recycled: the row of item `i`, scrolled into view as
+  // a player would (the row is the item's until the board scrolls again).
   engine::GameObject* BoardRowAt(int i) {
     engine::GameObject* content = Find(kBoard + "/ScrollView/Viewport/Content");
+    if (auto* list = content->GetComponent<engine::RecycledList>()) {
+      if (i >= list->count()) return nullptr;
+      auto* view = Find(kBoard + "/ScrollView")->GetComponent<engine::ScrollRect>();
+      const float above = content->GetComponent<engine::RectTransform>()->worldRect().yMax() -
+                          view->viewport->worldRect().yMax();
+      view->ScrollBy({0, list->TopOf(i) - above});
+      list->Refresh();
+      return list->RowOf(i);
+    }
     int seen = 0;
     for (int k = 0; k < content->transform().childCount(); ++k) {
       engine::GameObject* row = content->transform().GetChild(k)->gameObject();
@@ -126,7 +138,7 @@ TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetch
   std::string rows;
   for (int i = 0; i < 50; ++i) {
     const std::string file = "p" + std::to_string(i) + ".png";
-    server().Answer(file, platform::ScriptedAnswer::Bytes(png));
+    server().Answer(UploadUrl(file), platform::ScriptedAnswer::Bytes(png));
     rows += (i ? "," : "") + std::string(R"({"player_id":")") + std::to_string(100 + i) + R"(","name":"P","highscore":"1",)" +
             R"("rank":")" + std::to_string(i + 1) + R"(","money":"0","coins":"0","index":null,"cosmetics_prize":"0",)" +
             R"("fb_pic_url":null,"profile_pic":")" + file + R"("})";
@@ -136,7 +148,9 @@ TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetch
   RunFor(0.5);
   size_t kept = 0;
   for (int i = 0; i < 50; ++i) {
-    auto* img = BoardRowAt(i)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
+    engine::GameObject* row = BoardRowAt(i);  // fetched as it comes into view
+    RunFor(0.2);
+    auto* img = row->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
     ASSERT_NE(img->texture, nullptr) << i;
     EXPECT_EQ(img->texture->width, 128);  // the 64-unit avatar at twice its size
     kept += img->texture->rgba.size();
@@ -150,7 +164,42 @@ TEST_F(ResultScreensTest, ABoardOfLargePicturesKeepsThemAtTheAvatarsSizeAndFetch
   RunFor(0.5);
   for (const auto& r : std::vector<platform::RecordedRequest>(server().requests().begin() + gets, server().requests().end()))
     EXPECT_EQ(r.method, "POST") << r.url;
-  EXPECT_NE(BoardRowAt(49)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
+  engine::GameObject* last = BoardRowAt(49);
+  Frames(1);
+  EXPECT_NE(last->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
+}
+
+// Rows are reused as the board scrolls: each shows its own player's picture,
+// never a picture fetched for the player the row showed before.
+TEST_F(ResultScreensTest, ScrollingTheBoardShowsEachPlayersOwnPictureOnReusedRows) {
+  OpenLobby();
+  gm->upload_imageUrl = "https://arena.test/admin/uploads/";
+  std::string rows;
+  for (int i = 0; i < 40; ++i) {
+    engine::Texture2D pic(64, 64, "p");
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 64; ++y) pic.SetPixel(x, y, engine::Color(float(i) / 40.f, 0, 1, 1));
+    const std::string file = "c" + std::to_string(i) + ".png";
+    server().Answer(UploadUrl(file), platform::ScriptedAnswer::Bytes(platform::EncodePng(pic)));
+    rows += (i ? "," : "") + std::string(R"({"player_id":")") + std::to_string(100 + i) + R"(","name":"P","highscore":"1",)" +
+            R"("rank":")" + std::to_string(i + 1) + R"(","money":"0","coins":"0","index":null,"cosmetics_prize":"0",)" +
+            R"("fb_pic_url":null,"profile_pic":")" + file + R"("})";
+  }
+  server().AnswerJson("get_contest_leaderboard", Board(rows));
+  OpenBoard(314);
+  BoardRowAt(39);  // straight to the end: the fetches of the first rows are still on their way
+  BoardRowAt(0);
+  RunFor(0.5);
+  auto red = [](engine::GameObject* row) {
+    auto* img = row->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>();
+    return img->texture ? int(img->texture->rgba[0]) : -1;
+  };
+  for (int i = 0; i < 40; i += 3) {
+    engine::GameObject* row = BoardRowAt(i);
+    RunFor(0.2);
+    EXPECT_EQ(RowText(row, "rank"), "#" + std::to_string(i + 1));
+    EXPECT_NEAR(red(row), i * 255 / 40, 2) << i;
+  }
 }
 
 TEST_F(ResultScreensTest, ContestBoardShowsItsHeadAndRowsWithTheOwnRowTinted) {
@@ -203,13 +252,13 @@ TEST_F(ResultScreensTest, RowPicturesComeFromTheUploadsThenFacebook) {
   rows.replace(rows.find(none), none.size(), R"("fb_pic_url":"https://fb.test/r.png","profile_pic":"r7.png")");
   const std::string noFb = R"("fb_pic_url":null)";
   rows.replace(rows.rfind(noFb), noFb.size(), R"("fb_pic_url":"https://fb.test/a.png")");
-  server().AnswerStatus("r7.png", 404);  // a failed download leaves the template picture
-  server().AnswerStatus("a.png", 404);
+  server().AnswerStatus(UploadUrl("r7.png"), 404);  // a failed download leaves the template picture
+  server().AnswerStatus("https://fb.test/a.png", 404);
   server().AnswerJson("get_contest_leaderboard", Board(rows));
   OpenBoard(314);
-  EXPECT_EQ(PostsTo("r7.png").size(), 1u);
-  EXPECT_EQ(LastPost("r7.png")->url, "https://arena.test/admin/uploads/r7.png");
-  EXPECT_EQ(PostsTo("a.png").size(), 1u);
+  EXPECT_EQ(PostsTo(UploadUrl("r7.png")).size(), 1u);
+  EXPECT_EQ(LastPost(UploadUrl("r7.png"))->url, "https://arena.test/admin/uploads/r7.png");
+  EXPECT_EQ(PostsTo("https://fb.test/a.png").size(), 1u);
   EXPECT_EQ(BoardRowAt(0)->FindChild("profile_pic/Image")->GetComponent<engine::RawImage>()->texture, nullptr);
 }
 
@@ -267,7 +316,7 @@ TEST_F(ResultScreensTest, TeamBoardAndMembersBoard) {
   gm->isTeamGame = true;
   gm->CLAN_ID = 40000;
   server().AnswerJson(
-      "get_clan_leaderboard",
+      ClanUrl("get_clan_leaderboard"),
       R"({"status":"success","error":"","current_time":"2024-05-01 11:00:00","duration":"24",)"
       R"("start_time":"2024-05-01 10:00:00","lives":"1","total_winnings":"1000","league_name":"Team Cup",)"
       R"("max_lives":"3","max_clan":"10","winners":"3","entry_fee":"0","game_id":"1","type_id":"1",)"
@@ -275,7 +324,7 @@ TEST_F(ResultScreensTest, TeamBoardAndMembersBoard) {
       R"({"clan_id":"12","name":"Night Owls","highscore":"90","rank":"1","money":"0","coins":"0","clan_logo":"2"},)"
       R"({"clan_id":"40000","name":"Strikers","highscore":"80","rank":"2","money":"50000","coins":"0","clan_logo":"1"}]})");
   OpenBoard(201);
-  EXPECT_EQ(LastPost("get_clan_leaderboard")->url, "https://arena.test/admin/clan/get_clan_leaderboard");
+  EXPECT_EQ(LastPost(ClanUrl("get_clan_leaderboard"))->url, "https://arena.test/admin/clan/get_clan_leaderboard");
   EXPECT_EQ(Text(kBoard + "/WinnersData/EntryFee/text"), "<color=#18C244>$</color> 0");
   EXPECT_EQ(Text(kBoard + "/WinnersData/TotalEntries/text"), "2/10");
   EXPECT_FALSE(IsActive(kBoard + "/Bottom/Panel"));  // the team has not joined
@@ -284,13 +333,13 @@ TEST_F(ResultScreensTest, TeamBoardAndMembersBoard) {
   EXPECT_EQ(RowText(BoardRowAt(0), "winning_type1/winning_amount"), "0");
   EXPECT_EQ(own->GetComponent<engine::Image>()->color, engine::Color::Hex("#DAF7DB"));
 
-  server().AnswerJson("get_clanPlayers_leaderboard",
+  server().AnswerJson(ClanUrl("get_clanPlayers_leaderboard"),
                       R"({"status":"success","error":"","is_active":"1","row":[)"
                       R"({"player_id":"7","name":"Asha","highscore":"50","rank":"1","money":"-1","fb_pic_url":null,"profile_pic":null},)"
                       R"({"player_id":"8","name":"Ravi","highscore":"30","rank":"2","money":"0","fb_pic_url":null,"profile_pic":null}]})");
   ASSERT_TRUE(Tap("ScrollView/Viewport/Content/clanRow2"));
   RunFor(0.2);
-  const auto* post = LastPost("get_clanPlayers_leaderboard");
+  const auto* post = LastPost(ClanUrl("get_clanPlayers_leaderboard"));
   EXPECT_EQ(post->FieldNames(),
             (Fields{"player_id", "contest_id", "login_token", "clan_id", "clan_money", "version_no"}));
   EXPECT_EQ(post->Field("clan_id"), "40000");

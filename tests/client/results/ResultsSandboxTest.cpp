@@ -132,5 +132,48 @@ TEST_F(ResultsSandboxTest, AScoreHashedWithAnotherSaltIsRefused) {
   EXPECT_FALSE(Shown("Canvas/gameOver_panel/Panel/Btn_replay"));
 }
 
+TEST_F(ResultsSandboxTest, ALostReplayJoinIsCheckedWithTheServerAndTakesOneLife) {
+  Join(103);
+  Press("Canvas/Game/BtnScore");
+  Press("Canvas/Game/BtnEnd");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/Btn_replay") && !Shown("Canvas/loading_screen"); }));
+  const int livesBefore = sandbox_.FindContest(103)->entries.at(1).lives;
+  sandbox_.LoseAnswers("store/join_contest", 1);
+  Press("Canvas/gameOver_panel/Panel/Btn_replay");
+  // The server took the life; the player is told so once it was asked, not sent again.
+  ASSERT_TRUE(Until([&] { return TextOf("Canvas/popUp_error/Panel/txt_head") == "Connection lost"; }));
+  EXPECT_EQ(TextOf("Canvas/popUp_error/Panel/text"),
+            "The connection dropped before the replay could start. You have 1 life left in this contest and your "
+            "balance is <color=#18C244>$</color> 250.5. Tap PLAY AGAIN to play: a replay the server already took "
+            "starts without taking another life.");
+  EXPECT_EQ(sandbox_.FindContest(103)->entries.at(1).lives, livesBefore - 1);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "FlappyScene");
+  const std::string salt = sandbox_.FindContest(103)->entries.at(1).salt;
+  engine::GameObject::Find("Canvas/popUp_error")->SetActive(false);
+  Press("Canvas/gameOver_panel/Panel/Btn_replay");
+  ASSERT_TRUE(Until([&] { return gm->SALT == salt && !Shown("Canvas/gameOver_panel"); }));
+  EXPECT_EQ(sandbox_.FindContest(103)->entries.at(1).lives, livesBefore - 1);  // one life for one replay
+}
+
+TEST_F(ResultsSandboxTest, AReplayWaitsWhileTheServerCannotBeAskedAfterALostAnswer) {
+  Join(103);
+  Press("Canvas/Game/BtnEnd");
+  ASSERT_TRUE(Until([&] { return Shown("Canvas/gameOver_panel/Panel/Btn_replay") && !Shown("Canvas/loading_screen"); }));
+  const int livesBefore = sandbox_.FindContest(103)->entries.at(1).lives;
+  sandbox_.LoseAnswers("store/join_contest", 1, 504);
+  sandbox_.LoseAnswers("store/send_player_money", 1, 503);
+  Press("Canvas/gameOver_panel/Panel/Btn_replay");
+  ASSERT_TRUE(Until([&] { return TextOf("Canvas/popUp_error/Panel/txt_head") == "Oops!"; }));
+  EXPECT_EQ(TextOf("Canvas/popUp_error/Panel/text"),
+            "The connection dropped and we could not check your contest yet. Tap PLAY AGAIN to check again: nothing "
+            "is sent until we know.");
+  // The next tap asks the server again instead of joining a second time.
+  engine::GameObject::Find("Canvas/popUp_error")->SetActive(false);
+  Press("Canvas/gameOver_panel/Panel/Btn_replay");
+  ASSERT_TRUE(Until([&] { return TextOf("Canvas/popUp_error/Panel/txt_head") == "Connection lost"; }));
+  EXPECT_EQ(sandbox_.FindContest(103)->entries.at(1).lives, livesBefore - 1);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "FlappyScene");
+}
+
 }  // namespace
 }  // namespace arena::test

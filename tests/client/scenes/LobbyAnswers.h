@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/http/ScriptedServer.h"
+#include "tests/support/TestAddresses.h"
 
 namespace arena::test {
 
@@ -50,11 +51,12 @@ inline void AnswerHomeDefaults(platform::ScriptedServer& server) {
   server.AnswerJson("notify_contest_end", kNotifyAnswer);
   server.AnswerJson("set_firebase_token", R"({"status":"success"})");
   server.AnswerJson("get_active_contests", kNoContestsAnswer);
+  server.AnswerJson(ClanUrl("get_active_contests"), kNoContestsAnswer);
   server.AnswerJson("send_player_money", kPlayerMoneyAnswer);
   // The tabs that ask on every showing: no challenges, no team, no invitations.
   server.AnswerJson("get_active_challenges", R"({"status":"success","error":"","row":[]})");
-  server.AnswerJson("clan_info", R"({"status":"not_in_clan","error":""})");
-  server.AnswerJson("my_invites", R"({"status":"empty"})");
+  server.AnswerJson(ClanUrl("clan_info"), R"({"status":"not_in_clan","error":""})");
+  server.AnswerJson(ClanUrl("my_invites"), R"({"status":"empty"})");
 }
 
 inline void AnswerLobbyDefaults(platform::ScriptedServer& server) {
@@ -64,7 +66,7 @@ inline void AnswerLobbyDefaults(platform::ScriptedServer& server) {
   server.AnswerJson("send_player_money", kPlayerMoneyAnswer);
   // The result screens: nothing to list.
   server.AnswerJson("get_contest_leaderboard", R"({"status":"empty"})");
-  server.AnswerJson("get_clan_leaderboard", R"({"status":"empty"})");
+  server.AnswerJson(ClanUrl("get_clan_leaderboard"), R"({"status":"empty"})");
   server.AnswerJson("get_my_contests", R"({"status":"empty"})");
   server.AnswerJson("get_my_contests_comp", R"({"status":"empty"})");
 }

@@ -165,7 +165,7 @@ json Invite(int id, const std::string& from, const std::string& clan) {
 class InvitationsTest : public TeamSceneTest {
  protected:
   void OpenInvites(const std::string& answer) {
-    server().AnswerJson("my_invites", answer);
+    server().AnswerJson(ClanUrl("my_invites"), answer);
     Tap("Canvas/TabHandler/availableGames_panel/BtnInvitations");
     RunFor(0.2);
   }
@@ -173,7 +173,7 @@ class InvitationsTest : public TeamSceneTest {
 
 TEST_F(InvitationsTest, ListsInvitationsAsPlainTextAndRejectsOne) {
   OpenInvites(Invites(json::array({Invite(71, "Ravi", "Strikers"), Invite(72, "<b>Meera</b>", "Night Owls")})));
-  const auto* post = LastPost("my_invites");
+  const auto* post = LastPost(ClanUrl("my_invites"));
   EXPECT_NE(post->url.find("admin/clan/my_invites"), std::string::npos);
   EXPECT_EQ(post->FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
   ASSERT_EQ(Rows(kInviteList), 2);
@@ -182,31 +182,31 @@ TEST_F(InvitationsTest, ListsInvitationsAsPlainTextAndRejectsOne) {
             "<b>Meera</b> has invited you to join Night Owls");
   EXPECT_EQ(TextOf(Row(kInviteList, 1), "Panel1/txt_inviteId"), "72");
   EXPECT_FALSE(IsActive(std::string(kInvites) + "/txt_empty"));
-  server().AnswerJson("reject_invites", R"({"status":"success"})");
+  server().AnswerJson(ClanUrl("reject_invites"), R"({"status":"success"})");
   Row(kInviteList, 0)->FindChild("Panel1/BtnReject")->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(0.2);
-  EXPECT_EQ(LastPost("reject_invites")->FieldNames(),
+  EXPECT_EQ(LastPost(ClanUrl("reject_invites"))->FieldNames(),
             (std::vector<std::string>{"player_id", "invite_id", "login_token", "version_no"}));
-  EXPECT_EQ(LastPost("reject_invites")->Field("invite_id"), "71");
+  EXPECT_EQ(LastPost(ClanUrl("reject_invites"))->Field("invite_id"), "71");
   EXPECT_FALSE(Shown(Row(kInviteList, 0), "Panel1"));
   EXPECT_TRUE(Shown(Row(kInviteList, 0), "Panel2"));
   EXPECT_TRUE(Shown(Row(kInviteList, 1), "Panel1/BtnAccept"));
   // The other row still answers.
-  server().AnswerJson("accept_invites", R"({"status":"success"})");
-  server().AnswerJson("clan_info", ClanAnswer().dump());
+  server().AnswerJson(ClanUrl("accept_invites"), R"({"status":"success"})");
+  server().AnswerJson(ClanUrl("clan_info"), ClanAnswer().dump());
   Row(kInviteList, 1)->FindChild("Panel1/BtnAccept")->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(0.3);
-  EXPECT_EQ(LastPost("accept_invites")->Field("invite_id"), "72");
+  EXPECT_EQ(LastPost(ClanUrl("accept_invites"))->Field("invite_id"), "72");
   EXPECT_FALSE(IsActive(kInvites));
   EXPECT_TRUE(IsActive(kTeam));
-  EXPECT_EQ(PostsTo("clan_info").size(), 1u);
+  EXPECT_EQ(PostsTo(ClanUrl("clan_info")).size(), 1u);
   EXPECT_TRUE(IsActive("Canvas/TabHandler/team_panel/panel_inClan"));
 }
 
 TEST_F(InvitationsTest, EmptyAnswerShowsTheNoteAndClearsOldRows) {
   OpenInvites(Invites(json::array({Invite(71, "Ravi", "Strikers")})));
   ASSERT_EQ(Rows(kInviteList), 1);
-  server().AnswerJson("my_invites", R"({"status":"empty"})");
+  server().AnswerJson(ClanUrl("my_invites"), R"({"status":"empty"})");
   Find(kInvites)->SetActive(false);
   Find(kInvites)->SetActive(true);
   RunFor(0.2);
@@ -219,13 +219,13 @@ TEST_F(InvitationsTest, EmptyAnswerShowsTheNoteAndClearsOldRows) {
 
 TEST_F(InvitationsTest, FailedAnswersShowThePopupAndKeepThePanel) {
   OpenInvites(Invites(json::array({Invite(71, "Ravi", "Strikers")})));
-  server().AnswerJson("accept_invites", R"({"status":"failed","error":"This team is full."})");
+  server().AnswerJson(ClanUrl("accept_invites"), R"({"status":"failed","error":"This team is full."})");
   Row(kInviteList, 0)->FindChild("Panel1/BtnAccept")->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(0.2);
   EXPECT_TRUE(IsActive(kInvites));
   EXPECT_TRUE(IsActive("Canvas/error_popUp"));
   Find("Canvas/error_popUp")->SetActive(false);
-  server().Answer("reject_invites", platform::ScriptedAnswer::Network());
+  server().Answer(ClanUrl("reject_invites"), platform::ScriptedAnswer::Network());
   Row(kInviteList, 0)->FindChild("Panel1/BtnReject")->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(0.2);
   EXPECT_TRUE(IsActive("Canvas/error_connectionPopup"));

@@ -84,10 +84,10 @@ TEST_F(TeamExtrasTest, InviteControlListsTeamMatesAndPostsTheContest) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Row(kNudge, i), "txt_index"), std::to_string(i + 1));
   EXPECT_EQ(TextOf(Row(kNudge, 1), "txt_playerId"), "8");
   EXPECT_EQ(TextOf(Row(kNudge, 1), "txt_playerName"), "Ravi");
-  server().AnswerJson("league_invite", "not json");  // whatever the answer, nothing shows
+  server().AnswerJson(ClanUrl("league_invite"), "not json");  // whatever the answer, nothing shows
   Row(kNudge, 1)->FindChild("BtnInvite")->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(0.2);
-  const auto* post = LastPost("league_invite");
+  const auto* post = LastPost(ClanUrl("league_invite"));
   EXPECT_NE(post->url.find("admin/clan/league_invite"), std::string::npos);
   EXPECT_EQ(post->FieldNames(), (std::vector<std::string>{"player_id", "otherPlayer_id", "contest_name", "game_name",
                                                           "login_token", "version_no"}));
@@ -99,7 +99,7 @@ TEST_F(TeamExtrasTest, InviteControlListsTeamMatesAndPostsTheContest) {
   clan()->OpenNudgePanel("555");
   clan()->NudgePlayer("9");
   RunFor(0.2);
-  EXPECT_EQ(LastPost("nudge")->Field("contest_name"), "Cricket Team Clash");
+  EXPECT_EQ(LastPost(ClanUrl("nudge"))->Field("contest_name"), "Cricket Team Clash");
   EXPECT_EQ(Rows(kNudge), 3);
   Back();
   EXPECT_FALSE(IsActive("Canvas/nudgeTeamMates_panel"));
@@ -110,14 +110,14 @@ TEST_F(TeamExtrasTest, NudgesBeforeARecordOrAContestSendNothing) {
   clan()->NudgePlayer("8");
   clan()->InvitePlayer("8");
   RunFor(0.2);
-  EXPECT_TRUE(PostsTo("nudge").empty());
-  EXPECT_TRUE(PostsTo("league_invite").empty());
+  EXPECT_TRUE(PostsTo(ClanUrl("nudge")).empty());
+  EXPECT_TRUE(PostsTo(ClanUrl("league_invite")).empty());
   EXPECT_FALSE(IsActive("Canvas/nudgeTeamMates_panel"));
   EXPECT_TRUE(Logged("nudge: no team record"));
   OpenTeam(ClanAnswer());
   clan()->NudgePlayer("8");  // a record, but no contest chosen yet
   RunFor(0.2);
-  EXPECT_TRUE(PostsTo("nudge").empty());
+  EXPECT_TRUE(PostsTo(ClanUrl("nudge")).empty());
   EXPECT_TRUE(Logged("nudge: no contest chosen yet"));
 }
 

@@ -69,9 +69,14 @@ class TeamSceneTest : public LoginSceneTest {
     Frames(1);
   }
   void OpenTeam(const json& answer) {
-    server().AnswerJson("clan_info", answer.dump());
+    server().AnswerJson(ClanUrl("clan_info"), answer.dump());
     Tap("Canvas/TabHandler/TabBar/BtnTeam");
     RunFor(0.2);
+  }
+  // Leaves the team tab and comes back, which asks for the team again.
+  void ReopenTeam() {
+    Tap("Canvas/TabHandler/TabBar/BtnHome");
+    Tap("Canvas/TabHandler/TabBar/BtnTeam");
   }
   engine::GameObject* Row(const char* content, int i) {
     engine::GameObject* c = Find(content);

@@ -1,3 +1,5 @@
+#include <gtest/gtest-spi.h>
+
 #include "client/core/MainTabHandler.h"
 #include "client/social/ClanHandler.h"
 #include "tests/client/StandardFailures.h"
@@ -13,7 +15,7 @@ class TeamTabTest : public TeamSceneTest {
 };
 
 TEST_F(TeamTabTest, APlayerWithoutATeamSeesTheChoiceAndNoPopup) {
-  server().AnswerJson("clan_info", R"({"status":"not_in_clan","error":"You are not in a team."})", 0.5);
+  server().AnswerJson(ClanUrl("clan_info"), R"({"status":"not_in_clan","error":"You are not in a team."})", 0.5);
   Tap("Canvas/TabHandler/TabBar/BtnTeam");
   EXPECT_TRUE(IsActive("Canvas/loading_screen"));
   EXPECT_TRUE(gm()->fromTeamPage);
@@ -22,7 +24,7 @@ TEST_F(TeamTabTest, APlayerWithoutATeamSeesTheChoiceAndNoPopup) {
   EXPECT_TRUE(IsActive(P("panel_notInClan")));
   EXPECT_FALSE(IsActive(P("panel_inClan")));
   EXPECT_FALSE(IsActive("Canvas/error_popUp"));
-  const auto* post = LastPost("clan_info");
+  const auto* post = LastPost(ClanUrl("clan_info"));
   EXPECT_NE(post->url.find("admin/clan/clan_info"), std::string::npos);
   EXPECT_EQ(post->FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
   Tap("Canvas/TabHandler/TabBar/BtnHome");
@@ -58,8 +60,12 @@ TEST_F(TeamTabTest, AMemberSeesTheHeadAndTheMembersAsPlainText) {
   EXPECT_FALSE(Shown(Row(list, 1), "txt_role"));
   EXPECT_EQ(Row(list, 1)->FindChild("txt_name")->GetComponent<engine::Text>()->plainText(), "<b>Ravi</b>");
   // A second answer rebuilds the list instead of adding to it.
-  clan()->GetClanInfo();
+  Tap("Canvas/clan_infoPanel/panel/BtnClose");
+  const size_t asked = server().RequestsTo(ClanUrl("clan_info")).size();
+  ReopenTeam();
   RunFor(0.2);
+  EXPECT_EQ(server().RequestsTo(ClanUrl("clan_info")).size(), asked + 1);
+  Tap(P("panel_inClan/panel_head/BtnMembers"));
   EXPECT_EQ(Rows(list), 3);
 }
 
@@ -68,13 +74,10 @@ TEST_F(TeamTabTest, MemberPicturesFollowTheUploadFirstRule) {
   answer["players"] = json::array({Member(7, "Asha", "https://fb.test/a.jpg", "asha.png"),
                                    Member(8, "Ravi", "https://fb.test/r.jpg", nullptr), Member(9, "Meera")});
   OpenTeam(answer);
-  std::vector<std::string> gets;
-  for (const auto* r : PostsTo("asha.png")) gets.push_back(r->url);
-  for (const auto* r : PostsTo("r.jpg")) gets.push_back(r->url);
-  ASSERT_EQ(gets.size(), 2u);
-  EXPECT_EQ(gets[0], gm()->upload_imageUrl + "asha.png");
-  EXPECT_EQ(gets[1], "https://fb.test/r.jpg");
-  EXPECT_TRUE(PostsTo("a.jpg").empty());
+  std::vector<std::string> gets = UrlsOfFile("asha.png");
+  for (const std::string& url : UrlsOfFile("r.jpg")) gets.push_back(url);
+  EXPECT_EQ(gets, (std::vector<std::string>{"https://arena.test/admin/uploads/asha.png", "https://fb.test/r.jpg"}));
+  EXPECT_TRUE(UrlsOfFile("a.jpg").empty());
 }
 
 // The buttons of an active row by who joined and whether the team is full.
@@ -158,8 +161,8 @@ TEST_F(TeamTabTest, ActiveRowFiguresFeesPrizesNotesAndLives) {
 TEST_F(TeamTabTest, NoActiveContestNoteOnlyForAnEmptyList) {
   OpenTeam(ClanAnswer());
   EXPECT_TRUE(IsActive(P("panel_inClan/ActiveContests/txt_noActiveContest")));
-  server().AnswerJson("clan_info", ClanAnswer(json::array({TeamRow({{"is_result", "1"}})})).dump());
-  clan()->GetClanInfo();
+  server().AnswerJson(ClanUrl("clan_info"), ClanAnswer(json::array({TeamRow({{"is_result", "1"}})})).dump());
+  ReopenTeam();
   RunFor(0.2);
   EXPECT_EQ(Rows(kActive), 0);
   EXPECT_FALSE(IsActive(P("panel_inClan/ActiveContests/txt_noActiveContest")));
@@ -201,7 +204,7 @@ TEST_F(TeamTabTest, CompletedRowsShowOutcomeAndLeaderboard) {
 TEST_F(TeamTabTest, RowControlsReachTheConfirmPageLeaderboardAndNudgePanel) {
   json rows = json::array({TeamRow({{"is_player_joined", "0"}, {"clanPlayers_joined", "4"}, {"entry_fee", "10"},
                                     {"no_clan", "2"}, {"max_clan", "4"}, {"game_id", "2"}, {"game_name", "Snake"}})});
-  server().AnswerJson("send_money_chart", R"({"status":"success","row":[]})");
+  server().AnswerJson(ClanUrl("send_money_chart"), R"({"status":"success","row":[]})");
   OpenTeam(ClanAnswer(rows));
   Tap(std::string(kActive) + "/ActiveContestRow/BtnJoin");
   RunFor(0.3);
@@ -209,7 +212,7 @@ TEST_F(TeamTabTest, RowControlsReachTheConfirmPageLeaderboardAndNudgePanel) {
   EXPECT_EQ(gm()->SELECTED_GAME_ID, 2);
   EXPECT_EQ(gm()->SELECTED_GAME_NAME, "Snake");
   EXPECT_EQ(Text("confirmEnter_panel/Panel2/txt_playerJoined"), "PLAYERS JOINED :   2/4");
-  EXPECT_NE(LastPost("send_money_chart")->url.find("admin/clan/"), std::string::npos);
+  EXPECT_EQ(LastPost(ClanUrl("send_money_chart"))->url, "https://arena.test/admin/clan/send_money_chart");
 }
 
 // Create, join, leave and rename with each answer word.
@@ -218,11 +221,11 @@ TEST_F(TeamTabTest, CreateSendsTheNameAndLogoThenReloadsTheTeam) {
   gm()->CLAN_LOGO_ID = 5;
   Tap(P("panel_notInClan/Card/BtnCreateClan"));
   Type("Canvas/createClan_popUp/Panel/InputField", "Tigers & <b>Co</b>");
-  server().AnswerJson("create_clan", R"({"status":"success","clan_id":"42"})");
-  server().AnswerJson("clan_info", ClanAnswer().dump(), 0.5);
+  server().AnswerJson(ClanUrl("create_clan"), R"({"status":"success","clan_id":"42"})");
+  server().AnswerJson(ClanUrl("clan_info"), ClanAnswer().dump(), 0.5);
   Tap("Canvas/createClan_popUp/Panel/BtnCreate");
   RunFor(0.1);
-  const auto* post = LastPost("create_clan");
+  const auto* post = LastPost(ClanUrl("create_clan"));
   EXPECT_EQ(post->FieldNames(),
             (std::vector<std::string>{"player_id", "login_token", "clan_name", "clan_logo", "version_no"}));
   EXPECT_EQ(post->Field("clan_name"), "Tigers & <b>Co</b>");
@@ -231,7 +234,7 @@ TEST_F(TeamTabTest, CreateSendsTheNameAndLogoThenReloadsTheTeam) {
   EXPECT_FALSE(IsActive("Canvas/createClan_popUp"));
   RunFor(1);
   EXPECT_TRUE(IsActive(P("panel_inClan")));
-  EXPECT_EQ(PostsTo("clan_info").size(), 2u);
+  EXPECT_EQ(PostsTo(ClanUrl("clan_info")).size(), 2u);
 }
 
 TEST_F(TeamTabTest, MembershipFailuresShowTheSharedPopupAndKeepThePopupOpen) {
@@ -261,7 +264,7 @@ TEST_F(TeamTabTest, MembershipFailuresShowTheSharedPopupAndKeepThePopupOpen) {
       SCOPED_TRACE(std::string(op.endpoint) + ": " + a.name);
       OpenTeam(json{{"status", "not_in_clan"}});
       Tap(P(op.open));
-      server().Answer(op.endpoint, a.answer);
+      server().Answer(ClanUrl(op.endpoint), a.answer);
       Tap(op.send);
       RunFor(0.3);
       EXPECT_TRUE(IsActive(op.popup));
@@ -275,8 +278,8 @@ TEST_F(TeamTabTest, MembershipFailuresShowTheSharedPopupAndKeepThePopupOpen) {
       Tap("Canvas/TabHandler/TabBar/BtnHome");
     }
   // An empty code field sends an empty code.
-  EXPECT_EQ(LastPost("join_clan")->Field("clan_tag"), "");
-  EXPECT_EQ(LastPost("join_clan")->FieldNames(),
+  EXPECT_EQ(LastPost(ClanUrl("join_clan"))->Field("clan_tag"), "");
+  EXPECT_EQ(LastPost(ClanUrl("join_clan"))->FieldNames(),
             (std::vector<std::string>{"player_id", "login_token", "clan_tag", "version_no"}));
 }
 
@@ -284,7 +287,7 @@ TEST_F(TeamTabTest, LeaveSwitchesToNoTeamAndKeepsTheStoredTeamId) {
   OpenTeam(ClanAnswer());
   Tap(P("panel_inClan/panel_head/BtnMembers"));
   Tap("Canvas/clan_infoPanel/panel/BtnLeave");
-  server().AnswerJson("left_clan", R"({"status":"success"})");
+  server().AnswerJson(ClanUrl("left_clan"), R"({"status":"success"})");
   Tap("Canvas/leaveClan_panel/Panel/BtnYes");
   RunFor(0.2);
   EXPECT_FALSE(IsActive("Canvas/leaveClan_panel"));
@@ -292,7 +295,23 @@ TEST_F(TeamTabTest, LeaveSwitchesToNoTeamAndKeepsTheStoredTeamId) {
   EXPECT_TRUE(IsActive(P("panel_notInClan")));
   EXPECT_EQ(gm()->CLAN_ID, 42);
   EXPECT_EQ(prefs().GetInt("clan_id", 0), 42);
-  EXPECT_EQ(LastPost("left_clan")->FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
+  EXPECT_EQ(LastPost(ClanUrl("left_clan"))->FieldNames(), (std::vector<std::string>{"player_id", "login_token", "version_no"}));
+}
+
+// The fault the host check exists for: "left_clan" is a clan endpoint, and a
+// leave sent to the main address must fail the test that sent it.
+TEST_F(TeamTabTest, ALeaveSentToTheMainAddressFailsTheTest) {
+  OpenTeam(ClanAnswer());
+  gm()->clan_host = gm()->main_host;
+  Tap(P("panel_inClan/panel_head/BtnMembers"));
+  Tap("Canvas/clan_infoPanel/panel/BtnLeave");
+  server().AnswerJson(ClanUrl("left_clan"), R"({"status":"success"})");
+  Tap("Canvas/leaveClan_panel/Panel/BtnYes");
+  RunFor(0.2);
+  EXPECT_NONFATAL_FAILURE(ExpectRightHosts(),
+                          "POST https://arena.test/admin/store/left_clan went to the wrong host: the script answers "
+                          "\"left_clan\" at another address");
+  EXPECT_TRUE(PostsTo(ClanUrl("left_clan")).empty());
 }
 
 TEST_F(TeamTabTest, RenameClosesOnlyOnATransportFailure) {
@@ -300,14 +319,14 @@ TEST_F(TeamTabTest, RenameClosesOnlyOnATransportFailure) {
   Tap(P("panel_inClan/panel_head/BtnMembers"));
   Tap("Canvas/clan_infoPanel/panel/BtnRename");
   Type("Canvas/changeClanName_panel/Panel/InputField", "Lions");
-  server().AnswerJson("clan_change_name", R"({"status":"success"})");
+  server().AnswerJson(ClanUrl("clan_change_name"), R"({"status":"success"})");
   Tap("Canvas/changeClanName_panel/Panel/BtnChange");
   RunFor(0.2);
   EXPECT_TRUE(IsActive("Canvas/changeClanName_panel"));
-  EXPECT_EQ(LastPost("clan_change_name")->FieldNames(),
+  EXPECT_EQ(LastPost(ClanUrl("clan_change_name"))->FieldNames(),
             (std::vector<std::string>{"player_id", "login_token", "version_no", "clan_name"}));
-  EXPECT_EQ(LastPost("clan_change_name")->Field("clan_name"), "Lions");
-  server().Answer("clan_change_name", platform::ScriptedAnswer::Network());
+  EXPECT_EQ(LastPost(ClanUrl("clan_change_name"))->Field("clan_name"), "Lions");
+  server().Answer(ClanUrl("clan_change_name"), platform::ScriptedAnswer::Network());
   Tap("Canvas/changeClanName_panel/Panel/BtnChange");
   RunFor(0.2);
   EXPECT_FALSE(IsActive("Canvas/changeClanName_panel"));
@@ -350,8 +369,8 @@ TEST_F(TeamTabTest, BadClanAnswersLeaveTheScreenAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    server().Answer("clan_info", c.answer);
-    clan()->GetClanInfo();
+    server().Answer(ClanUrl("clan_info"), c.answer);
+    ReopenTeam();
     RunFor(0.2);
     EXPECT_FALSE(IsActive("Canvas/loading_screen"));
     EXPECT_EQ(IsActive(P("panel_notInClan")), c.notInTeam);
@@ -365,14 +384,14 @@ TEST_F(TeamTabTest, BadClanAnswersLeaveTheScreenAsItWas) {
   }
   // Numbers sent as JSON numbers read as well as texts.
   json numbers = ClanAnswer(json::array({TeamRow({{"entry_fee", 10}, {"players_per_clan", 5}})}));
-  server().AnswerJson("clan_info", numbers.dump());
-  clan()->GetClanInfo();
+  server().AnswerJson(ClanUrl("clan_info"), numbers.dump());
+  ReopenTeam();
   RunFor(0.2);
   EXPECT_EQ(TextOf(Row(kActive, 0), "EntryFee/txt_entryFee"), "<color=#18C244>$</color> 10");
 }
 
 TEST_F(TeamTabTest, AnAnswerAfterTheTabClosedIsNotHandled) {
-  server().AnswerJson("clan_info", ClanAnswer().dump(), 1.0);
+  server().AnswerJson(ClanUrl("clan_info"), ClanAnswer().dump(), 1.0);
   Tap("Canvas/TabHandler/TabBar/BtnTeam");
   Back();  // the overlay covers the tab bar; Back still leaves
   EXPECT_FALSE(IsActive(kTeam));

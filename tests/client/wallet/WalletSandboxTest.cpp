@@ -77,7 +77,7 @@ TEST_F(WalletSandboxTest, WithdrawalsAreJudgedByTheServer) {
     engine_->Step(1.0 / 60);
     w.withdraw->IF_amount->SetText(amount);
     w.withdraw->IF_mobNo->SetText(number);
-    w.withdraw->SendWithdraw(wallet::ChildText(w.withdrawPanel, "txt_withdrawType"));
+    w.withdraw->SendWithdraw(wallet::TextAt(w.withdrawPanel, "txt_withdrawType"));
   };
   send("100000", "9000000001");
   ASSERT_TRUE(Until([&] { return scene_.eh->panel_cashNotAvailable->activeSelf(); }));
@@ -105,9 +105,9 @@ TEST_F(WalletSandboxTest, AWithdrawalWhoseAnswerIsLostIsPaidOnceAndShownDone) {
   engine_->Step(1.0 / 60);
   w.withdraw->IF_amount->SetText("100");
   w.withdraw->IF_mobNo->SetText("9000000001");
-  w.withdraw->SendWithdraw(wallet::ChildText(w.withdrawPanel, "txt_withdrawType"));
+  w.withdraw->SendWithdraw(wallet::TextAt(w.withdrawPanel, "txt_withdrawType"));
   // A second tap while the first is in flight sends nothing.
-  w.withdraw->SendWithdraw(wallet::ChildText(w.withdrawPanel, "txt_withdrawType"));
+  w.withdraw->SendWithdraw(wallet::TextAt(w.withdrawPanel, "txt_withdrawType"));
   ASSERT_TRUE(Until([&] { return w.withdraw->withdrawResponse_panel->activeSelf(); }));
   EXPECT_FALSE(w.withdraw->withdraw_panel->activeSelf());
   EXPECT_FALSE(scene_.eh->error_connectionPopup->activeSelf());

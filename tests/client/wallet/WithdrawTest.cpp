@@ -28,7 +28,7 @@ class WithdrawTest : public WalletSceneTest {
   }
   void Send() { Tap("withdraw_panel/Panel/BtnSend"); }
   // What a tap does when nothing covers the button.
-  void SendUncovered() { w().withdraw->SendWithdraw(wallet::ChildText(w().withdrawPanel, "txt_withdrawType")); }
+  void SendUncovered() { w().withdraw->SendWithdraw(wallet::TextAt(w().withdrawPanel, "txt_withdrawType")); }
   bool FormShown() { return IsActive("withdraw_panel/Panel"); }
   bool DoneShown() { return IsActive("withdraw_panel/withdrawResponse_panel"); }
   bool Loading() { return IsActive("withdraw_panel/loading_withdraw"); }
@@ -76,7 +76,7 @@ TEST_F(WithdrawTest, SuccessShowsTheConfirmationAndTheRatingDecidesTheClose) {
     SCOPED_TRACE(c.answer);
     w().ratingPanel->SetActive(false);
     analytics().ClearEvents();
-    server().AnswerJson("wm_withdraw", c.answer);
+    server().AnswerJson(arena::test::kWithdrawUrl, c.answer);
     Open("1", "150");
     Send();
     Frames(2);
@@ -109,7 +109,7 @@ TEST_F(WithdrawTest, ClosingBeforeAnySuccessOffersTheRating) {
 }
 
 TEST_F(WithdrawTest, ThePayoutNumberReachesNeitherTheLogNorAnyEvent) {
-  server().AnswerJson("wm_withdraw", R"({"status":"success","rating":1})");
+  server().AnswerJson(arena::test::kWithdrawUrl, R"({"status":"success","rating":1})");
   Open("1", "150");
   Send();
   Frames(2);
@@ -143,7 +143,7 @@ TEST_F(WithdrawTest, FailedAnswersLeaveTheFormAndShowTheSharedPopup) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
-    server().Answer("super_withdraw", c.answer);
+    server().Answer(arena::test::kSuperWithdrawUrl, c.answer);
     Open("2", "75");
     Send();
     Frames(2);
@@ -190,18 +190,18 @@ TEST_F(WithdrawTest, ALostAnswerIsJudgedByTheBalanceAndNeverSentTwice) {
     SCOPED_TRACE(c.name);
     server().ClearRecord();
     Balances(server(), "270.50", c.after, true);
-    server().Answer("wm_withdraw", c.lost);
+    server().Answer(arena::test::kWithdrawUrl, c.lost);
     Open("1", "150");
     Send();
     Frames(3);
-    ASSERT_EQ(server().CountTo("wm_withdraw"), 1);
+    ASSERT_EQ(server().CountTo(arena::test::kWithdrawUrl), 1);
     // The check is in flight: taps send nothing.
     EXPECT_EQ(Text("withdraw_panel/Panel/txt_moneyCheck"), kCheckingText);
     EXPECT_TRUE(Loading());
     SendUncovered();
     SendUncovered();
     Frames(2);
-    EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+    EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 1);
     EXPECT_EQ(server().CountTo("send_player_money"), 2);
     server().Release("send_player_money");
     Frames(2);
@@ -216,10 +216,10 @@ TEST_F(WithdrawTest, ALostAnswerIsJudgedByTheBalanceAndNeverSentTwice) {
                 "send it again.");
       // Not paid out: the next tap sends, once, after reading the balance again.
       Balances(server(), "270.5", "120.5");
-      server().AnswerJson("wm_withdraw", R"({"status":"success","rating":1})");
+      server().AnswerJson(arena::test::kWithdrawUrl, R"({"status":"success","rating":1})");
       Send();
       Frames(2);
-      EXPECT_EQ(server().CountTo("wm_withdraw"), 2);
+      EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 2);
       EXPECT_EQ(server().CountTo("send_player_money"), 3);
       EXPECT_TRUE(DoneShown());
     }
@@ -232,7 +232,7 @@ TEST_F(WithdrawTest, NoSendWithoutTheBalanceBefore) {
   Open("1", "150");
   Send();
   Frames(2);
-  EXPECT_EQ(server().CountTo("wm_withdraw"), 0);
+  EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 0);
   EXPECT_EQ(Popups(), std::vector<std::string>{"error_connectionPopup"});
   EXPECT_FALSE(Loading());
   EXPECT_TRUE(FormShown());
@@ -242,7 +242,7 @@ TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
   server().Forget("send_player_money");
   server().Enqueue("send_player_money", platform::ScriptedAnswer::Json(R"({"status":"success","wm":"270","coins":"0"})"));
   server().Answer("send_player_money", platform::ScriptedAnswer::Network());
-  server().Answer("wm_withdraw", platform::ScriptedAnswer::Network());
+  server().Answer(arena::test::kWithdrawUrl, platform::ScriptedAnswer::Network());
   Open("1", "150");
   Send();
   Frames(3);
@@ -253,7 +253,7 @@ TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
   Find("Canvas/error_connectionPopup")->SetActive(false);
   Send();
   Frames(3);
-  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+  EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 1);
   EXPECT_EQ(server().CountTo("send_player_money"), 3);
   Find("Canvas/error_connectionPopup")->SetActive(false);
   // A screen hidden mid-check checks again when it opens, before any send.
@@ -264,31 +264,31 @@ TEST_F(WithdrawTest, AFailedCheckIsRepeatedByTheNextTapInsteadOfASend) {
   Open("1", "150");
   Frames(1);
   EXPECT_EQ(server().CountTo("send_player_money"), 5);
-  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
+  EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 1);
 }
 
 TEST_F(WithdrawTest, TapsWhileAWithdrawalIsInFlightPostOnce) {
-  server().Hold("wm_withdraw", R"({"status":"success","rating":1})");
+  server().Hold(arena::test::kWithdrawUrl, R"({"status":"success","rating":1})");
   Open("1", "150");
   Send();
   SendUncovered();
   w().withdraw->StartTask(w().withdraw->SendWithdrawRequest("150", kPayout, "https://arena.test/admin/paytm_controller/wm_withdraw"));
   Frames(2);
-  EXPECT_EQ(server().CountTo("wm_withdraw"), 1);
-  EXPECT_EQ(server().CountTo("super_withdraw"), 0);
-  server().Release("wm_withdraw");
+  EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 1);
+  EXPECT_EQ(server().CountTo(arena::test::kSuperWithdrawUrl), 0);
+  server().Release(arena::test::kWithdrawUrl);
   Frames(2);
   EXPECT_TRUE(DoneShown());
   EXPECT_EQ(server().CountTo("send_player_money"), 1);  // the balance before, no check
 }
 
 TEST_F(WithdrawTest, AnAnswerAfterTheScreenClosedIsNotHandled) {
-  server().Hold("wm_withdraw", R"({"status":"failed","error":"late"})");
+  server().Hold(arena::test::kWithdrawUrl, R"({"status":"failed","error":"late"})");
   Open("1");
   Send();
   Hide(w().withdrawPanel);
   EXPECT_FALSE(Loading());
-  server().Release("wm_withdraw");
+  server().Release(arena::test::kWithdrawUrl);
   Frames(3);
   EXPECT_EQ(Popups(), std::vector<std::string>{});
   EXPECT_FALSE(w().withdrawPanel->activeSelf());
@@ -300,7 +300,7 @@ TEST_F(WithdrawTest, AmountsThatAreNotPayoutsAreRefusedBeforePosting) {
     for (auto& p : Popups()) Find("Canvas/" + p)->SetActive(false);
     Open("1", amount);
     Send();
-    EXPECT_EQ(server().CountTo("wm_withdraw"), 0);
+    EXPECT_EQ(server().CountTo(arena::test::kWithdrawUrl), 0);
     EXPECT_EQ(Popups(), std::vector<std::string>{"error_popUp"});
     EXPECT_EQ(ErrorText(), "Please enter a valid amount.");
     Hide(w().withdrawPanel);

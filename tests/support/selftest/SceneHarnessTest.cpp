@@ -25,7 +25,7 @@ class ScorePoster : public Component {
     form.AddField("name", "a&b=c");
     form.AddField("version_no", 12);
     Debug::Log("sending score");
-    auto r = co_await platform::Web().Post("http://127.0.0.1/api/send_score", form);
+    auto r = co_await platform::Web().Post("https://arena.test/admin/store/send_score", form);
     status->text = r.ok() ? "rank " + platform::JSON::Parse(r.text)["rank"].Value() : "failed";
   }
 };

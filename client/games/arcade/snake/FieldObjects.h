@@ -75,7 +75,6 @@ class BallFx : public PoolInstance {
   void LateUpdate() override;
 
  private:
-  bool wasAlive_ = false;
 };
 
 struct HSBColor {

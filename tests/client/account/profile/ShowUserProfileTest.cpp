@@ -118,7 +118,7 @@ TEST_F(OtherProfileTest, PictureChoiceAndFailedDownloads) {
 TEST_F(OtherProfileTest, ReopeningForAnotherPlayerReplacesTheRows) {
   json a = OtherAnswer();
   a["profile_pic"] = "v.png";
-  server().Answer("v.png", platform::ScriptedAnswer::Bytes(Png(16, 16)));
+  server().Answer(arena::test::UploadUrl("v.png"), platform::ScriptedAnswer::Bytes(Png(16, 16)));
   Open("17", a);
   Frames(3);
   ASSERT_NE(ImageOf(In("Panel/Top/Image/img")), popup()->defaultAvatar);
@@ -222,10 +222,10 @@ TEST_F(OtherProfileTest, InviteToClan) {
     Frames(3);
     // The button's id text is read but the invitation goes to the shown player.
     Find(In("txt_playerId"))->GetComponent<engine::Text>()->text = "99";
-    server().Answer("invite", c.answer);
+    server().Answer(arena::test::ClanUrl("invite"), c.answer);
     ASSERT_TRUE(Tap(In("Panel/BtnInvite")));
     Frames(2);
-    const platform::RecordedRequest* r = LastPost("invite");
+    const platform::RecordedRequest* r = LastPost(arena::test::ClanUrl("invite"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->url, std::string(kBase) + "admin/clan/invite");
     EXPECT_EQ(FieldsOf(r), (Fields{{"player_id", "42"}, {"login_token", kToken}, {"version_no", "46"},

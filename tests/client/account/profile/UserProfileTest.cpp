@@ -20,7 +20,7 @@ TEST_F(ProfileTest, ShowingTheTabAsksForTheProfileAndFillsTheStoreBuildScreen) {
   a["name"] = "<color=red>Asha</color>";
   a["profile_pic"] = "p42.png";
   server().AnswerJson("get_profile", a.dump());
-  server().Hold("p42.png");
+  server().Hold(arena::test::UploadUrl("p42.png"));
   ASSERT_TRUE(Tap("Canvas/TabHandler/TabBar/BtnAccount"));
   EXPECT_TRUE(Shown("Canvas/TabHandler/profile_panel/loading_profile"));
   EXPECT_EQ(stack().Top(), Find(kProfile));
@@ -47,8 +47,8 @@ TEST_F(ProfileTest, ShowingTheTabAsksForTheProfileAndFillsTheStoreBuildScreen) {
 
   // The overlay waits for the picture, which then replaces the placeholder.
   EXPECT_TRUE(Shown("Canvas/TabHandler/profile_panel/loading_profile"));
-  EXPECT_EQ(LastPost("p42.png")->url, std::string(kBase) + "admin/uploads/p42.png");
-  server().Release("p42.png", platform::ScriptedAnswer::Bytes(Png(64, 32)));
+  EXPECT_EQ(LastPost(arena::test::UploadUrl("p42.png"))->url, std::string(kBase) + "admin/uploads/p42.png");
+  server().Release(arena::test::UploadUrl("p42.png"), platform::ScriptedAnswer::Bytes(Png(64, 32)));
   Frames(2);
   EXPECT_FALSE(Shown("Canvas/TabHandler/profile_panel/loading_profile"));
   ASSERT_TRUE(ImageOf(P("Head/Image/img_profilePic")));
