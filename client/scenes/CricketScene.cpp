@@ -92,7 +92,7 @@ Color KitColour(int i) {
 
 }  // namespace
 
-CricketField BuildCricketField(const CricketZoneMaker& makeZone) {
+CricketField BuildCricketField(const CricketZoneMaker& makeZone, const CricketGround& layout) {
   CricketField f;
   Physics2D::SetGravity(Vector2(0, -9.81f));
   for (int a : {kLayerBallInFlight, kLayerBallLive})
@@ -128,11 +128,18 @@ CricketField BuildCricketField(const CricketZoneMaker& makeZone) {
   // boundary board four, the high stands and the sky six; behind the batsman is out.
   f.fourBanner = Banner("FourBanner", "FOUR!", Color::Hex("#88FF00"));
   f.sixBanner = Banner("SixBanner", "SIX!", Color::Hex("#FFB700"));
-  GameObject* one = Zone("ZoneOne", "one", Vector2(-3.2f, kGround - 0.5f), Vector2(6.4f, 1.0f), Color::Hex("#2E8B57"));
-  GameObject* two = Zone("ZoneTwo", "two", Vector2(3.2f, kGround - 0.5f), Vector2(6.4f, 1.0f), Color::Hex("#267A4B"));
+  auto ground = [](const std::string& name, const char* tag, float from, float to, Color colour) {
+    return Zone(name, tag, Vector2((from + to) / 2, kGround - 0.5f), Vector2(to - from, 1.0f), colour);
+  };
+  std::vector<GameObject*> grounds;
+  if (layout.oneFrom > -6.4f) grounds.push_back(ground("Ground", "Untagged", -6.4f, layout.oneFrom, Color::Hex("#2E8B57")));
+  GameObject* one = ground("ZoneOne", "one", layout.oneFrom, layout.twoFrom, Color::Hex("#2E8B57"));
+  GameObject* two = ground("ZoneTwo", "two", layout.twoFrom, 6.4f, Color::Hex("#267A4B"));
   makeZone(one, 1, nullptr);
   makeZone(two, 2, nullptr);
-  for (GameObject* z : {one, two}) {
+  grounds.push_back(one);
+  grounds.push_back(two);
+  for (GameObject* z : grounds) {
     z->AddComponent<AudioSource>();
     auto* e = z->AddComponent<BallSoundEmitter>();
     e->sound = AudioClip::Create("ball_bounce", 0.2f);

@@ -41,7 +41,16 @@ struct CricketField {
   engine::GameObject* man = nullptr;  // the batsman, with the bat component
   BatControl* bat = nullptr;
 };
-CricketField BuildCricketField(const CricketZoneMaker& makeZone);
+// The ground from the batsman's end (x = -6.4) to the far end (6.4): plain
+// ground up to `oneFrom`, the one-run zone up to `twoFrom`, then two runs.
+// The platform's zones count only after the bat, so its ground scores from
+// the batsman's feet; zones that score on any contact start past the bowled
+// ball's bounce.
+struct CricketGround {
+  float oneFrom = -6.4f;
+  float twoFrom = 0;
+};
+CricketField BuildCricketField(const CricketZoneMaker& makeZone, const CricketGround& layout = {});
 
 // The machine's ranges. Speeds far enough apart that a swing timed from the
 // release alone misses: the ball takes 0.67 s to 1.3 s to reach the bat, so a
