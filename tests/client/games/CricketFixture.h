@@ -63,6 +63,15 @@ class BatDriver {
     if (!g || !g->man) return;
     auto* bat = g->man->GetComponent<BatControl>();
     if (!bat || !bat->enabled()) return;
+    if (blindAfter_ >= 0 && holding_ == 0) {
+      TickBlind(g, bat);
+      return;
+    }
+    Watch(bat, g->playballs);
+  }
+
+  // The watching rule on any cricket field: the bat and the balls in play.
+  void Watch(BatControl* bat, const std::vector<engine::Ref<engine::Rigidbody2D>>& balls) {
     if (holding_ > 0) {
       // A swipe: down and through the line of the ball first, then up toward the aim.
       const bool through = holding_ > kHold - 5;
@@ -70,12 +79,8 @@ class BatDriver {
       if (--holding_ == 0) bat->PointerUp();
       return;
     }
-    if (blindAfter_ >= 0) {
-      TickBlind(g, bat);
-      return;
-    }
     engine::Rigidbody2D* next = nullptr;
-    for (auto& b : g->playballs) {
+    for (auto& b : balls) {
       if (!b || !b->gameObject()->activeInHierarchy()) continue;
       const engine::Vector2 p = b->position(), v = b->velocity();
       if (v.x >= 0 || p.x < -4.3f) continue;  // going away, or past the bat
