@@ -51,6 +51,12 @@ class CricketTest : public SceneTest {
 class BatDriver {
  public:
   explicit BatDriver(uint32_t seed) : rng_(seed) {}
+  // Swings at every ball: where any ball left alone is out.
+  static BatDriver Committed(uint32_t seed) {
+    BatDriver d(seed);
+    d.leaveShare_ = 0;
+    return d;
+  }
   static BatDriver Blind(uint32_t seed, float swingAfter) {
     BatDriver d(seed);
     d.blindAfter_ = swingAfter;
@@ -90,7 +96,7 @@ class BatDriver {
     if (next != planned_) {
       planned_ = next;
       std::uniform_real_distribution<float> u(0, 1);
-      leave_ = u(rng_) < 0.08f;
+      leave_ = u(rng_) < leaveShare_;
       lead_ = 0.08f + 0.08f * u(rng_);
       PickAim();
     }
@@ -134,6 +140,7 @@ class BatDriver {
   std::mt19937 rng_;
   engine::Rigidbody2D* planned_ = nullptr;
   bool leave_ = false;
+  float leaveShare_ = 0.08f;
   float lead_ = 0.1f, aimX_ = 0, aimY_ = 0;
   int holding_ = 0;
   float blindAfter_ = -1;

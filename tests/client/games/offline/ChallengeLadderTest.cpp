@@ -68,14 +68,14 @@ TEST_F(ChallengeLadderTest, RunsOfBoundariesAndTheTextsALevelKeeps) {
   PlayerPrefs::SetInt("level", 0);
   Load("ChallengeMode");
   GameChallenge::AddScore(4);
-  EXPECT_EQ(World("txt_fours"), "1");
+  EXPECT_EQ(World("GamePanel/txt_fours"), "1");
   GameChallenge::AddScore(2);
-  EXPECT_EQ(World("txt_fours"), "0") << "any other result ends the run";
-  EXPECT_EQ(World("txt_runs"), "6");
+  EXPECT_EQ(World("GamePanel/txt_fours"), "0") << "any other result ends the run";
+  EXPECT_EQ(World("GamePanel/txt_runs"), "6");
   EXPECT_FALSE(IsActive("txt_sixes")) << "the fours level shows no sixes";
   GameChallenge::AddScore(4);
   GameChallenge::AddScore(0);
-  EXPECT_EQ(World("txt_fours"), "0") << "the out resets the run too";
+  EXPECT_EQ(World("GamePanel/txt_fours"), "0") << "the out resets the run too";
   EXPECT_TRUE(GameChallenge::Over());
   EXPECT_FALSE(IsActive("WinMenu"));
 }
