@@ -86,21 +86,26 @@ void OfflineSixZone::OnCollisionEnter2D(const Collision2D& c) {
   if (g->pool().Returning(b)) return;
   if (value >= 0) g->pool().Return(b);
   g->Score(value);
-  StartTask(Banner());
-  StartTask(SkyFlicker());
+  if (sixer) {
+    sixer->SetActive(true);
+    bannerOffAt_ = Time::time() + 0.8f;
+  }
+  // The sky: eight looks 0.2 s apart, from the flash back to the first.
+  skyStep_ = 0;
+  nextSkyAt_ = Time::time();
+  Update();
 }
 
-Task OfflineSixZone::Banner() {
-  if (!sixer) co_return;
-  sixer->SetActive(true);
-  co_await WaitForSeconds(0.8f);
-  if (sixer) sixer->SetActive(false);
-}
-
-Task OfflineSixZone::SkyFlicker() {
-  for (int i = 0; i < 8; ++i) {
-    if (i > 0) co_await WaitForSeconds(0.2f);
-    if (sky) sky->color = i % 2 == 0 ? skybox2 : skybox1;
+void OfflineSixZone::Update() {
+  const float now = Time::time();
+  if (bannerOffAt_ >= 0 && now >= bannerOffAt_) {
+    bannerOffAt_ = -1;
+    if (sixer) sixer->SetActive(false);
+  }
+  while (skyStep_ < 8 && now >= nextSkyAt_) {
+    if (sky) sky->color = skyStep_ % 2 == 0 ? skybox2 : skybox1;
+    ++skyStep_;
+    nextSkyAt_ += 0.2f;
   }
 }
 

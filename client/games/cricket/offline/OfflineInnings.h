@@ -105,13 +105,16 @@ class OfflineSixZone : public engine::Component, public engine::ICollisionHandle
   engine::Color skybox1, skybox2;
   engine::Ref<engine::SpriteRenderer> sky;
   void OnCollisionEnter2D(const engine::Collision2D& c) override;
+  void Update() override;
 
  protected:
   virtual OfflineInnings* innings() const = 0;
 
  private:
-  engine::Task Banner();
-  engine::Task SkyFlicker();
+  // Stepped by the frame, so a boundary costs no allocation.
+  float bannerOffAt_ = -1;
+  int skyStep_ = 8;  // sky looks set so far, of eight
+  float nextSkyAt_ = 0;
 };
 
 }  // namespace arena
