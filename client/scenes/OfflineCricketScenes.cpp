@@ -245,11 +245,13 @@ void BuildChallengeSelection() {
   }
 }
 
-void BuildChallengeMode() {
+// "ChallengeMode" plays the stored level; quick play ("InfinitPlay") the same innings with no check.
+void BuildChallengeInnings(bool ladder) {
   auto [g, machine, man] = OfflineField<GameChallenge, BallMachineChallenge, ScoreColliderChallenge, SixAnimChallenge>(
       "GameChallenge");
   (void)man;
-  const int level = platform::PlayerPrefs::GetInt("level", 0);
+  g->playsLadder = ladder;
+  const int level = ladder ? platform::PlayerPrefs::GetInt("level", 0) : -1;
   // The HUD shows what the level counts.
   GameObject* hud = GameObject::New("GamePanel");
   g->gamePanel.runs = HudValue(hud, "txt_runs", "RUNS", -5.75f, "0");
@@ -265,17 +267,22 @@ void BuildChallengeMode() {
   GameObject* ui = LandscapeCanvas()->gameObject();
   ControlPlace("Pause", ui, UiRect::TopLeft(1280 - 24 - 96, 24, 96, 96));
   ControlPlace("Sound", ui, UiRect::TopLeft(1280 - 24 - 96 - 16 - 96, 24, 96, 96));
-  auto* logic = ui->AddComponent<ChallengeLogic>();
 
   // The card over the field until the player starts.
   GameObject* card = Card(ui, "SubMenu", 760, 360);
   GameObject* inner = card->FindChild("Card");
-  Label("txt_head", inner, UiRect::TopLeft(0, 24, 760, 60), "LEVEL " + std::to_string(level + 1), Style::titleSize,
-        Style::primary());
-  logic->challengeText = Label("challengeText", inner, UiRect::TopLeft(40, 100, 680, 48), "", Style::bodySize,
-                               Style::text(), TextAnchor::MiddleLeft);
-  logic->nextTargetText = Label("nextTargetText", inner, UiRect::TopLeft(40, 156, 680, 48), "", Style::smallSize,
-                                Style::textSecondary(), TextAnchor::MiddleLeft);
+  if (ladder) {
+    auto* logic = ui->AddComponent<ChallengeLogic>();
+    Label("txt_head", inner, UiRect::TopLeft(0, 24, 760, 60), "LEVEL " + std::to_string(level + 1),
+          Style::titleSize, Style::primary());
+    logic->challengeText = Label("challengeText", inner, UiRect::TopLeft(40, 100, 680, 48), "", Style::bodySize,
+                                 Style::text(), TextAnchor::MiddleLeft);
+    logic->nextTargetText = Label("nextTargetText", inner, UiRect::TopLeft(40, 156, 680, 48), "", Style::smallSize,
+                                  Style::textSecondary(), TextAnchor::MiddleLeft);
+  } else {
+    Label("txt_head", inner, UiRect::TopLeft(0, 24, 760, 60), "QUICK PLAY", Style::titleSize, Style::primary());
+    Label("txt_body", inner, UiRect::TopLeft(40, 100, 680, 104), "Bat until you are out", Style::bodySize);
+  }
   Button* start = MakeButton("StartSubMenu", inner, UiRect::TopLeft(230, 250, 300, 80), "START");
   start->onClick.AddListener([card] { card->SetActive(false); });
 
@@ -298,7 +305,7 @@ void BuildChallengeMode() {
   g->gameOverPanel.runs = ResultRow(result, "txt_runs", "Runs", 110);
   g->gameOverPanel.balls = ResultRow(result, "txt_balls", "Balls", 170);
   g->gameOverPanel.totalScore = ResultRow(result, "txt_totalScore", "Score", 230);
-  Label("txt_hint", result, UiRect::TopLeft(0, 320, 624, 48), "Tap to try again", Style::smallSize,
+  Label("txt_hint", result, UiRect::TopLeft(0, 320, 624, 48), "Tap to play again", Style::smallSize,
         Style::textSecondary());
 
   g->winMenu = win;
@@ -437,16 +444,19 @@ void BuildWin() {
   for (int i = 0; i < 3; ++i)
     Sparks(stage, Vector2(-2.5f + 2.5f * i, 1.2f), i == 1 ? Style::cash() : Style::primary(), 40)->loop = true;
   auto* champ = stage->AddComponent<worldcupWin>();
-  champ->title = WorldText("title", stage, Vector2(0, -1.5f), "", 72, Color::white(), TextAnchor::MiddleCenter);
+  champ->title = WorldText("title", stage, Vector2(0, -1.4f), "", 72, Color::white(), TextAnchor::MiddleCenter);
   GameObject* ui = LandscapeCanvas()->gameObject();
   ControlPlace("HomeSubMenu", ui, UiRect::TopLeft(24, 24, 96, 96));
+  Button* again = MakeButton("BtnNewTournament", ui, UiRect::TopLeft(460, 600, 360, 80), "NEW TOURNAMENT");
+  again->onClick.AddListener([] { SceneManager::LoadScene("Worldcup"); });
 }
 
 }  // namespace
 
 void RegisterOfflineCricketScenes(Engine& engine, const AppConfig&) {
   engine.RegisterScene("ChallengeSelection", [](Scene&) { BuildChallengeSelection(); });
-  engine.RegisterScene("ChallengeMode", [](Scene&) { BuildChallengeMode(); });
+  engine.RegisterScene("ChallengeMode", [](Scene&) { BuildChallengeInnings(true); });
+  engine.RegisterScene("InfinitPlay", [](Scene&) { BuildChallengeInnings(false); });
   engine.RegisterScene("Worldcup", [](Scene&) { BuildWorldcup(); });
   engine.RegisterScene("WcupScene", [](Scene&) { BuildWcupScene(); });
   engine.RegisterScene("WIN", [](Scene&) { BuildWin(); });

@@ -1,6 +1,7 @@
 #pragma once
 // The offline cricket scenes of the challenge ladder and the world cup:
 // "ChallengeSelection" (the level map), "ChallengeMode" (a level's innings),
+// "InfinitPlay" (quick play: the same innings with no level's check),
 // "Worldcup" (team choice), "WcupScene" (match card and innings) and "WIN"
 // (the champion screen). None of them posts, touches the session or shows ads.
 #include "client/core/AppConfig.h"

@@ -82,7 +82,7 @@ void GameChallenge::AddScoreInternal(int value) {
     over = true;
     ShowResultPanel();
   }
-  if (WinShown()) return;
+  if (WinShown() || !playsLadder) return;
   LevelCheck(PlayerPrefs::GetInt("level", 0), value);
 }
 

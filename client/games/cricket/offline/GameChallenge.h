@@ -30,6 +30,8 @@ class GameChallenge : public OfflineInnings {
   GamePanel gamePanel;
   std::vector<int> consective;  // the current run of fours or sixes (4 or 6 each)
   bool activeBalls = false;
+  // Off in quick play ("InfinitPlay"): the same innings without a level's check, until the out.
+  bool playsLadder = true;
 
   static void AddScore(int value);
   static void AddThrownBall(engine::Rigidbody2D* ball, bool reused = false);

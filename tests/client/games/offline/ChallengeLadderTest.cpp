@@ -173,6 +173,25 @@ TEST_F(ChallengeLadderTest, TheLevelMapOpensWhatIsUnlocked) {
   EXPECT_EQ(Text("SubMenu/Card/challengeText"), "Challenge           : Hit 2 Consecutive Sixes");
 }
 
+TEST_F(ChallengeLadderTest, QuickPlayBatsUntilTheOutAndLeavesTheLadderAlone) {
+  PlayerPrefs::SetInt("level", 0);
+  PlayerPrefs::SetInt("unlock", 3);
+  Load("InfinitPlay");
+  EXPECT_EQ(Text("SubMenu/Card/txt_head"), "QUICK PLAY");
+  Tap("StartSubMenu");
+  for (int i = 0; i < 60; ++i) GameChallenge::AddScore(i % 2 ? 4 : 6);
+  Step();
+  EXPECT_FALSE(IsActive("WinMenu")) << "no level's check, not even the first";
+  EXPECT_EQ(World("GamePanel/txt_runs"), "300");
+  GameChallenge::AddScore(0);
+  Step();
+  EXPECT_EQ(Text("GameOverPanel/txt_totalScore"), "300");
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("unlock"), 3);
+  Tap("GameOverPanel");
+  EXPECT_EQ(Scene(), "InfinitPlay");
+}
+
 TEST_F(ChallengeLadderTest, ZonesScoreOnContactWithoutTheBat) {
   PlayerPrefs::SetInt("level", 4);
   Load("ChallengeMode");

@@ -242,7 +242,7 @@ TEST_F(WorldCupTest, TheTeamChoiceOffersTheTenTeamsInOrder) {
 
 // None of the offline scenes talks to the server, the session or the ad networks.
 TEST_F(WorldCupTest, NoSceneOfTheModesPostsTouchesTheSessionOrShowsAnAd) {
-  for (const char* scene : {"ChallengeSelection", "ChallengeMode", "Worldcup", "WcupScene", "WIN"}) {
+  for (const char* scene : {"ChallengeSelection", "ChallengeMode", "InfinitPlay", "Worldcup", "WcupScene", "WIN"}) {
     Restart();
     Load(scene);
     if (Find("StartSubMenu")) Tap("StartSubMenu");
