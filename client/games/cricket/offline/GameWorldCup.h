@@ -36,6 +36,8 @@ class GameWorldCup : public OfflineInnings {
   static void AddScore(int value);
   static void AddThrownBall(engine::Rigidbody2D* ball, bool reused = false);
   void ShowGameOverPanel();
+  // An interstitial's closed handler that nothing subscribes: these scenes show no ads.
+  void StitchClosed() { ShowGameOverPanel(); }
   void Restart() {}
 
   bool IsOver() const override { return Over(); }
