@@ -77,16 +77,16 @@ Text* Label(const std::string& name, GameObject* parent, const UiRect& r, const 
 
 // The batsman's parts: names, places and sizes, and their colours.
 const char* const kParts[] = {"Shadow", "Legs",   "Pads", "Shirt",  "Stripe", "Arms",
-                       "Gloves", "Collar", "Head", "Helmet", "Visor",  "Shoes"};
-const Vector2 kAt[] = {{0, 0.02f}, {0, 0.4f},   {0.05f, 0.3f}, {0, 1.05f},  {0, 1.05f},  {0.25f, 1.15f},
-                      {0.35f, 1.25f}, {0, 1.42f}, {0, 1.62f}, {0, 1.72f}, {0.12f, 1.64f}, {0.02f, 0.05f}};
-const Vector2 kSize[] = {{0.9f, 0.06f}, {0.34f, 0.8f}, {0.4f, 0.55f}, {0.5f, 0.7f},  {0.5f, 0.08f}, {0.4f, 0.16f},
-                        {0.16f, 0.16f}, {0.22f, 0.06f}, {0.34f, 0.34f}, {0.4f, 0.22f}, {0.14f, 0.16f}, {0.46f, 0.1f}};
+                              "Gloves", "Collar", "Head", "Helmet", "Visor",  "Shoes"};
+const Vector2 kAt[] = {{0, 0.02f},     {0, 0.4f},  {0.05f, 0.3f}, {0, 1.05f}, {0, 1.05f},     {0.25f, 1.15f},
+                       {0.35f, 1.25f}, {0, 1.42f}, {0, 1.62f},    {0, 1.72f}, {0.12f, 1.64f}, {0.02f, 0.05f}};
+const Vector2 kSize[] = {{0.9f, 0.06f},  {0.34f, 0.8f},  {0.4f, 0.55f},  {0.5f, 0.7f},  {0.5f, 0.08f},  {0.4f, 0.16f},
+                         {0.16f, 0.16f}, {0.22f, 0.06f}, {0.34f, 0.34f}, {0.4f, 0.22f}, {0.14f, 0.16f}, {0.46f, 0.1f}};
 Color KitColour(int i) {
-  static const Color colours[] = {Color(0, 0, 0, 0.25f),   Color::Hex("#F4F4F4"), Color::Hex("#FFFFFF"),
-                         Color::Hex("#FFB700"),   Color::Hex("#0E1A2B"), Color::Hex("#FFB700"),
-                         Color::Hex("#FFFFFF"),   Color::Hex("#0E1A2B"), Color::Hex("#C68642"),
-                         Color::Hex("#2E4A75"),   Color::Hex("#A9B6C8"), Color::Hex("#17263C")};
+  static const Color colours[] = {Color(0, 0, 0, 0.25f), Color::Hex("#F4F4F4"), Color::Hex("#FFFFFF"),
+                                  Color::Hex("#FFB700"), Color::Hex("#0E1A2B"), Color::Hex("#FFB700"),
+                                  Color::Hex("#FFFFFF"), Color::Hex("#0E1A2B"), Color::Hex("#C68642"),
+                                  Color::Hex("#2E4A75"), Color::Hex("#A9B6C8"), Color::Hex("#17263C")};
   return colours[i];
 }
 
@@ -114,7 +114,8 @@ CricketField BuildCricketField(const CricketZoneMaker& makeZone, const CricketGr
 
   // --- scenery: sky, stands, the far boundary, grass and the pitch strip
   GameObject* scenery = GameObject::New("Scenery");
-  f.sky = Block("Sky", scenery, Vector2(0, 0.6f), Vector2(12.8f, 6.0f), Color::Hex("#6FA8DC"), -20)->GetComponent<SpriteRenderer>();
+  f.sky = Block("Sky", scenery, Vector2(0, 0.6f), Vector2(12.8f, 6.0f), Color::Hex("#6FA8DC"), -20)
+              ->GetComponent<SpriteRenderer>();
   Block("Stands", scenery, Vector2(0, -1.2f), Vector2(12.8f, 1.6f), Color::Hex("#2E4A75"), -15);
   for (int i = 0; i < 16; ++i)
     Disc("Crowd" + std::to_string(i), scenery, Vector2(-6.0f + i * 0.8f, -0.55f - (i % 2) * 0.35f), 0.34f,
@@ -132,7 +133,8 @@ CricketField BuildCricketField(const CricketZoneMaker& makeZone, const CricketGr
     return Zone(name, tag, Vector2((from + to) / 2, kGround - 0.5f), Vector2(to - from, 1.0f), colour);
   };
   std::vector<GameObject*> grounds;
-  if (layout.oneFrom > -6.4f) grounds.push_back(ground("Ground", "Untagged", -6.4f, layout.oneFrom, Color::Hex("#2E8B57")));
+  if (layout.oneFrom > -6.4f)
+    grounds.push_back(ground("Ground", "Untagged", -6.4f, layout.oneFrom, Color::Hex("#2E8B57")));
   GameObject* one = ground("ZoneOne", "one", layout.oneFrom, layout.twoFrom, Color::Hex("#2E8B57"));
   GameObject* two = ground("ZoneTwo", "two", layout.twoFrom, 6.4f, Color::Hex("#267A4B"));
   makeZone(one, 1, nullptr);

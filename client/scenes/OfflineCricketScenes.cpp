@@ -326,7 +326,8 @@ void BuildWorldcup() {
   Label("txt_title", ui, UiRect::TopLeft(0, 40, 1280, 64), "CHOOSE YOUR TEAM", Style::titleSize, Style::primary());
   PagedScrollRect* pages = MakePagedScroll("Teams", ui, UiRect::TopLeft(290, 130, 700, 400));
   for (int i = 0; i < 10; ++i) {
-    GameObject* page = MakeRect("Team" + std::to_string(i), pages->content->gameObject(), UiRect::Stretch())->gameObject();
+    GameObject* page =
+        MakeRect("Team" + std::to_string(i), pages->content->gameObject(), UiRect::Stretch())->gameObject();
     MakeRawImage("Flag", page, UiRect::TopLeft(170, 20, 360, 240), TeamFlag(i))->raycastTarget = false;
     Label("Text", page, UiRect::TopLeft(0, 290, 700, 64), WorldCupLogic::countries[i], Style::titleSize)
         ->raycastTarget = false;
@@ -363,7 +364,8 @@ void BuildWcupScene() {
   auto* logic = ui->AddComponent<WorldCupLogic>();
   for (int i = 0; i < 10; ++i) logic->flags.push_back(TeamFlag(i));
 
-  auto [g, machine, man] = OfflineField<GameWorldCup, BallMachineWorldCup, ScoreColliderWorldCup, SixAnimCup>("GameWorldCup");
+  auto [g, machine, man] =
+      OfflineField<GameWorldCup, BallMachineWorldCup, ScoreColliderWorldCup, SixAnimCup>("GameWorldCup");
   GameObject* hud = GameObject::New("GamePanel");
   g->gamePanel.runs = HudValue(hud, "txt_runs", "RUNS", -5.75f, "0");
   g->gamePanel.target = HudValue(hud, "txt_target", "TARGET", -4.1f, "0");
