@@ -3,6 +3,8 @@
 
 #include "client/core/GameManager.h"
 #include "client/games/cricket/RunZones.h"
+#include "engine/input/InputDriver.h"
+#include "engine/media/Audio.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/vendors/Ads.h"
 #include "tests/client/games/CricketFixture.h"
@@ -238,6 +240,22 @@ TEST_F(WorldCupTest, TheTeamChoiceOffersTheTenTeamsInOrder) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Text("Team" + std::to_string(i) + "/Text"), names[i]);
   Drag("Teams", {-300, 0});
   EXPECT_EQ(pages->currentPage(), 1) << "a swipe turns the page";
+}
+
+TEST_F(WorldCupTest, ThePlayButtonLooksPressedWhileHeldAndPlaysOnRelease) {
+  Load("Worldcup");
+  engine::Vector2 at;
+  ASSERT_TRUE(engine::InputDriver::Reachable("WScenePlay", &at));
+  const engine::SpritePtr normal = ImageOf("WScenePlay");
+  engine::InputDriver in;
+  in.PointerDown(at);
+  Frames(2);
+  EXPECT_NE(ImageOf("WScenePlay"), normal) << "pressed look";
+  EXPECT_EQ(engine::AudioListener::playedClips().back(), "click");
+  EXPECT_EQ(Scene(), "Worldcup") << "nothing loads before the release";
+  in.PointerUp(at);
+  Frames(2);
+  EXPECT_EQ(Scene(), "WcupScene");
 }
 
 // None of the offline scenes talks to the server, the session or the ad networks.
