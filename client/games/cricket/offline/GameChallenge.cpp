@@ -158,6 +158,8 @@ void LevelUnlock::Start() {
     if (!levelArray[i]) continue;
     const bool open = unlock >= static_cast<int>(i);
     levelArray[i]->sprite = open && i < levelArray_tex.size() ? levelArray_tex[i] : locked;
+    // A locked level shows its padlock alone, not its number through it.
+    if (GameObject* number = levelArray[i]->gameObject()->FindChild("Number")) number->SetActive(open);
   }
 }
 
