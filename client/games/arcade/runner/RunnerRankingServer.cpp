@@ -76,7 +76,8 @@ Task RunnerRankingServer::RequestCountryRanking(std::string country) {
 int RunnerRankingServer::NextRival() const {
   int best = -1;
   for (int i = 0; i < static_cast<int>(listRivalScore.size()); ++i)
-    if (static_cast<float>(listRivalScore[static_cast<size_t>(i)]) > Modules::scorePlayer &&
+    if (listRivalName[static_cast<size_t>(i)] != "Null" && !listRivalName[static_cast<size_t>(i)].empty() &&
+        static_cast<float>(listRivalScore[static_cast<size_t>(i)]) > Modules::scorePlayer &&
         (best < 0 || listRivalScore[static_cast<size_t>(i)] < listRivalScore[static_cast<size_t>(best)]))
       best = i;
   return best;

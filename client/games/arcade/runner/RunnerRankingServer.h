@@ -36,7 +36,8 @@ class RunnerRankingServer : public engine::Component {
   engine::Task PostScore();
   engine::Task RequestCountryRanking(std::string country);
   // Index of the rival the run is chasing now (the lowest score above the
-  // player's), -1 when every rival is passed or none is known.
+  // player's), -1 when every rival is passed or none is known. Nameless
+  // runners ("Null": no Facebook name, this device among them) are not chased.
   int NextRival() const;
 
   void Awake() override;

@@ -19,7 +19,8 @@ constexpr const char* kDeviceId = "3f9c0a7d51e24b8e9a6d0c4417b2e5f1";
 
 constexpr const char* kRivals =
     R"({"status":"OK","players":[{"name":"Aarav","avatar":"Null","score":2400},)"
-    R"({"name":"Diya","avatar":"https://pics.test/d.png","score":1800},{"name":"Meera","avatar":"Null","score":650}]})";
+    R"({"name":"Diya","avatar":"https://pics.test/d.png","score":1800},{"name":"Meera","avatar":"Null","score":650},)"
+    R"({"name":"Null","avatar":"Null","score":100}]})";
 
 std::string GeocodeAnswer(const std::string& status, const std::string& shortName) {
   return R"({"results":[{"address_components":[{"long_name":"Locality","short_name":"X","types":["locality"]},)"
@@ -86,9 +87,9 @@ TEST_F(RunnerRankingTest, EachSceneStartPostsTheRunnersRecordThenAsksForTheCount
   EXPECT_GT(server().LastTo(kCountryRanking)->sentAt, server().LastTo(kPostScore)->sentAt);
   auto* ranking = runner::RunnerRankingServer::instance;
   ASSERT_NE(ranking, nullptr);
-  EXPECT_EQ(ranking->listRivalName, (std::vector<std::string>{"Aarav", "Diya", "Meera"}));
+  EXPECT_EQ(ranking->listRivalName, (std::vector<std::string>{"Aarav", "Diya", "Meera", "Null"}));
   EXPECT_EQ(ranking->listRivalAvatar[1], "https://pics.test/d.png");
-  EXPECT_EQ(ranking->listRivalScore, (std::vector<int>{2400, 1800, 650}));
+  EXPECT_EQ(ranking->listRivalScore, (std::vector<int>{2400, 1800, 650, 100}));
 
   // Only the ranking server heard of it, and the identifier reached no log line.
   for (const auto& r : server().requests()) EXPECT_EQ(r.url.rfind(kRankingBase, 0), 0u) << r.url;
@@ -273,7 +274,7 @@ TEST_F(RunnerRankingTest, TheNextRivalToPassShowsDuringTheRun) {
   ClearBarriers();
   Frames(1);
   ASSERT_TRUE(IsActive("Canvas/HUD/RivalBack"));
-  EXPECT_EQ(Text("Canvas/HUD/RivalBack/txt_rival"), "Meera 0000650");
+  EXPECT_EQ(Text("Canvas/HUD/RivalBack/txt_rival"), "Meera 0000650");  // the nameless 100 is not chased
   Modules::scorePlayer = 700;
   Frames(1);
   EXPECT_EQ(Text("Canvas/HUD/RivalBack/txt_rival"), "Diya 0001800");
