@@ -31,6 +31,15 @@ bool HexId(std::string_view s) {
 
 double Now() { return engine::Time::realtimeSinceStartup(); }
 
+// The live engine's service of that kind; the desktop's is added on first use.
+template <class Service, class Desktop>
+Service* LiveService() {
+  auto* e = engine::Engine::Current();
+  if (!e) return nullptr;
+  if (auto* s = e->GetService<Service>()) return s;
+  return e->AddServiceAs<Service>(std::make_unique<Desktop>());
+}
+
 }  // namespace
 
 SystemLanguage ParseLocale(std::string_view locale) {
@@ -93,12 +102,7 @@ SystemLanguage DesktopDeviceInfo::systemLanguage() {
   return {};
 }
 
-DeviceInfoService* DeviceInfo::service() {
-  auto* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  if (auto* s = e->GetService<DeviceInfoService>()) return s;
-  return e->AddServiceAs<DeviceInfoService>(std::make_unique<DesktopDeviceInfo>());
-}
+DeviceInfoService* DeviceInfo::service() { return LiveService<DeviceInfoService, DesktopDeviceInfo>(); }
 
 std::string DeviceInfo::deviceUniqueIdentifier() {
   auto* s = service();
@@ -184,11 +188,6 @@ void TestLocation::BeginFrame() {
     status_ = fails ? LocationStatus::Failed : LocationStatus::Running;
 }
 
-LocationService* Location::service() {
-  auto* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  if (auto* s = e->GetService<LocationService>()) return s;
-  return e->AddServiceAs<LocationService>(std::make_unique<DesktopLocation>());
-}
+LocationService* Location::service() { return LiveService<LocationService, DesktopLocation>(); }
 
 }  // namespace platform
