@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "client/games/arcade/runner/RunnerRankingServer.h"
+#include "platform/vendors/SecretGuard.h"
 #include "tests/client/games/runner/RunnerFixture.h"
 
 namespace arena::test {
@@ -94,6 +95,7 @@ TEST_F(RunnerRankingTest, EachSceneStartPostsTheRunnersRecordThenAsksForTheCount
   // Only the ranking server heard of it, and the identifier reached no log line.
   for (const auto& r : server().requests()) EXPECT_EQ(r.url.rfind(kRankingBase, 0), 0u) << r.url;
   for (const std::string& line : log()) EXPECT_EQ(line.find(kDeviceId), std::string::npos) << line;
+  EXPECT_NE(platform::SecretGuard::Get()->Check("run_started", {{"device", kDeviceId}}), "");  // nor an event
 
   // A new scene start is a new reset: it posts again, with the process's best.
   Modules::totalScore = 2000;
