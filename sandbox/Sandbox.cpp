@@ -1,6 +1,7 @@
 #include "sandbox/Sandbox.h"
 
 #include "sandbox/Battle.h"
+#include "sandbox/Ranking.h"
 #include "sandbox/Results.h"
 
 #include <httplib.h>
@@ -955,6 +956,7 @@ struct Sandbox::Impl {
            [this](const httplib::Request& req, httplib::Response& res) { GatewayCallback(req, res); });
     s.Get(R"(/admin/uploads/([A-Za-z0-9_.\-]+))",
           [this](const httplib::Request& req, httplib::Response& res) { ServeUpload(req, res); });
+    AddRankingRoutes(s);
   }
 };
 
