@@ -62,6 +62,10 @@ AppConfig AppConfig::Resolve(const std::optional<std::string>& cliServer, const 
   else if (auto f = fromFile("analytics_key")) cfg.analyticsKey = *f;
   if (auto e = env("ARENA_VIDEO_GAME_ID")) cfg.videoAdGameId = *e;
   else if (auto f = fromFile("video_game_id")) cfg.videoAdGameId = *f;
+  if (auto f = fromFile("offline_more_games_url")) cfg.offlineMoreGamesUrl = *f;
+  if (auto f = fromFile("offline_more_apps_url")) cfg.offlineMoreAppsUrl = *f;
+  if (auto f = fromFile("offline_rate_url")) cfg.offlineRateUrl = *f;
+  if (auto f = fromFile("offline_social_url")) cfg.offlineSocialUrl = *f;
   return cfg;
 }
 
