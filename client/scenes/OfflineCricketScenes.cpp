@@ -129,9 +129,20 @@ void BuildMainMenu(const AppConfig& config) {
     strips.push_back(strip->gameObject());
     buttons.push_back(b->gameObject());
   }
+  // The lit face of the play and story tabs, under their words.
+  std::vector<GameObject*> lit;
+  for (int i = 0; i < 2; ++i) {
+    Image* face = MakePanel(i == 0 ? "PlayTabOn" : "StoryTabOn", buttons[size_t(i)], UiRect::Stretch(),
+                            Color(1, 1, 1, 0.14f));
+    face->cornerRadius = Style::buttonRadius;
+    face->raycastTarget = false;
+    face->transform().SetSiblingIndex(0);
+    face->gameObject()->SetActive(i == 0);
+    lit.push_back(face->gameObject());
+  }
   auto wireTabs = [&](auto* t) {
-    t->playTab = buttons[0];
-    t->storyTab = buttons[1];
+    t->playTab = lit[0];
+    t->storyTab = lit[1];
     t->Pstrip = strips[0];
     t->Sstrip = strips[1];
     t->Shstrip = strips[2];

@@ -78,8 +78,9 @@ Task Move1::ShootAnim() {
   PlayOnce(shootSound);
   co_await WaitForSeconds(0.02);
   if (playerGun) playerGun->texture = gun;
-  if (bullets == 0) StartTask(ReloadAnim());
+  // The text first: the reload sets -1 at once, and the player should see 0.
   Show(bulletText.get(), bullets);
+  if (bullets == 0) StartTask(ReloadAnim());
 }
 
 Task Move1::ReloadAnim() {
