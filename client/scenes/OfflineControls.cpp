@@ -115,6 +115,9 @@ offline::Sound* AddSoundToggle(GameObject* canvas, Vector3 at) {
 }
 
 GameObject* AddPausePanel(GameObject* canvas, GameObject* man) {
+  // The button first, so the panel's dim covers it while paused.
+  auto* pause = AddTextureButton<offline::PauseButton>("PauseButton", canvas, {0.88f, 0.915f, 5}, {88, 88},
+                                                       Icons::pause, Style::secondary(), 44);
   Image* dim = MakeDim("PauseMenu", canvas);
   GameObject* panel = dim->gameObject();
   Image* card = MakePanel("Card", panel, UiRect::Centered(Style::popupWidth, 420), Style::panel());
@@ -135,8 +138,6 @@ GameObject* AddPausePanel(GameObject* canvas, GameObject* man) {
   home->onClick.AddListener([homeTo] { homeTo->Home(); });
   panel->SetActive(false);
 
-  auto* pause = AddTextureButton<offline::PauseButton>("PauseButton", canvas, {0.88f, 0.915f, 5}, {88, 88},
-                                                       Icons::pause, Style::secondary(), 44);
   pause->pauseMenu = panel;
   pause->man = man;
   return panel;

@@ -83,7 +83,7 @@ Button* MenuButton(const std::string& name, GameObject* parent, const UiRect& r,
 }
 
 GameObject* MenuPanel(const std::string& name, GameObject* ui, const std::string& title) {
-  Image* p = MakePanel(name, ui, UiRect::Centered(760, 440, 0, -40), Style::panel());
+  Image* p = MakePanel(name, ui, UiRect::Centered(760, 400, 0, -10), Style::panel());
   p->gameObject()->AddComponent<Animator>()->SetBool("Fwd", true);
   Words("txt_title", p->gameObject(), UiRect::TopLeft(0, 24, 760, 60), title, Style::titleSize, Style::text(), true);
   return p->gameObject();
@@ -186,11 +186,12 @@ void BuildMainMenu(const AppConfig& config) {
   c->Options = options;
   c->Credits = credits;
 
-  // The hint arrows beside the first choices (gone once the player has been shown the way).
-  const Vector2 arrows[] = {{-430, 60}, {-430, -44}, {-430, -176}, {-430, 168}};
+  // The hint arrows beside the play panel's choices (gone once the player has been shown the way).
+  const Vector2 arrows[] = {{0, 164}, {0, 268}, {0, 354}, {230, 54}};
   for (int i = 0; i < 4; ++i) {
-    Text* a = Words("HandAndArrows" + std::to_string(i), ui, UiRect::Centered(80, 80, arrows[i].x, arrows[i].y),
-                    "\xE2\x9E\x9C", 56, Style::primary(), true);  // a heavy right arrow
+    Text* a = MakeText("HandAndArrows" + std::to_string(i), play, UiRect::TopLeft(arrows[i].x, arrows[i].y - 40, 80, 80),
+                       "\xE2\x9E\x9C", 56, Style::primary(), TextAnchor::MiddleCenter);  // a heavy right arrow
+    a->SetBold(true);
     c->HandAndArrows.emplace_back(a->gameObject());
   }
 

@@ -224,6 +224,7 @@ TEST_F(OfflineControlsTest, PausePanelStopsTheClockAndEachWayOutRestoresIt) {
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_TRUE(IsActive("PauseMenu"));
     EXPECT_FALSE(IsActive("Batsman"));
+    EXPECT_FALSE(InputDriver::Reachable("PauseButton")) << "the panel covers the pause button";
     ASSERT_TRUE(Tap(std::string("PauseMenu/") + c.control));
     Frames(2);
     EXPECT_EQ(Scene(), c.scene);
