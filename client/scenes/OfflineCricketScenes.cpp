@@ -6,6 +6,7 @@
 #include "client/games/cricket/offline/TapShoot.h"
 #include "client/scenes/GameArt.h"
 #include "client/scenes/OfflineControls.h"
+#include "client/scenes/TextPop.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Screen.h"
@@ -387,6 +388,8 @@ void BuildTapShoot(const AppConfig& config) {
   move1->shotsText = hud("txt_shots", "SHOTS", 520, 16, "0", Style::bodySize, TextAnchor::MiddleCenter);
   move1->accuracyText = hud("txt_accuracy", "ACCURACY", 640, 16, "0%", Style::bodySize, TextAnchor::MiddleCenter);
   move1->bulletText = hud("txt_bullets", "BULLETS", 24, kH - 120, "15", Style::bigSize, TextAnchor::MiddleLeft);
+  // Each point and each hit pops its number.
+  for (Text* t : {move1->scoreText.get(), move1->killsText.get()}) t->gameObject()->AddComponent<TextPop>();
 
   auto* crosshair = GameObject::New("Crosshair", ui);
   auto* ring = crosshair->AddComponent<ScreenTexture>();

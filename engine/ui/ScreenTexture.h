@@ -29,6 +29,8 @@ class ScreenTexture : public RawImage {
   // (elements draw in hierarchy order, as the toolkit's do).
   void SetPosition(Vector3 fractions);
   Vector3 position() const { return position_; }
+  // Whether a screen point (canvas units, origin lower-left) is on the element.
+  bool Contains(Vector2 screenPoint) const { return rectTransform()->worldRect().Contains(screenPoint); }
   // The texture's name, empty when there is none.
   const std::string& textureName() const;
 

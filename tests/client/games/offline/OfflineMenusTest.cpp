@@ -205,6 +205,9 @@ class OfflineControlsTest : public OfflineTest {
       AddSoundToggle(ui);
       engine::GameObject* card = engine::MakePanel("MatchCard", ui, engine::UiRect::Centered(624, 400))->gameObject();
       AddMatchCardStart(card);
+      engine::GameObject* walker = engine::GameObject::New("Walker");
+      walker->AddComponent<engine::Animator>()->SetInteger("Direction", 0);
+      walker->AddComponent<offline::playerController>();
     });
   }
 };
@@ -236,6 +239,29 @@ TEST_F(OfflineControlsTest, PausePanelStopsTheClockAndEachWayOutRestoresIt) {
       EXPECT_TRUE(IsActive("Batsman"));
     }
     engine::Time::SetTimeScale(1);
+  }
+}
+
+TEST_F(OfflineControlsTest, TheWalkerFacesByTheAxesVerticalFirstAndKeepsItsFacingAtRest) {
+  using engine::KeyCode;
+  struct Case {
+    std::vector<KeyCode> held;
+    int direction;
+  };
+  const Case cases[] = {
+      {{KeyCode::UpArrow}, 2},   {{KeyCode::RightArrow}, 1}, {{KeyCode::DownArrow}, 0},
+      {{KeyCode::LeftArrow}, 3}, {{}, 3},  // nothing held: the last facing stays
+      {{KeyCode::RightArrow, KeyCode::UpArrow}, 2},
+  };
+  Load("ControlsProbe");
+  auto* animator = Find("Walker")->GetComponent<engine::Animator>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    for (KeyCode k : c.held) engine::InputService::Get().PushKey(k, true);
+    RunFor(0.2);
+    EXPECT_EQ(animator->GetInteger("Direction"), c.direction);
+    for (KeyCode k : c.held) engine::InputService::Get().PushKey(k, false);
+    RunFor(1);  // the axes ease back to rest
   }
 }
 
