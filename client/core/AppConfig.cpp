@@ -70,6 +70,10 @@ AppConfig AppConfig::Resolve(const std::optional<std::string>& cliServer, const 
   if (!cfg.rankingServerUrl.empty()) cfg.rankingServerUrl = NormalizeBase(cfg.rankingServerUrl);
   cfg.geocodeUrl = setting("ARENA_GEOCODE_URL", "geocode_url");
   cfg.geocodeKey = setting("ARENA_GEOCODE_KEY", "geocode_key");
+  if (auto f = fromFile("offline_more_games_url")) cfg.offlineMoreGamesUrl = *f;
+  if (auto f = fromFile("offline_more_apps_url")) cfg.offlineMoreAppsUrl = *f;
+  if (auto f = fromFile("offline_rate_url")) cfg.offlineRateUrl = *f;
+  if (auto f = fromFile("offline_social_url")) cfg.offlineSocialUrl = *f;
   return cfg;
 }
 

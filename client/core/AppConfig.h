@@ -30,6 +30,12 @@ struct AppConfig {
   // comes from the system language only. The key goes with it when set.
   std::string geocodeUrl;
   std::string geocodeKey;
+  // The pages the offline cricket menus open ("offline_more_games_url",
+  // "offline_more_apps_url", "offline_rate_url", "offline_social_url").
+  std::string offlineMoreGamesUrl = "https://play.google.com/store/apps/developer?id=Arena+Games";
+  std::string offlineMoreAppsUrl = "https://play.google.com/store/apps/developer?id=Arena+Studio";
+  std::string offlineRateUrl = "market://details?id=com.arena.cricket";
+  std::string offlineSocialUrl = "https://www.facebook.com/arenagames";
 
   static std::string DefaultAnalyticsKey();
   static std::string DefaultVideoAdGameId();

@@ -4,6 +4,7 @@
 #include "client/scenes/OfflineCricketScenes.h"
 #include "client/scenes/JumpScene.h"
 #include "client/scenes/FlappyScene.h"
+#include "client/scenes/OfflineMenuScenes.h"
 #include "client/scenes/HelixScene.h"
 #include "client/scenes/Match3Scene.h"
 #include "client/scenes/RacerScene.h"
@@ -24,6 +25,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterSnakeScene(engine, config);
   RegisterRunnerScene(engine, config);
   RegisterOfflineCricketScenes(engine, config);
+  RegisterOfflineCricketMenus(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))

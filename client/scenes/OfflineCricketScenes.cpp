@@ -8,6 +8,7 @@
 #include "client/games/cricket/offline/GameWorldCup.h"
 #include "client/scenes/CricketScene.h"
 #include "client/scenes/GameArt.h"
+#include "client/scenes/OfflineControls.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/UiFactory.h"
@@ -105,7 +106,6 @@ Text* Label(const std::string& name, GameObject* parent, const UiRect& r, const 
 }
 
 // An empty place, named as the shared control that fills it at the merge of the menus.
-void ControlPlace(const char* name, GameObject* parent, const UiRect& r) { MakeRect(name, parent, r); }
 
 Canvas* LandscapeCanvas() {
   Canvas* canvas = MakeCanvas("Canvas");
@@ -211,7 +211,7 @@ void BuildChallengeSelection() {
   cam->AddComponent<Camera>()->backgroundColor = Style::background();
   GameObject* ui = LandscapeCanvas()->gameObject();
   MakePanel("Background", ui, UiRect::Stretch(), Style::background());
-  ControlPlace("LBack", ui, UiRect::TopLeft(24, 24, 96, 96));
+  AddOfflineBack<offline::LBack>(ui);
   Label("txt_title", ui, UiRect::TopLeft(0, 40, 1280, 64), "CHALLENGES", Style::titleSize, Style::primary());
   // The ladder: two rows of five, level 1 at the top left.
   auto* map = ui->AddComponent<LevelUnlock>();
@@ -249,7 +249,6 @@ void BuildChallengeSelection() {
 void BuildChallengeInnings(bool ladder) {
   auto [g, machine, man] = OfflineField<GameChallenge, BallMachineChallenge, ScoreColliderChallenge, SixAnimChallenge>(
       "GameChallenge");
-  (void)man;
   g->playsLadder = ladder;
   const int level = ladder ? platform::PlayerPrefs::GetInt("level", 0) : -1;
   // The HUD shows what the level counts.
@@ -265,8 +264,6 @@ void BuildChallengeInnings(bool ladder) {
   hud->FindChild("lbl_sixes")->SetActive(sixes);
 
   GameObject* ui = LandscapeCanvas()->gameObject();
-  ControlPlace("Pause", ui, UiRect::TopLeft(1280 - 24 - 96, 24, 96, 96));
-  ControlPlace("Sound", ui, UiRect::TopLeft(1280 - 24 - 96 - 16 - 96, 24, 96, 96));
 
   // The card over the field until the player starts.
   GameObject* card = Card(ui, "SubMenu", 760, 360);
@@ -309,6 +306,9 @@ void BuildChallengeInnings(bool ladder) {
         Style::textSecondary());
 
   g->winMenu = win;
+  // The shared controls last, so the pause panel covers the cards.
+  AddSoundToggle(ui);
+  AddPausePanel(ui, man);
   machine->subMenu = card;
   machine->win = win;
 }
@@ -322,7 +322,7 @@ void BuildWorldcup() {
   cam->AddComponent<Camera>()->backgroundColor = Style::background();
   GameObject* ui = LandscapeCanvas()->gameObject();
   MakePanel("Background", ui, UiRect::Stretch(), Style::background());
-  ControlPlace("WBack", ui, UiRect::TopLeft(24, 24, 96, 96));
+  AddOfflineBack<offline::WBack>(ui);
   Label("txt_title", ui, UiRect::TopLeft(0, 40, 1280, 64), "CHOOSE YOUR TEAM", Style::titleSize, Style::primary());
   PagedScrollRect* pages = MakePagedScroll("Teams", ui, UiRect::TopLeft(290, 130, 700, 400));
   for (int i = 0; i < 10; ++i) {
@@ -391,8 +391,6 @@ void BuildWcupScene() {
   }
 
   // The HUD's controls and the match card, drawn over the field.
-  ControlPlace("Pause", ui, UiRect::TopLeft(1280 - 24 - 96, 24, 96, 96));
-  ControlPlace("Sound", ui, UiRect::TopLeft(1280 - 24 - 96 - 16 - 96, 24, 96, 96));
   GameObject* card = Card(ui, "SubMenu", 820, 460);
   GameObject* inner = card->FindChild("Card");
   logic->subMenu = card;
@@ -424,6 +422,9 @@ void BuildWcupScene() {
   again->onClick.AddListener([] { SceneManager::LoadScene("WcupScene"); });
 
   g->winMenu = win;
+  // The shared controls last, so the pause panel covers the cards.
+  AddSoundToggle(ui);
+  AddPausePanel(ui, man);
   machine->subMenu = card;
   machine->win = win;
 }
@@ -448,7 +449,10 @@ void BuildWin() {
   auto* champ = stage->AddComponent<worldcupWin>();
   champ->title = WorldText("title", stage, Vector2(0, -1.4f), "", 72, Color::white(), TextAnchor::MiddleCenter);
   GameObject* ui = LandscapeCanvas()->gameObject();
-  ControlPlace("HomeSubMenu", ui, UiRect::TopLeft(24, 24, 96, 96));
+  auto* home = ui->AddComponent<offline::HomeSubMenu>();
+  Button* homeButton = MakeButton("HomeSubMenu", ui, UiRect::TopLeft(24, 24, 96, 96), Icons::home,
+                                  ButtonColors::Secondary());
+  homeButton->onClick.AddListener([home] { home->Home(); });
   Button* again = MakeButton("BtnNewTournament", ui, UiRect::TopLeft(460, 600, 360, 80), "NEW TOURNAMENT");
   again->onClick.AddListener([] { SceneManager::LoadScene("Worldcup"); });
 }

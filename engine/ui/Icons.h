@@ -18,5 +18,9 @@ inline constexpr const char* star = "\xEE\xA0\xB8";  // U+E838
 inline constexpr const char* lock = "\xEE\xA2\x97";  // U+E897
 inline constexpr const char* settings = "\xEE\xA2\xB8";  // U+E8B8
 inline constexpr const char* heart = "\xEE\xA1\xBD";  // U+E87D
+inline constexpr const char* pause = "\xEE\x80\xB4";  // U+E034
+inline constexpr const char* play = "\xEE\x80\xB7";  // U+E037
+inline constexpr const char* info = "\xEE\xA2\x8E";  // U+E88E
+inline constexpr const char* apps = "\xEE\x97\x83";  // U+E5C3
 
 }  // namespace engine::Icons

@@ -91,5 +91,20 @@ TEST(AppConfig, RankingAndGeocodingAddresses) {
   }
 }
 
+TEST(AppConfig, OfflineLinksComeFromTheFileOrKeepTheirDefaults) {
+  platform_test::TempDir tmp;
+  const std::string file = tmp.path + "/arena.json";
+  {
+    std::ofstream out(file);
+    out << R"({"offline_rate_url":"market://details?id=other.app","offline_social_url":"https://social.example/s"})";
+  }
+  const AppConfig plain;
+  const AppConfig cfg = AppConfig::Resolve(std::nullopt, file, [](const char*) { return std::nullopt; });
+  EXPECT_EQ(cfg.offlineRateUrl, "market://details?id=other.app");
+  EXPECT_EQ(cfg.offlineSocialUrl, "https://social.example/s");
+  EXPECT_EQ(cfg.offlineMoreGamesUrl, plain.offlineMoreGamesUrl);
+  EXPECT_EQ(cfg.offlineMoreAppsUrl, plain.offlineMoreAppsUrl);
+}
+
 }  // namespace
 }  // namespace arena
