@@ -18,6 +18,14 @@ namespace arena {
 
 std::string AppConfig::DefaultAnalyticsKey() { return ARENA_ANALYTICS_KEY; }
 std::string AppConfig::DefaultVideoAdGameId() { return ARENA_VIDEO_GAME_ID; }
+std::map<std::string, std::string> AppConfig::DefaultZombieLinks() {
+  return {{"terms", "https://www.arenagames.in/terms"},
+          {"privacy", "https://www.arenagames.in/privacy"},
+          {"facebook", "https://www.facebook.com/arenagames.in"},
+          {"profile", "https://www.instagram.com/arenagames.in"},
+          {"web", "https://www.arenagames.in/"},
+          {"youtube", "https://www.youtube.com/@arenagames"}};
+}
 
 std::string AppConfig::NormalizeBase(std::string url) {
   while (!url.empty() && (url.back() == ' ' || url.back() == '\n' || url.back() == '\r')) url.pop_back();
@@ -62,6 +70,10 @@ AppConfig AppConfig::Resolve(const std::optional<std::string>& cliServer, const 
   else if (auto f = fromFile("analytics_key")) cfg.analyticsKey = *f;
   if (auto e = env("ARENA_VIDEO_GAME_ID")) cfg.videoAdGameId = *e;
   else if (auto f = fromFile("video_game_id")) cfg.videoAdGameId = *f;
+  for (auto& [name, url] : cfg.zombieLinks) {
+    platform::JSONNode v = file["zombie_links"][name];
+    if (v.IsString() && !v.ValueView().empty()) url = v.Value();
+  }
   return cfg;
 }
 

@@ -10,6 +10,7 @@
 // take ARENA_ANALYTICS_KEY / ARENA_VIDEO_GAME_ID, then the config file
 // ("analytics_key", "video_game_id"), then the build defaults.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,11 @@ struct AppConfig {
 
   static std::string DefaultAnalyticsKey();
   static std::string DefaultVideoAdGameId();
+  // The zombie game's menu links by name ("terms", "privacy", "facebook",
+  // "profile", "web", "youtube"); the config file's "zombie_links" object
+  // replaces any of them.
+  std::map<std::string, std::string> zombieLinks = DefaultZombieLinks();
+  static std::map<std::string, std::string> DefaultZombieLinks();
 
   // `getenv` is injectable for tests; `configPath` may be empty or missing.
   using EnvLookup = std::function<std::optional<std::string>(const char*)>;

@@ -8,6 +8,7 @@
 #include "client/scenes/RacerScene.h"
 #include "client/scenes/SnakeScene.h"
 #include "client/scenes/RunnerScene.h"
+#include "client/scenes/ZombieScenes.h"
 
 namespace arena {
 
@@ -22,6 +23,8 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterRacerScene(engine, config);
   RegisterSnakeScene(engine, config);
   RegisterRunnerScene(engine, config);
+  RegisterZombieLayoutScene(engine, config);
+  RegisterZombieLevelScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))
