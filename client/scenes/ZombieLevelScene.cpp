@@ -112,9 +112,9 @@ GameObject* ZombieTemplate(int i, Level& lv, const Ref<GameObject>& deadSound) {
   Box("Back", hud, Vector3(0, 0, 0), Vector3(1.0f, 0.12f, 0.04f), lv.pal(kDark, true));
   GameObject* fill = Box("Fill", hud, Vector3(0, 0, -0.03f), Vector3(0.96f, 0.09f, 0.04f), lv.pal(Color::white(), true));
   auto* walker = z->AddComponent<ZombieWalker>();
-  walker->health = 2 + i % 3;
-  walker->speed = 1.9f + 0.08f * static_cast<float>(i);
-  walker->damage = 8 + 2 * (i % 2);
+  walker->health = 3 + i % 3;
+  walker->speed = 2.3f + 0.1f * static_cast<float>(i);
+  walker->damage = 10 + 4 * (i % 2);
   walker->body = rb;
   walker->look = look;
   walker->hudFill = fill;
@@ -330,6 +330,8 @@ void BuildZombieLevelScene(const AppConfig&) {
   lv.Crate(l1, Vector3(6, 0, -3), 1.2f);
   PlaceZombie(templates[0], l1, Vector3(7, 0, 7));
   PlaceZombie(templates[1], l1, Vector3(13, 0, 6));
+  PlaceZombie(templates[8], l1, Vector3(-8, 0, -2));
+  PlaceZombie(templates[9], l1, Vector3(-12, 0, 8));
 
   // Mission 2: take the bomb to the building.
   GameObject* l2 = layout(2);

@@ -46,7 +46,7 @@ class ZombiePlayer : public engine::Component {
   int maxHealth = 100;
   float speed = 5.5f;
   float range = 15;          // farthest zombie a shot reaches
-  float fireEvery = 0.25f;   // seconds between shots
+  float fireEvery = 0.3f;   // seconds between shots
   int shotDamage = 1;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<ZombieStick> stick;

@@ -69,7 +69,7 @@ class ZombieTest : public LoginSceneTest {
       hero()->PlaceAt(z->transform().position() + engine::Vector3(0, 0, -3));
       for (int shot = 0; shot < 12 && target && !z->dead(); ++shot) {
         Tap("Canvas/BtnFire");
-        RunFor(0.25);
+        RunFor(0.3);
       }
       ASSERT_TRUE(!target || z->dead()) << "zombie " << i << " did not fall";
     }

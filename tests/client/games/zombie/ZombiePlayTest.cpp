@@ -34,9 +34,9 @@ TEST_F(ZombieTest, TheStickMovesThePlayerTheWayItIsDragged) {
 
 TEST_F(ZombieTest, ATapShootsTheNearestZombieInRange) {
   Play(1);
-  // Mission 1's two waiting zombies: one 4 units from the player, one farther.
+  // Two of mission 1's waiting zombies, 6 apart: stand 4 from the first.
   std::vector<ZombieWalker*> live = ZombieWalker::Live();
-  ASSERT_EQ(live.size(), 2u);
+  ASSERT_EQ(live.size(), 4u);
   ZombieWalker* near = live[0];
   ZombieWalker* far = live[1];
   hero()->PlaceAt(near->transform().position() + engine::Vector3(0, 0, -4));
@@ -48,15 +48,15 @@ TEST_F(ZombieTest, ATapShootsTheNearestZombieInRange) {
   EXPECT_TRUE(IsActive("HitBurst0")) << "a burst on the hit";
   EXPECT_LT((Find("HitBurst0")->transform().position() - near->transform().position()).magnitude(), 2.5f);
   EXPECT_TRUE(IsActive("Tracer0"));
-  // The gun needs a quarter second between shots.
+  // The gun needs 0.3 s between shots.
   ASSERT_TRUE(Tap("Canvas/BtnFire"));
   EXPECT_EQ(hero()->shots(), 1);
-  RunFor(0.25);
+  RunFor(0.3);
   // A tap anywhere on the ground shoots as well.
   ASSERT_TRUE(Tap("Canvas/TouchArea"));
   EXPECT_EQ(near->health, nearHealth - 2);
   for (int i = 0; i < 10 && !near->dead(); ++i) {
-    RunFor(0.25);
+    RunFor(0.3);
     Tap("Canvas/BtnFire");
   }
   ASSERT_TRUE(near->dead());
