@@ -71,7 +71,8 @@ void BuildZombieLayoutScene(const AppConfig& config) {
     }
     Image* lock = MakePanel("Lock", c, UiRect::Stretch(), Color(0.05f, 0.08f, 0.13f, 0.72f));
     lock->raycastTarget = false;
-    Label("Icon", lock->gameObject(), UiRect::TopLeft(0, 132, kCardW, 76), Icons::lock, 60, Style::textSecondary());
+    // In the corner, so the stars a mission kept stay readable under it.
+    Label("Icon", lock->gameObject(), UiRect::TopLeft(kCardW - 60, 8, 52, 52), Icons::lock, 40, Style::textSecondary());
     list->MissionLocks[static_cast<size_t>(k - 1)] = lock->gameObject();
   }
   Image* message = MakePanel("ClearPreviousMission", root, UiRect::TopLeft(340, 640, 600, 64), Style::panel());

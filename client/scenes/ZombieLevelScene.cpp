@@ -169,8 +169,8 @@ void BuildZombieLevelScene(const AppConfig&) {
   // --- camera, light, ground and the yard's walls
   GameObject* camObj = GameObject::New("Main Camera");
   camObj->tag = "MainCamera";
-  camObj->transform().SetPosition(kMissionStart + Vector3(0, 15, -11));
-  camObj->transform().SetLocalEulerAngles(Vector3(52, 0, 0));
+  camObj->transform().SetPosition(kMissionStart + Vector3(0, 17, -12));
+  camObj->transform().SetLocalEulerAngles(Vector3(55, 0, 0));
   auto* cam = camObj->AddComponent<Camera>();
   cam->orthographic = false;
   cam->fieldOfView = 55;

@@ -97,7 +97,7 @@ class ZombiePlayer : public engine::Component {
 class ZombieCamera : public engine::Component {
  public:
   engine::Ref<engine::GameObject> target;
-  engine::Vector3 offset{0, 15, -11};
+  engine::Vector3 offset{0, 17, -12};
   float sharpness = 6;
   void LateUpdate() override;
 };
