@@ -64,6 +64,7 @@ class ZombieWalker : public engine::Component, public engine::ICollisionHandler 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
   void FixedUpdate() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& c) override { Touch(c); }
