@@ -18,6 +18,14 @@ namespace arena {
 
 std::string AppConfig::DefaultAnalyticsKey() { return ARENA_ANALYTICS_KEY; }
 std::string AppConfig::DefaultVideoAdGameId() { return ARENA_VIDEO_GAME_ID; }
+std::map<std::string, std::string> AppConfig::DefaultZombieLinks() {
+  return {{"terms", "https://www.arenagames.in/terms"},
+          {"privacy", "https://www.arenagames.in/privacy"},
+          {"facebook", "https://www.facebook.com/arenagames.in"},
+          {"profile", "https://www.instagram.com/arenagames.in"},
+          {"web", "https://www.arenagames.in/"},
+          {"youtube", "https://www.youtube.com/@arenagames"}};
+}
 
 std::string AppConfig::NormalizeBase(std::string url) {
   while (!url.empty() && (url.back() == ' ' || url.back() == '\n' || url.back() == '\r')) url.pop_back();
@@ -74,6 +82,10 @@ AppConfig AppConfig::Resolve(const std::optional<std::string>& cliServer, const 
   if (auto f = fromFile("offline_more_apps_url")) cfg.offlineMoreAppsUrl = *f;
   if (auto f = fromFile("offline_rate_url")) cfg.offlineRateUrl = *f;
   if (auto f = fromFile("offline_social_url")) cfg.offlineSocialUrl = *f;
+  for (auto& [name, url] : cfg.zombieLinks) {
+    platform::JSONNode v = file["zombie_links"][name];
+    if (v.IsString() && !v.ValueView().empty()) url = v.Value();
+  }
   return cfg;
 }
 

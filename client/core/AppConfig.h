@@ -13,6 +13,7 @@
 // ARENA_RANKING_URL / "ranking_url", ARENA_GEOCODE_URL / "geocode_url" and
 // ARENA_GEOCODE_KEY / "geocode_key", none by default (nothing is sent).
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,11 @@ struct AppConfig {
 
   static std::string DefaultAnalyticsKey();
   static std::string DefaultVideoAdGameId();
+  // The zombie game's menu links by name ("terms", "privacy", "facebook",
+  // "profile", "web", "youtube"); the config file's "zombie_links" object
+  // replaces any of them.
+  std::map<std::string, std::string> zombieLinks = DefaultZombieLinks();
+  static std::map<std::string, std::string> DefaultZombieLinks();
 
   // `getenv` is injectable for tests; `configPath` may be empty or missing.
   using EnvLookup = std::function<std::optional<std::string>(const char*)>;

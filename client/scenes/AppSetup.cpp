@@ -10,6 +10,7 @@
 #include "client/scenes/RacerScene.h"
 #include "client/scenes/SnakeScene.h"
 #include "client/scenes/RunnerScene.h"
+#include "client/scenes/ZombieScenes.h"
 
 namespace arena {
 
@@ -26,6 +27,8 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterRunnerScene(engine, config);
   RegisterOfflineCricketScenes(engine, config);
   RegisterOfflineCricketMenus(engine, config);
+  RegisterZombieLayoutScene(engine, config);
+  RegisterZombieLevelScene(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))
