@@ -57,10 +57,11 @@ int Ceil26_6(long v) { return static_cast<int>((v + 63) >> 6); }
 
 }  // namespace
 
-std::string Fonts::PathOf(Face face) {
+std::string Fonts::PathOf(Face face) const {
   const FaceFile& f = FileFor(face);
-  if (std::filesystem::exists(f.path)) return f.path;
-  if (f.fallbackPath && std::filesystem::exists(f.fallbackPath)) return f.fallbackPath;
+  std::error_code ec;
+  for (const char* p : {f.path, f.fallbackPath})
+    if (p && std::filesystem::exists(root_ + p, ec)) return root_ + p;
   return {};
 }
 

@@ -55,7 +55,8 @@ struct GlyphKey {
 
 class Fonts {
  public:
-  Fonts() = default;
+  // `root` is put before every font path (a test's folder of fonts).
+  explicit Fonts(std::string root = {}) : root_(std::move(root)) {}
   ~Fonts();
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
@@ -76,8 +77,8 @@ class Fonts {
   Face FaceFor(uint32_t codepoint, Face primary);
   // The glyph's coverage (cached); null when it cannot be drawn.
   const GlyphBitmap* Raster(uint64_t key);
-  // A face's file, or empty when it is not installed (for tests and benchmarks).
-  static std::string PathOf(Face face);
+  // A face's file, or empty when it is not installed.
+  std::string PathOf(Face face) const;
 
   static bool IsIcon(uint32_t codepoint) { return codepoint >= 0xE000 && codepoint <= 0xF8FF; }
 
@@ -88,6 +89,7 @@ class Fonts {
   };
   File* FileOf(Face face);
 
+  std::string root_;
   FT_Library library_ = nullptr;
   File files_[static_cast<int>(Face::Count)];
   std::unordered_map<uint32_t, std::unique_ptr<SizedFace>> sized_;  // face << 16 | px

@@ -82,17 +82,19 @@ void TextShaper::Shape(const TextRequest& r, ShapedText& out) {
   baseline_ = base ? std::floor(float(out.lineHeight - base->height()) / 2) + float(base->ascent) : 0;
 
   chars_.clear();
+  uint32_t index = 0;
   for (size_t s = 0; s < spans_.size(); ++s) {
     std::string_view text = spans_[s].text;
     for (size_t i = 0; i < text.size();) {
       uint32_t cp = NextCodepoint(text, i);
+      ++index;
       if (cp == '\n') {
         Paragraph(r, out);
         chars_.clear();
         continue;
       }
       if (cp == '\r') continue;
-      chars_.push_back({cp, static_cast<uint16_t>(s), Face::Regular, HB_SCRIPT_COMMON});
+      chars_.push_back({cp, index - 1, static_cast<uint16_t>(s), Face::Regular, HB_SCRIPT_COMMON});
     }
   }
   Paragraph(r, out);
@@ -241,7 +243,8 @@ void TextShaper::EmitLine(const TextRequest&, size_t a, size_t b, bool rtl, Shap
     for (size_t g = run.firstGlyph; g < run.endGlyph; ++g) {
       const Glyph& gl = glyphs_[g];
       if (gl.cluster < a || gl.cluster >= b) continue;
-      out.glyphs.push_back({gl.key, pen + gl.dx, line.top + baseline_ - gl.dy, styles_[gl.span].color});
+      out.glyphs.push_back(
+          {gl.key, pen + gl.dx, line.top + baseline_ - gl.dy, styles_[gl.span].color, chars_[gl.cluster].index});
       pen += gl.advance;
     }
   }

@@ -29,6 +29,7 @@ struct PlacedGlyph {
   uint64_t key;  // GlyphKey: face, size, style and glyph id
   float x, y;    // the pen on the baseline, pixels from the block's upper-left
   engine::Color color;
+  uint32_t source;  // the code point it starts at, counted through the text's spans (marks left out)
 };
 
 struct TextLine {
@@ -69,6 +70,7 @@ class TextShaper {
  private:
   struct Char {
     uint32_t cp;
+    uint32_t index;  // in the whole text
     uint16_t span;
     Face face;
     int script;  // hb_script_t
