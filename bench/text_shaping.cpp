@@ -5,8 +5,8 @@
 // advance, left to right, as the window used to): both pick their glyph
 // bitmaps from the warm cache, so the difference is the shaping. Then a
 // steady frame of the window with every language's texts on screen, against
-// one whose texts change every frame (each reshaped): time, draw calls and
-// allocations per frame. The frames need a display (xvfb-run under CI).
+// frames whose texts switch between two (shaped once, then cached) or are new
+// each frame (each shaped again): time, draw calls and allocations per frame. The frames need a display (xvfb-run under CI).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -165,7 +165,9 @@ void BuildScreen(Scene&) {
   }
 }
 
-// changing: 0 a steady screen (every layout cached); 1 every text changed each frame.
+// changing: 0 a steady screen; 1 every text switched between two each frame
+// (the shapes come from the shaper's cache); 2 every text new each frame
+// (each shaped again).
 void BM_FrameOfShapedText(benchmark::State& state) {
   auto engine = std::make_unique<Engine>();
   std::string why;
@@ -183,11 +185,13 @@ void BM_FrameOfShapedText(benchmark::State& state) {
     engine->Step(1.0 / 60);
     window->Draw();
   }
-  const bool changing = state.range(0) != 0;
+  const int64_t changing = state.range(0);
   uint64_t allocs = 0, frames = 0;
   for (auto _ : state) {
-    if (changing)
+    if (changing == 1)
       for (size_t i = 0; i < labels.size(); ++i) labels[i]->text = (frames % 2 ? first : second)[i];
+    if (changing == 2)
+      for (size_t i = 0; i < labels.size(); ++i) labels[i]->text = first[i] + " " + std::to_string(frames);
     engine->Step(1.0 / 60);
     uint64_t before = g_allocs;
     window->Draw();
@@ -202,7 +206,7 @@ void BM_FrameOfShapedText(benchmark::State& state) {
 
 BENCHMARK(BM_ShapeScreen)->ArgName("lang")->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnshapedScreen)->ArgName("lang")->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameOfShapedText)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfShapedText)->ArgName("changing")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 #endif
 

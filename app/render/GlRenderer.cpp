@@ -818,11 +818,8 @@ class GlRenderer final : public FrameRenderer {
     req.color = t.color;
     req.maxWidth = std::max(1.f, t.width * scale);
     req.scale = scale;
-    if (t.bestFit)
-      shaper->ShapeToFit(req, t.height * scale, static_cast<int>(std::lround(t.fitMin * scale)),
-                         static_cast<int>(std::lround(t.fitMax * scale)), shaped);
-    else
-      shaper->Shape(req, shaped);
+    const int fit[2] = {static_cast<int>(std::lround(t.fitMin * scale)), static_cast<int>(std::lround(t.fitMax * scale))};
+    shaped = shaper->Cached(req, t.bestFit ? fit : nullptr, t.height * scale);
     TextShaper::Align(shaped, t.alignment, t.width * scale, t.height * scale);
     for (const PlacedGlyph& p : shaped.glyphs) {
       const Glyph* g = GlyphOf(p.key);

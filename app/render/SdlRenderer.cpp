@@ -227,11 +227,9 @@ class SdlRenderer final : public FrameRenderer {
     req.color = cmd.color;
     req.maxWidth = std::max(1.f, dst.width);
     req.scale = box.scale;
-    if (cmd.bestFit)
-      shaper->ShapeToFit(req, dst.height, static_cast<int>(std::lround(cmd.bestFitMin * box.scale)),
-                         static_cast<int>(std::lround(cmd.bestFitMax * box.scale)), shaped);
-    else
-      shaper->Shape(req, shaped);
+    const int fit[2] = {static_cast<int>(std::lround(cmd.bestFitMin * box.scale)),
+                        static_cast<int>(std::lround(cmd.bestFitMax * box.scale))};
+    shaped = shaper->Cached(req, cmd.bestFit ? fit : nullptr, dst.height);
     TextShaper::Align(shaped, static_cast<int>(cmd.alignment), dst.width, dst.height);
     // the ink's bounds, then each glyph's coverage in its colour
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);

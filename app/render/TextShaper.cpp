@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace arena::render {
 
@@ -271,6 +272,39 @@ int TextShaper::ShapeToFit(TextRequest r, float boxH, int minPx, int maxPx, Shap
   r.px = lo;
   Shape(r, out);
   return lo;
+}
+
+const ShapedText& TextShaper::Cached(const TextRequest& r, const int* fitPx, float boxH) {
+  struct Head {
+    int px, fitMin, fitMax;
+    float maxWidth, scale, boxH, r, g, b, a;
+    bool bold, italic, rich;
+  } head;
+  std::memset(&head, 0, sizeof head);  // the padding too: the bytes are the key
+  head.px = r.px;
+  head.fitMin = fitPx ? fitPx[0] : 0;
+  head.fitMax = fitPx ? fitPx[1] : 0;
+  head.maxWidth = r.maxWidth;
+  head.scale = r.scale;
+  head.boxH = fitPx ? boxH : 0;
+  head.r = r.color.r;
+  head.g = r.color.g;
+  head.b = r.color.b;
+  head.a = r.color.a;
+  head.bold = r.bold;
+  head.italic = r.italic;
+  head.rich = r.rich;
+  key_.assign(reinterpret_cast<const char*>(&head), sizeof head);
+  key_.append(r.font).push_back('\0');
+  key_.append(r.text);
+  auto it = cache_.find(key_);
+  if (it != cache_.end()) return it->second;
+  ++misses_;
+  if (cache_.size() >= 2048) cache_.clear();  // bounded: a long session starts it again
+  ShapedText& out = cache_[key_];
+  if (fitPx) ShapeToFit(r, boxH, fitPx[0], fitPx[1], out);
+  else Shape(r, out);
+  return out;
 }
 
 void TextShaper::Align(ShapedText& t, int alignment, float boxW, float boxH) {

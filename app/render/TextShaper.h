@@ -6,7 +6,9 @@
 // broken at spaces and between CJK characters, and each line put in visual
 // order. What is measured is what is drawn: the same glyphs and advances.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/render/Fonts.h"
@@ -60,6 +62,12 @@ class TextShaper {
   // Shape, at the largest size in [minPx, maxPx] whose lines fit `boxH`
   // without a word wider than the line (best fit); the size chosen.
   int ShapeToFit(TextRequest request, float boxH, int minPx, int maxPx, ShapedText& out);
+  // Shape (or, with `fitPx`, ShapeToFit within [fitPx[0], fitPx[1]] and
+  // `boxH`) remembered per text, face, size and width: the same request
+  // again is not shaped again. The result stays valid until the next call.
+  const ShapedText& Cached(const TextRequest& request, const int* fitPx = nullptr, float boxH = 0);
+  size_t cacheMisses() const { return misses_; }
+
   // Moves the lines into a box of `boxW` x `boxH` pixels by TextAnchor
   // (upper, middle, lower rows of left, centre, right). A right-to-left
   // paragraph's left alignment is its start: it goes to the right edge.
@@ -110,6 +118,9 @@ class TextShaper {
   };
   std::vector<SpanStyle> styles_;
   float baseline_ = 0;  // below a line's top
+  std::unordered_map<std::string, ShapedText> cache_;
+  std::string key_;
+  size_t misses_ = 0;
 };
 
 }  // namespace arena::render

@@ -157,6 +157,29 @@ TEST_F(TextShaperTest, AlignsToTheParagraphsStartAndFitsBySize) {
   EXPECT_TRUE(bigger.height() > 60.f || bigger.width > 200.f) << "size " << px + 1 << " fits as well";
 }
 
+TEST_F(TextShaperTest, ASecondRequestForTheSameTextFaceAndSizeIsNotShapedAgain) {
+  TextRequest r;
+  const std::string text = "انقر للعب", other = "انقر";
+  r.text = text;
+  r.font = "NotoSansArabic";
+  r.px = 24;
+  const float width = shaper->Cached(r).width;
+  EXPECT_EQ(shaper->cacheMisses(), 1u);
+  EXPECT_EQ(shaper->Cached(r).width, width);
+  EXPECT_EQ(shaper->cacheMisses(), 1u);
+  // another text, font, size or wrap width is shaped on its own
+  TextRequest changed[4] = {r, r, r, r};
+  changed[0].text = other;
+  changed[1].font = "Roboto";
+  changed[2].px = 25;
+  changed[3].maxWidth = 40;
+  for (const TextRequest& c : changed) shaper->Cached(c);
+  EXPECT_EQ(shaper->cacheMisses(), 5u);
+  EXPECT_GT(shaper->Cached(changed[2]).width, width);
+  EXPECT_GT(shaper->Cached(changed[3]).lines.size(), 1u);
+  EXPECT_EQ(shaper->cacheMisses(), 5u);
+}
+
 TEST_F(TextShaperTest, MissingFontFilesFallBackToTheDefaultFace) {
   // a machine with Roboto alone: Arabic and Japanese texts still lay out, in it
   auto root = std::filesystem::temp_directory_path() / ("arena_fonts_" + std::to_string(::getpid()));
