@@ -39,6 +39,11 @@ const FaceFile& FileFor(Face f) {
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", nullptr, 2},
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", nullptr, 3},
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", nullptr, 3},
+#define ARENA_NOTO(script) {"/usr/share/fonts/truetype/noto/NotoSans" script "-Regular.ttf", nullptr, 0}, \
+                           {"/usr/share/fonts/truetype/noto/NotoSans" script "-Bold.ttf", nullptr, 0}
+      ARENA_NOTO("Devanagari"), ARENA_NOTO("Bengali"), ARENA_NOTO("Gurmukhi"), ARENA_NOTO("Gujarati"),
+      ARENA_NOTO("Oriya"), ARENA_NOTO("Tamil"), ARENA_NOTO("Telugu"), ARENA_NOTO("Kannada"), ARENA_NOTO("Malayalam"),
+#undef ARENA_NOTO
   };
   static_assert(sizeof(kFiles) / sizeof(kFiles[0]) == static_cast<size_t>(Face::Count));
   return kFiles[static_cast<int>(f)];
@@ -46,11 +51,8 @@ const FaceFile& FileFor(Face f) {
 
 Face Emphasised(Face regular, bool bold) { return bold ? static_cast<Face>(static_cast<int>(regular) + 1) : regular; }
 bool IsBold(Face f) {
-  switch (f) {
-    case Face::Bold: case Face::FallbackBold: case Face::NotoSansBold: case Face::ArabicBold:
-    case Face::CjkJpBold: case Face::CjkKrBold: case Face::CjkScBold: case Face::CjkTcBold: return true;
-    default: return false;
-  }
+  if (f >= Face::NotoSans) return (static_cast<int>(f) - static_cast<int>(Face::NotoSans)) % 2 == 1;
+  return f == Face::Bold || f == Face::FallbackBold;
 }
 
 int Ceil26_6(long v) { return static_cast<int>((v + 63) >> 6); }
@@ -142,6 +144,15 @@ Face Fonts::FaceFor(uint32_t cp, Face primary) {
   switch (hb_unicode_script(hb_unicode_funcs_get_default(), cp)) {
     case HB_SCRIPT_ARABIC: script = Face::Arabic; break;
     case HB_SCRIPT_HANGUL: script = Face::CjkKr; break;
+    case HB_SCRIPT_DEVANAGARI: script = Face::Devanagari; break;
+    case HB_SCRIPT_BENGALI: script = Face::Bengali; break;
+    case HB_SCRIPT_GURMUKHI: script = Face::Gurmukhi; break;
+    case HB_SCRIPT_GUJARATI: script = Face::Gujarati; break;
+    case HB_SCRIPT_ORIYA: script = Face::Oriya; break;
+    case HB_SCRIPT_TAMIL: script = Face::Tamil; break;
+    case HB_SCRIPT_TELUGU: script = Face::Telugu; break;
+    case HB_SCRIPT_KANNADA: script = Face::Kannada; break;
+    case HB_SCRIPT_MALAYALAM: script = Face::Malayalam; break;
     case HB_SCRIPT_HAN: case HB_SCRIPT_HIRAGANA: case HB_SCRIPT_KATAKANA: case HB_SCRIPT_BOPOMOFO:
       script = Face::CjkJp;  // a CJK primary that lacks it: Japanese covers the most
       break;

@@ -3,7 +3,7 @@
 // text and Roboto Bold for titles (DejaVu Sans where Roboto is missing),
 // Material Icons for the icon code points, and Noto faces for the scripts
 // Roboto lacks (Arabic; Japanese, Korean and Chinese from the CJK
-// collection). A face whose file is missing is skipped: its text falls back
+// collection; the scripts of India). A face whose file is missing is skipped: its text falls back
 // to the default text face, so nothing but the default face is required.
 #include <hb.h>
 
@@ -23,6 +23,9 @@ enum class Face : uint8_t {
   Regular, Bold, Fallback, FallbackBold, Icons,
   NotoSans, NotoSansBold, Arabic, ArabicBold,
   CjkJp, CjkJpBold, CjkKr, CjkKrBold, CjkSc, CjkScBold, CjkTc, CjkTcBold,
+  // the scripts of India, for names and texts players write in them
+  Devanagari, DevanagariBold, Bengali, BengaliBold, Gurmukhi, GurmukhiBold, Gujarati, GujaratiBold,
+  Oriya, OriyaBold, Tamil, TamilBold, Telugu, TeluguBold, Kannada, KannadaBold, Malayalam, MalayalamBold,
   Count
 };
 
@@ -50,7 +53,7 @@ struct GlyphKey {
   static uint32_t Glyph(uint64_t k) { return static_cast<uint32_t>(k & 0xFFFFF); }
   static int Px(uint64_t k) { return static_cast<int>(k >> 20 & 0x1FF); }
   static bool Italic(uint64_t k) { return (k >> 29 & 1) != 0; }
-  static Face FaceOf(uint64_t k) { return static_cast<Face>(k >> 30 & 0x1F); }
+  static Face FaceOf(uint64_t k) { return static_cast<Face>(k >> 30 & 0xFF); }
 };
 
 class Fonts {

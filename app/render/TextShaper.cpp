@@ -35,14 +35,14 @@ bool BreaksAround(uint32_t cp) {
 hb_language_t LanguageOf(Face f) {
   static const hb_language_t ar = hb_language_from_string("ar", -1), ja = hb_language_from_string("ja", -1),
                              ko = hb_language_from_string("ko", -1), sc = hb_language_from_string("zh-Hans", -1),
-                             tc = hb_language_from_string("zh-Hant", -1), en = hb_language_from_string("en", -1);
+                             tc = hb_language_from_string("zh-Hant", -1);
   switch (f) {
     case Face::Arabic: case Face::ArabicBold: return ar;
     case Face::CjkJp: case Face::CjkJpBold: return ja;
     case Face::CjkKr: case Face::CjkKrBold: return ko;
     case Face::CjkSc: case Face::CjkScBold: return sc;
     case Face::CjkTc: case Face::CjkTcBold: return tc;
-    default: return en;
+    default: return HB_LANGUAGE_INVALID;  // the process's own
   }
 }
 
@@ -199,7 +199,8 @@ void TextShaper::ShapeRun(const TextRequest&, Run& run) {
                       static_cast<int>(run.end - run.start));
   hb_buffer_set_direction(buffer_, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_set_script(buffer_, static_cast<hb_script_t>(c.script));
-  hb_buffer_set_language(buffer_, LanguageOf(c.face));
+  if (hb_language_t lang = LanguageOf(c.face); lang != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer_, lang);
+  hb_buffer_guess_segment_properties(buffer_);
   hb_shape(f->hb, buffer_, nullptr, 0);
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);

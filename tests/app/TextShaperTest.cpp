@@ -102,6 +102,35 @@ TEST_F(TextShaperTest, ArabicIsJoinedAndItsFirstLetterDrawnRightmost) {
   EXPECT_EQ(GlyphKey::FaceOf(word.glyphs[0].key), Face::Arabic);
 }
 
+TEST_F(TextShaperTest, EachScriptTakesItsOwnFaceAndIsShaped) {
+  struct Case {
+    const char* text;
+    const char* font;
+    Face face;
+    size_t glyphs;  // fewer than code points where letters combine
+  } cases[] = {
+      {"Asha", "Roboto", Face::Regular, 4},
+      {"Asha", "Roboto-Bold", Face::Bold, 4},
+      {"عربى", "Roboto", Face::Arabic, 4},
+      {"日本語", "Roboto", Face::CjkJp, 3},
+      {"中文", "NotoSansCJKsc", Face::CjkSc, 2},
+      {"한국어", "Roboto", Face::CjkKr, 3},
+      {"क्षमा", "Roboto", Face::Devanagari, 3},  // the conjunct ksha is one glyph, the vowel sign another
+      {"தமிழ்", "Roboto-Bold", Face::TamilBold, 4},
+      {"বাংলা", "Roboto", Face::Bengali, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ShapedText t = Shape(c.text, 0, c.font);
+    ASSERT_FALSE(t.glyphs.empty());
+    for (const PlacedGlyph& g : t.glyphs) {
+      EXPECT_EQ(GlyphKey::FaceOf(g.key), c.face);
+      EXPECT_NE(GlyphKey::Glyph(g.key), 0u) << "a missing glyph at " << g.source;
+    }
+    EXPECT_EQ(t.glyphs.size(), c.glyphs);
+  }
+}
+
 TEST_F(TextShaperTest, WrapsInLogicalOrderAndMeasuresWhatItPlaces) {
   // three Arabic words, room for two: the first two on the first line, read from the right
   const std::string text = "انقر للعب الآن";
