@@ -151,7 +151,7 @@ void TextShaper::Paragraph(const TextRequest& r, ShapedText& out) {
            chars_[j].script == chars_[i].script && levels_[j] == levels_[i])
       ++j;
     Run run{i, j, 0, 0, levels_[i]};
-    ShapeRun(r, run);
+    ShapeRun(run);
     runs_.push_back(run);
     i = j;
   }
@@ -161,7 +161,7 @@ void TextShaper::Paragraph(const TextRequest& r, ShapedText& out) {
 
   // lines: greedy, in logical order, at spaces and around CJK characters
   if (n == 0) {
-    EmitLine(r, 0, 0, rtl, out);
+    EmitLine(0, 0, rtl, out);
     return;
   }
   const float maxW = r.maxWidth;
@@ -178,17 +178,17 @@ void TextShaper::Paragraph(const TextRequest& r, ShapedText& out) {
       if (BreaksAround(cps_[j]) || BreaksAround(cps_[j + 1])) break;
     }
     if (maxW > 0 && lineW > 0 && lineW + seg - trailing > maxW) {
-      EmitLine(r, lineStart, i, rtl, out);
+      EmitLine(lineStart, i, rtl, out);
       lineStart = i;
       lineW = 0;
     }
     lineW += seg;
     i = j + 1;
   }
-  EmitLine(r, lineStart, n, rtl, out);
+  EmitLine(lineStart, n, rtl, out);
 }
 
-void TextShaper::ShapeRun(const TextRequest&, Run& run) {
+void TextShaper::ShapeRun(Run& run) {
   run.firstGlyph = run.endGlyph = glyphs_.size();
   const Char& c = chars_[run.start];
   const SpanStyle& st = styles_[c.span];
@@ -212,7 +212,7 @@ void TextShaper::ShapeRun(const TextRequest&, Run& run) {
   run.endGlyph = glyphs_.size();
 }
 
-void TextShaper::EmitLine(const TextRequest&, size_t a, size_t b, bool rtl, ShapedText& out) {
+void TextShaper::EmitLine(size_t a, size_t b, bool rtl, ShapedText& out) {
   while (b > a && cps_[b - 1] == ' ') --b;  // trailing spaces take no room
   TextLine line;
   line.first = out.glyphs.size();

@@ -95,8 +95,8 @@ class TextShaper {
     int level;
   };
   void Paragraph(const TextRequest& r, ShapedText& out);
-  void ShapeRun(const TextRequest& r, Run& run);
-  void EmitLine(const TextRequest& r, size_t a, size_t b, bool rtl, ShapedText& out);
+  void ShapeRun(Run& run);
+  void EmitLine(size_t a, size_t b, bool rtl, ShapedText& out);
 
   Fonts& fonts_;
   hb_buffer_t* buffer_ = nullptr;
