@@ -24,6 +24,7 @@ bool WorldTextAsUi(const engine::WorldDrawCommand& cmd, engine::DrawCommand& t) 
   t.bold = cmd.fontStyle == engine::FontStyle::Bold || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
   t.italic = cmd.fontStyle == engine::FontStyle::Italic || cmd.fontStyle == engine::FontStyle::BoldAndItalic;
   t.richText = true;
+  t.bestFit = false;
   t.alignment = static_cast<engine::TextAnchor>(row * 3 + col);
   return true;
 }

@@ -7,7 +7,6 @@
 // meshes are drawn instanced, one call per mesh and texture, with a depth
 // buffer; transparent ones follow, back to front.
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "app/render/FrameRenderer.h"
+#include "app/render/TextShaper.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
 #include "engine/media/Mesh.h"
@@ -318,7 +318,7 @@ constexpr int kAtlasSize = 1024;
 
 struct Glyph {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 the top row
-  int w = 0, h = 0, advance = 0;
+  int w = 0, h = 0, left = 0, top = 0;
   bool ok = false;
 };
 
@@ -344,32 +344,32 @@ struct GlyphAtlas {
   static constexpr float kWhiteU = 2.f / kAtlasSize, kWhiteV = 2.f / kAtlasSize;
 
   // Copies a glyph's coverage in; false when the atlas is full.
-  bool Place(SDL_Surface* s, Glyph& g) {
-    if (s->w + 1 > kAtlasSize || s->h + 1 > kAtlasSize) return false;
-    if (x + s->w + 1 > kAtlasSize) {
+  bool Place(const GlyphBitmap& s, Glyph& g) {
+    if (s.w + 1 > kAtlasSize || s.h + 1 > kAtlasSize) return false;
+    if (x + s.w + 1 > kAtlasSize) {
       x = 0;
       y += rowH + 1;
       rowH = 0;
     }
-    if (y + s->h + 1 > kAtlasSize) return false;
-    SDL_LockSurface(s);
-    for (int row = 0; row < s->h; ++row) {
-      const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + row * s->pitch;
+    if (y + s.h + 1 > kAtlasSize) return false;
+    for (int row = 0; row < s.h; ++row) {
+      const uint8_t* src = &s.coverage[size_t(row) * size_t(s.w)];
       uint8_t* dst = &pixels[(size_t(y + row) * kAtlasSize + x) * 4];
-      for (int col = 0; col < s->w; ++col) {
+      for (int col = 0; col < s.w; ++col) {
         dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
-        dst[col * 4 + 3] = src[col * 4 + 3];
+        dst[col * 4 + 3] = src[col];
       }
     }
-    SDL_UnlockSurface(s);
     g.u0 = float(x) / kAtlasSize;
     g.v0 = float(y) / kAtlasSize;
-    g.u1 = float(x + s->w) / kAtlasSize;
-    g.v1 = float(y + s->h) / kAtlasSize;
-    g.w = s->w;
-    g.h = s->h;
-    x += s->w + 1;
-    rowH = std::max(rowH, s->h);
+    g.u1 = float(x + s.w) / kAtlasSize;
+    g.v1 = float(y + s.h) / kAtlasSize;
+    g.w = s.w;
+    g.h = s.h;
+    g.left = s.left;
+    g.top = s.top;
+    x += s.w + 1;
+    rowH = std::max(rowH, s.h);
     dirty = true;
     return true;
   }
@@ -383,8 +383,10 @@ struct GlyphQuad {
   Color color;
 };
 struct TextLayout {
-  std::string text;
+  std::string text, font;
   int fontSize = 0;
+  bool bestFit = false;
+  int fitMin = 0, fitMax = 0;
   bool bold = false, italic = false, rich = true;
   int alignment = 0;
   float width = 0, height = 0, scale = 0;
@@ -393,20 +395,6 @@ struct TextLayout {
   uint64_t usedFrame = 0;
   std::vector<GlyphQuad> quads;
 };
-
-// Decodes one UTF-8 code point; malformed bytes read as U+FFFD.
-uint32_t NextCodepoint(const std::string& s, size_t& i) {
-  auto b = static_cast<unsigned char>(s[i++]);
-  if (b < 0x80) return b;
-  int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0) return 0xFFFD;
-  uint32_t cp = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return cp;
-}
 
 // ---------------------------------------------------------------- the renderer
 
@@ -451,7 +439,8 @@ class GlRenderer final : public FrameRenderer {
 
   GlyphAtlas atlas;
   std::unordered_map<const void*, TextLayout> layouts;
-  std::vector<engine::RichText::Span> spans;  // scratch while laying out
+  std::unique_ptr<TextShaper> shaper;
+  ShapedText shaped;  // scratch while laying out
 
   int pixelW = 1, pixelH = 1;
   Letterbox box;
@@ -800,125 +789,43 @@ class GlRenderer final : public FrameRenderer {
 
   // ---------------------------------------------------------------- text
 
-  const Glyph* GlyphOf(Face face, bool italic, int px, uint32_t cp) {
-    uint64_t key = uint64_t(cp) | uint64_t(px) << 21 | uint64_t(italic) << 31 | uint64_t(face) << 32;
+  const Glyph* GlyphOf(uint64_t key) {
     auto it = atlas.glyphs.find(key);
     if (it != atlas.glyphs.end()) return it->second.ok ? &it->second : nullptr;
     Glyph g;
-    TTF_Font* f = fonts->Get(face, italic, px);
-    int minx, maxx, miny, maxy, adv;
-    if (f && TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) {
-      g.advance = adv;
-      if (cp == ' ') {
-        g.ok = true;
-        g.w = 0;
-        g.h = TTF_FontHeight(f);
-      } else if (SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255})) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (rgba) {
-          // ARGB8888 in memory is B, G, R, A on little-endian machines: alpha is byte 3
-          g.ok = atlas.Place(rgba, g);
-          SDL_FreeSurface(rgba);
-          if (!g.ok) {  // full: start again; this frame's layouts are rebuilt next frame
-            atlas.Reset();
-            return nullptr;
-          }
-        }
+    if (const GlyphBitmap* b = fonts->Raster(key); b && b->w > 0 && b->h > 0) {
+      if (!atlas.Place(*b, g)) {  // full: start again; this frame's layouts are rebuilt next frame
+        atlas.Reset();
+        return nullptr;
       }
+      g.ok = true;
     }
     auto& slot = atlas.glyphs[key] = g;
     return slot.ok ? &slot : nullptr;
   }
 
-  struct Run {
-    size_t first, last;  // glyph quads of one word
-    float width;
-  };
-
+  // The shaped glyphs as quads in logical units from the rectangle's upper-left.
   void Layout(TextLayout& t) {
     t.quads.clear();
     const float scale = t.scale;
-    const int basePx = std::max(1, static_cast<int>(std::lround(t.fontSize * scale)));
-    spans.clear();
-    if (t.rich) spans = engine::RichText::Parse(t.text);
-    else spans.push_back({t.text, std::nullopt, false, false, 0});
-    // lines of quads in pixels from the block's top-left; y is the line's top
-    struct Line {
-      size_t first = 0, last = 0;
-      float width = 0;
-    };
-    std::vector<Line> lines(1);
-    int lineHeight = 0;
-    if (TTF_Font* f = fonts->Get(t.bold ? Face::Bold : Face::Regular, false, basePx)) lineHeight = TTF_FontLineSkip(f);
-    const float maxW = std::max(1.f, t.width * scale);
-    for (auto& span : spans) {
-      Color c = span.color ? *span.color : t.color;
-      c.a *= t.color.a;
-      int px = span.size > 0 ? std::max(1, static_cast<int>(std::lround(span.size * scale))) : basePx;
-      bool b = t.bold || span.bold, it = t.italic || span.italic;
-      if (TTF_Font* f = fonts->Get(b ? Face::Bold : Face::Regular, it, px))
-        lineHeight = std::max(lineHeight, TTF_FontLineSkip(f));
-      const std::string& s = span.text;
-      size_t pos = 0;
-      while (pos < s.size()) {
-        if (s[pos] == '\n') {
-          lines.push_back({t.quads.size(), t.quads.size(), 0});
-          ++pos;
-          continue;
-        }
-        // a word with the spaces after it
-        size_t end = pos;
-        while (end < s.size() && s[end] != ' ' && s[end] != '\n') ++end;
-        while (end < s.size() && s[end] == ' ') ++end;
-        size_t wordFirst = t.quads.size();
-        float pen = 0;
-        uint32_t prev = 0;
-        TTF_Font* prevFont = nullptr;
-        for (size_t i = pos; i < end;) {
-          uint32_t cp = NextCodepoint(s, i);
-          Face face = fonts->FaceFor(cp, b, px);
-          TTF_Font* f = fonts->Get(face, it, px);
-          if (prevFont == f && f && prev) pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp));
-          const Glyph* g = GlyphOf(face, it, px, cp);
-          prev = cp;
-          prevFont = f;
-          if (!g) continue;
-          if (g->w > 0)
-            t.quads.push_back({pen, 0, float(g->w), float(g->h), g->u0, g->v0, g->u1, g->v1, c});
-          pen += float(g->advance);
-        }
-        pos = end;
-        // centre each glyph cell in the line later: remember its height in y
-        Line& line = lines.back();
-        if (line.width > 0 && line.width + pen > maxW) lines.push_back({wordFirst, wordFirst, 0});
-        Line& into = lines.back();
-        for (size_t q = wordFirst; q < t.quads.size(); ++q) t.quads[q].x += into.width;
-        into.width += pen;
-        into.last = t.quads.size();
-      }
-    }
-    // place the lines: TextAnchor runs upper, middle, lower rows of left, centre, right
-    const int col = t.alignment % 3, row = t.alignment / 3;
-    const float boxW = t.width * scale, boxH = t.height * scale;
-    const float total = float(lineHeight) * float(lines.size());
-    float y = 0;
-    if (row == 1) y = (boxH - total) / 2;
-    if (row == 2) y = boxH - total;
-    for (const Line& line : lines) {
-      float x = 0;
-      if (col == 1) x = (boxW - line.width) / 2;
-      if (col == 2) x = boxW - line.width;
-      x = std::round(x);
-      float top = std::round(y);
-      for (size_t q = line.first; q < line.last; ++q) {
-        GlyphQuad& g = t.quads[q];
-        g.x = (g.x + x) / scale;
-        g.y = (top + std::floor((float(lineHeight) - g.h) / 2)) / scale;
-        g.w /= scale;
-        g.h /= scale;
-      }
-      y += float(lineHeight);
+    TextRequest req;
+    req.text = t.text;
+    req.font = t.font;
+    req.px = std::max(1, static_cast<int>(std::lround(t.fontSize * scale)));
+    req.bold = t.bold;
+    req.italic = t.italic;
+    req.rich = t.rich;
+    req.color = t.color;
+    req.maxWidth = std::max(1.f, t.width * scale);
+    req.scale = scale;
+    const int fit[2] = {static_cast<int>(std::lround(t.fitMin * scale)), static_cast<int>(std::lround(t.fitMax * scale))};
+    shaped = shaper->Cached(req, t.bestFit ? fit : nullptr, t.height * scale);
+    TextShaper::Align(shaped, t.alignment, t.width * scale, t.height * scale);
+    for (const PlacedGlyph& p : shaped.glyphs) {
+      const Glyph* g = GlyphOf(p.key);
+      if (!g) continue;
+      t.quads.push_back({(std::round(p.x) + float(g->left)) / scale, (std::round(p.y) - float(g->top)) / scale, float(g->w) / scale,
+                         float(g->h) / scale, g->u0, g->v0, g->u1, g->v1, p.color});
     }
   }
 
@@ -929,8 +836,13 @@ class GlRenderer final : public FrameRenderer {
     const Color base = cmd.color;
     if (t.generation != atlas.generation || t.text != cmd.text || t.fontSize != cmd.fontSize || t.bold != bold ||
         t.italic != cmd.italic || t.rich != cmd.richText || t.alignment != static_cast<int>(cmd.alignment) ||
-        t.width != cmd.rect.width || t.height != cmd.rect.height || t.scale != box.scale || !(t.color == base)) {
+        t.width != cmd.rect.width || t.height != cmd.rect.height || t.scale != box.scale || !(t.color == base) ||
+        t.font != cmd.font || t.bestFit != cmd.bestFit || t.fitMin != cmd.bestFitMin || t.fitMax != cmd.bestFitMax) {
       t.text.assign(cmd.text);
+      t.font.assign(cmd.font);
+      t.bestFit = cmd.bestFit;
+      t.fitMin = cmd.bestFitMin;
+      t.fitMax = cmd.bestFitMax;
       t.fontSize = cmd.fontSize;
       t.bold = bold;
       t.italic = cmd.italic;
@@ -1405,6 +1317,7 @@ std::unique_ptr<FrameRenderer> MakeGlRenderer(SDL_Window* window, Fonts& fonts, 
   r->window = window;
   r->context = ctx;
   r->fonts = &fonts;
+  r->shaper = std::make_unique<TextShaper>(fonts);
   if (std::string err = r->Init(); !err.empty()) return fail(err);
   SDL_GL_SetSwapInterval(1);
   return r;

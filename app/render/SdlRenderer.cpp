@@ -1,13 +1,14 @@
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/render/FrameRenderer.h"
+#include "app/render/TextShaper.h"
 #include "engine/ui/RichText.h"
 
 namespace arena::render {
@@ -27,12 +28,14 @@ SDL_Rect ToSdl(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// SDL's 2D renderer: upright rectangles, text runs rendered whole, meshes as
+// SDL's 2D renderer: upright rectangles, each text block shaped and rendered whole, meshes as
 // the flat shapes around their projection. Kept for machines without OpenGL.
 class SdlRenderer final : public FrameRenderer {
  public:
   SDL_Renderer* renderer = nullptr;
   Fonts* fonts = nullptr;
+  std::unique_ptr<TextShaper> shaper;
+  ShapedText shaped;  // scratch while laying out
   struct CachedTexture {
     std::weak_ptr<engine::Texture2D> source;
     SDL_Texture* texture = nullptr;
@@ -42,7 +45,7 @@ class SdlRenderer final : public FrameRenderer {
   std::unordered_map<const engine::Texture2D*, CachedTexture> textures;
   struct CachedText {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // from the rectangle's upper-left, window pixels
     uint64_t usedFrame = 0;
   };
   std::unordered_map<std::string, CachedText> texts;
@@ -67,8 +70,6 @@ class SdlRenderer final : public FrameRenderer {
     return {};
   }
   void Trim() override { DropUnusedTexts(); }
-
-  TTF_Font* Font(bool bold, bool italic, int px) { return fonts->Get(bold ? Face::Bold : Face::Regular, italic, px); }
 
   SDL_Texture* TextureOf(const engine::TexturePtr& tex) {
     if (!tex || tex->width <= 0 || tex->height <= 0 ||
@@ -95,28 +96,6 @@ class SdlRenderer final : public FrameRenderer {
     c.height = tex->height;
     c.pixels = tex->rgba.data();
     return c.texture;
-  }
-
-  // A run of text rendered white; colour is applied when drawn.
-  CachedText* TextPiece(const std::string& s, bool bold, bool italic, int px) {
-    std::string key = std::to_string(px) + (bold ? "b" : "r") + (italic ? "i" : "n") + s;
-    auto it = texts.find(key);
-    if (it != texts.end()) {
-      it->second.usedFrame = frame;
-      return &it->second;
-    }
-    TTF_Font* f = Font(bold, italic, px);
-    if (!f) return nullptr;
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surf) return nullptr;
-    CachedText t;
-    t.texture = SDL_CreateTextureFromSurface(renderer, surf);
-    t.w = surf->w;
-    t.h = surf->h;
-    t.usedFrame = frame;
-    SDL_FreeSurface(surf);
-    if (!t.texture) return nullptr;
-    return &(texts[key] = t);
   }
 
   void DropUnusedTexts() {
@@ -223,78 +202,96 @@ class SdlRenderer final : public FrameRenderer {
     SDL_RenderCopy(renderer, tex, &src, &d);
   }
 
-  struct Piece {
-    CachedText* text;
-    Color color;
-    int width;
-  };
+  // The block shaped, aligned in its rectangle and rendered into one texture
+  // in its own colours, kept while the same text is drawn the same way.
+  CachedText* TextBlock(const DrawCommand& cmd, const Rect& dst) {
+    const bool bold = cmd.bold || cmd.font.find("Bold") != std::string::npos;
+    char head[160];
+    std::snprintf(head, sizeof head, "%d|%d|%d|%d|%d|%d|%d|%.2f|%.2f|%.3f|%.3f|%.3f|%.3f|%.3f|", cmd.fontSize, bold,
+                  cmd.italic, cmd.richText, static_cast<int>(cmd.alignment), cmd.bestFit ? cmd.bestFitMin : 0,
+                  cmd.bestFit ? cmd.bestFitMax : 0, dst.width, dst.height, box.scale, cmd.color.r, cmd.color.g,
+                  cmd.color.b, cmd.color.a);
+    std::string key = head + cmd.font + "|" + cmd.text;
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+      it->second.usedFrame = frame;
+      return &it->second;
+    }
+    TextRequest req;
+    req.text = cmd.text;
+    req.font = cmd.font;
+    req.px = std::max(1, static_cast<int>(std::lround(cmd.fontSize * box.scale)));
+    req.bold = bold;
+    req.italic = cmd.italic;
+    req.rich = cmd.richText;
+    req.color = cmd.color;
+    req.maxWidth = std::max(1.f, dst.width);
+    req.scale = box.scale;
+    const int fit[2] = {static_cast<int>(std::lround(cmd.bestFitMin * box.scale)),
+                        static_cast<int>(std::lround(cmd.bestFitMax * box.scale))};
+    shaped = shaper->Cached(req, cmd.bestFit ? fit : nullptr, dst.height);
+    TextShaper::Align(shaped, static_cast<int>(cmd.alignment), dst.width, dst.height);
+    // the ink's bounds, then each glyph's coverage in its colour
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    auto place = [](const PlacedGlyph& p, const GlyphBitmap& b, int& gx, int& gy) {
+      gx = static_cast<int>(std::lround(p.x)) + b.left;
+      gy = static_cast<int>(std::lround(p.y)) - b.top;
+    };
+    for (const PlacedGlyph& p : shaped.glyphs)
+      if (const GlyphBitmap* b = fonts->Raster(p.key); b && b->w > 0) {
+        int gx, gy;
+        place(p, *b, gx, gy);
+        x0 = std::min(x0, gx);
+        y0 = std::min(y0, gy);
+        x1 = std::max(x1, gx + b->w);
+        y1 = std::max(y1, gy + b->h);
+      }
+    CachedText t;
+    t.usedFrame = frame;
+    if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) < (1 << 24)) {
+      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!surf) return nullptr;
+      SDL_LockSurface(surf);
+      for (const PlacedGlyph& p : shaped.glyphs) {
+        const GlyphBitmap* b = fonts->Raster(p.key);
+        if (!b || b->w == 0) continue;
+        int gx, gy;
+        place(p, *b, gx, gy);
+        for (int row = 0; row < b->h; ++row) {
+          auto* dstRow = static_cast<uint8_t*>(surf->pixels) + static_cast<ptrdiff_t>(gy - y0 + row) * surf->pitch;
+          for (int col = 0; col < b->w; ++col) {
+            uint8_t cov = b->coverage[size_t(row) * size_t(b->w) + size_t(col)];
+            if (!cov) continue;
+            uint8_t* px = dstRow + (gx - x0 + col) * 4;
+            uint8_t a = static_cast<uint8_t>(cov * std::clamp(p.color.a, 0.f, 1.f) + 0.5f);
+            if (a < px[3]) continue;  // overlapping glyphs: the stronger coverage
+            px[0] = Byte(p.color.r);
+            px[1] = Byte(p.color.g);
+            px[2] = Byte(p.color.b);
+            px[3] = a;
+          }
+        }
+      }
+      SDL_UnlockSurface(surf);
+      t.texture = SDL_CreateTextureFromSurface(renderer, surf);
+      SDL_FreeSurface(surf);
+      if (!t.texture) return nullptr;
+      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+      t.x = x0;
+      t.y = y0;
+      t.w = x1 - x0;
+      t.h = y1 - y0;
+    }
+    return &(texts[std::move(key)] = t);
+  }
 
   void DrawText(const DrawCommand& cmd) {
     if (cmd.text.empty()) return;
     Rect dst = box.ToWindow(cmd.rect);
-    const int basePx = std::max(1, static_cast<int>(std::lround(cmd.fontSize * box.scale)));
-    const bool bold = cmd.bold || cmd.font.find("Bold") != std::string::npos;
-    std::vector<engine::RichText::Span> spans;
-    if (cmd.richText) spans = engine::RichText::Parse(cmd.text);
-    else spans.push_back({cmd.text, std::nullopt, false, false, 0});
-
-    // Lay the words out in lines no wider than the rectangle.
-    std::vector<std::vector<Piece>> lines(1);
-    std::vector<int> widths(1, 0);
-    int lineHeight = 0;
-    if (TTF_Font* f = Font(bold, false, basePx)) lineHeight = TTF_FontLineSkip(f);
-    const int maxW = std::max(1, static_cast<int>(dst.width));
-    for (auto& span : spans) {
-      Color c = span.color ? *span.color : cmd.color;
-      c.a *= cmd.color.a;
-      int px = span.size > 0 ? std::max(1, static_cast<int>(std::lround(span.size * box.scale))) : basePx;
-      bool b = bold || span.bold, it = cmd.italic || span.italic;
-      if (TTF_Font* f = Font(b, it, px)) lineHeight = std::max(lineHeight, TTF_FontLineSkip(f));
-      size_t pos = 0;
-      const std::string& s = span.text;
-      while (pos < s.size()) {
-        if (s[pos] == '\n') {
-          lines.emplace_back();
-          widths.push_back(0);
-          ++pos;
-          continue;
-        }
-        // a word with the spaces after it
-        size_t end = pos;
-        while (end < s.size() && s[end] != ' ' && s[end] != '\n') ++end;
-        while (end < s.size() && s[end] == ' ') ++end;
-        std::string word = s.substr(pos, end - pos);
-        pos = end;
-        CachedText* t = TextPiece(word, b, it, px);
-        if (!t) continue;
-        if (widths.back() > 0 && widths.back() + t->w > maxW) {
-          lines.emplace_back();
-          widths.push_back(0);
-        }
-        lines.back().push_back({t, c, t->w});
-        widths.back() += t->w;
-      }
-    }
-    // TextAnchor runs upper, middle, lower rows of left, centre, right
-    const int col = static_cast<int>(cmd.alignment) % 3, row = static_cast<int>(cmd.alignment) / 3;
-    const int total = lineHeight * static_cast<int>(lines.size());
-    float y = dst.y;
-    if (row == 1) y = dst.y + (dst.height - total) / 2;
-    if (row == 2) y = dst.y + dst.height - total;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      float x = dst.x;
-      if (col == 1) x = dst.x + (dst.width - widths[i]) / 2;
-      if (col == 2) x = dst.x + dst.width - widths[i];
-      for (const Piece& p : lines[i]) {
-        SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)) + (lineHeight - p.text->h) / 2,
-                   p.text->w, p.text->h};
-        SDL_SetTextureColorMod(p.text->texture, Byte(p.color.r), Byte(p.color.g), Byte(p.color.b));
-        SDL_SetTextureAlphaMod(p.text->texture, Byte(p.color.a));
-        SDL_RenderCopy(renderer, p.text->texture, nullptr, &d);
-        x += p.width;
-      }
-      y += lineHeight;
-    }
+    CachedText* t = TextBlock(cmd, dst);
+    if (!t || !t->texture) return;
+    SDL_Rect d{static_cast<int>(std::lround(dst.x)) + t->x, static_cast<int>(std::lround(dst.y)) + t->y, t->w, t->h};
+    SDL_RenderCopy(renderer, t->texture, nullptr, &d);
   }
 
   static SDL_Color ColorOf(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -437,6 +434,7 @@ class SdlRenderer final : public FrameRenderer {
 std::unique_ptr<FrameRenderer> MakeSdlRenderer(SDL_Window* window, Fonts& fonts, std::string* why) {
   auto r = std::make_unique<SdlRenderer>();
   r->fonts = &fonts;
+  r->shaper = std::make_unique<TextShaper>(fonts);
   r->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r->renderer) r->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r->renderer) {

@@ -349,6 +349,9 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
         d.italic = txt->fontStyle == FontStyle::Italic || txt->fontStyle == FontStyle::BoldAndItalic;
         d.richText = txt->supportRichText;
         d.alignment = txt->alignment;
+        d.bestFit = txt->resizeTextForBestFit;
+        d.bestFitMin = txt->resizeTextMinSize;
+        d.bestFitMax = txt->resizeTextMaxSize;
       } else if (auto* im = detail::IsExactly<Image>(t) ? static_cast<Image*>(gr) : dynamic_cast<Image*>(gr)) {
         d.kind = DrawCommand::Kind::Image;
         d.sprite = im->sprite;

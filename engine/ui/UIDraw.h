@@ -41,6 +41,9 @@ struct DrawCommand {
   int fontSize = 0;
   bool bold = false, italic = false, richText = true;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  // Best fit: the largest size in [bestFitMin, bestFitMax] whose lines fit the rectangle.
+  bool bestFit = false;
+  int bestFitMin = 0, bestFitMax = 0;
   const GameObject* object = nullptr;
   int sortingOrder = 0;
 };
