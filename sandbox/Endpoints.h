@@ -1,13 +1,16 @@
 #pragma once
-// What an endpoint file of the sandbox needs: the request's form, the signed-in
-// player, the state (the caller holds the sandbox's lock) and the answer
-// helpers. A file lists its endpoints and the sandbox adds them with one line:
+// What an endpoint of the sandbox needs: the request's form, the signed-in
+// player, the state (the caller holds the sandbox's lock), the results'
+// book, the server time and the answer helpers. Every endpoint is a
+// `json(Call&)`; a file lists its endpoints and the sandbox adds them with
+// one line:
 //
 //   std::vector<EndpointDef> JoinEndpoints() {
 //     return {{"store/join_contest", Auth::kPlayer, true, JoinContest}};
 //   }
 #include <httplib.h>
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -50,11 +53,15 @@ enum class Auth {
   kTokenOnly,  // "player_id" names someone else; the token must be a live one
 };
 
+struct Results;
+
 struct Call {
   Form form;
-  Player* me = nullptr;
+  Player* me = nullptr;  // set for Auth::kPlayer and Auth::kTokenOnly
   State& state;
   std::mt19937_64& rng;
+  Results& results;
+  int64_t now = 0;  // unix seconds, moved on by the state's day offset
 };
 
 struct EndpointDef {
@@ -71,5 +78,9 @@ void SeedJoinContests(State& state);
 
 // sandbox/Clans.cpp: teams, team contests and clan invitations.
 std::vector<EndpointDef> ClanEndpoints();
+
+// sandbox/Results.cpp: score posts, leaderboards, the player's contests and
+// the challenges (but the contest score post, which bot battles share).
+std::vector<EndpointDef> ResultEndpoints();
 
 }  // namespace arena::sandbox

@@ -273,8 +273,11 @@ TEST_F(JoinSandboxTest, ScoresAreBoundByTheGamesRulesAndAResendIsTheSamePost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // a fresh entry each time, so the contest's lives never run out
-    if (!c.battle) sandbox.EditContest(c.contest, [](arena::sandbox::ContestRun& r) { r.entries.erase(kRavi); });
+    // lives topped up each time, so they never run out; the entry keeps its scores
+    if (!c.battle)
+      sandbox.EditContest(c.contest, [](arena::sandbox::ContestRun& r) {
+        if (auto e = r.entries.find(kRavi); e != r.entries.end()) e->second.lives = 3;
+      });
     json joined = c.battle ? Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}}) : Join(c.contest);
     ASSERT_EQ(joined["status"], "success") << joined.dump();
     const std::string contest = c.battle ? joined["contest_id"].get<std::string>() : std::to_string(c.contest);
@@ -297,6 +300,41 @@ TEST_F(JoinSandboxTest, ScoresAreBoundByTheGamesRulesAndAResendIsTheSamePost) {
   json board = Post("get_contest_leaderboard", {{"contest_id", "101"}});
   ASSERT_EQ(board["row"].size(), 1u) << board.dump();
   EXPECT_EQ(board["row"][0]["highscore"], "72");
+}
+
+// The join and the results read one record of the contest: the leaderboard's
+// lives are the ones the joins left, before the first score and after it.
+TEST_F(JoinSandboxTest, TheLeaderboardShowsTheLivesTheJoinsLeft) {
+  SetMoney({.wm = 10000});
+  json first = Join(101);
+  ASSERT_EQ(first["status"], "success");
+  EXPECT_EQ(Post("get_contest_leaderboard", {{"contest_id", "101"}})["lives"], "2");
+  json posted = Post("insert_contest_score",
+                     {{"contest_id", "101"},
+                      {"score", "12"},
+                      {"total_time", "60"},
+                      {"hash", arena::sandbox::Md5Hex(std::to_string(kRavi) + "101" + "12" +
+                                                      first["salt"].get<std::string>())}});
+  ASSERT_EQ(posted["status"], "success") << posted.dump();
+  EXPECT_EQ(posted["lives"], "2");
+  Post("game_start", {});
+  ASSERT_EQ(Join(101)["lives"], "1");
+  json board = Post("get_contest_leaderboard", {{"contest_id", "101"}});
+  EXPECT_EQ(board["lives"], "1");
+  ASSERT_EQ(board["row"].size(), 1u);
+  EXPECT_EQ(board["row"][0]["highscore"], "12");
+}
+
+// A finished contest the player still has on the completed list takes no join
+// and sells no lives.
+TEST_F(JoinSandboxTest, AnEndedContestOfTheCompletedListSellsNothing) {
+  SetMoney({.wm = 10000});
+  json done = Post("get_my_contests_comp", {{"index", "0"}});
+  ASSERT_EQ(done["status"], "success") << done.dump();
+  EXPECT_EQ(done["row"][0]["id"], "301");
+  EXPECT_EQ(Join(301)["status"], "not_active");
+  EXPECT_EQ(Post("get_more_lives", {{"contest_id", "301"}})["error"], "Join the contest first.");
+  EXPECT_EQ(Money().wm, 10000);
 }
 
 TEST_F(JoinSandboxTest, ARematchMeetsOnlyABotThePlayerHasMet) {
