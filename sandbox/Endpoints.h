@@ -30,6 +30,8 @@ json Fail(const std::string& status, const std::string& error);
 json Money(Paise p);
 json OrNull(const std::string& s);
 std::string RandomHex(size_t bytes);
+// Compares in time that does not depend on where the texts differ.
+bool SameSecret(const std::string& a, const std::string& b);
 
 // Form fields of a URL-encoded or multipart post (and the query of a GET).
 struct Form {
@@ -63,6 +65,10 @@ struct Call {
   Results& results;
   int64_t now = 0;  // unix seconds, moved on by the state's day offset
 };
+
+// Whether the post's "high_score" is the app's fixed token (any text when
+// the settings name none).
+bool SentFixedToken(const Call& c);
 
 struct EndpointDef {
   std::string key;  // "store/<endpoint>" or "clan/<endpoint>"

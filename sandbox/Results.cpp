@@ -260,7 +260,8 @@ json JudgeScorePost(Call& c, int contestId, int gameId, int64_t score, const std
   if (auto last = c.results.scorePosts.find(key);
       last != c.results.scorePosts.end() && last->second.score == score && last->second.hash == hash)
     return last->second.answer;
-  if (!CheckScoreHash(c, contestId, score)) return Fail("hacked", "Your score could not be verified.");
+  if (!SentFixedToken(c) || !CheckScoreHash(c, contestId, score))
+    return Fail("hacked", "Your score could not be verified.");
   const std::optional<int64_t> most = MaxScore(gameId, c.form.Get("total_time"));
   json answer = !most || score > *most ? Fail("hacked", "Your score could not be verified.") : accept();
   c.results.scorePosts[key] = {hash, score, answer};
@@ -321,7 +322,7 @@ json InsertChallengesScore(Call& c) {
     for (int contest : contests)
       matches |= c.form.Get("hash") == Md5Hex(Str(c.me->id) + Str(contest) + Str(score) + salt->second);
   }
-  if (!matches) return Fail("hacked", "Your score could not be verified.");
+  if (!matches || !SentFixedToken(c)) return Fail("hacked", "Your score could not be verified.");
   c.results.challengeSalts.erase(salt);
   auto& [done, tries] = ch.progress[c.me->id];
   ++tries;

@@ -38,6 +38,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kNoLoginText = "Your session has ended. Please sign in again.";
+constexpr const char* kUnknownAppText = "This copy of the app could not be verified. Please update it.";
 
 
 bool IsDigits(const std::string& s, size_t n) {
@@ -63,13 +64,6 @@ int Utf16Length(const std::string& s) {
     i += n;
   }
   return units;
-}
-
-bool SameSecret(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
 }
 
 std::string HtmlEscape(const std::string& s) {
@@ -98,6 +92,18 @@ json Money(Paise p) {
 }
 
 json OrNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
+
+bool SameSecret(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+bool SentFixedToken(const Call& c) {
+  const std::string& token = c.state.settings.fixed_token;
+  return token.empty() || SameSecret(c.form.Get("high_score"), token);
+}
 
 std::string RandomHex(size_t bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -438,6 +444,8 @@ struct Sandbox::Impl {
   }
 
   json LoginWithOtp(Call& c) {
+    // Before the code: a post without the app's token uses no code up.
+    if (!SentFixedToken(c)) return Fail("failed", kUnknownAppText);
     auto id = ParseWholeNumber(c.form.Get("player_id"));
     Player* p = id ? state.Find(static_cast<int>(*id)) : nullptr;
     auto pending = p ? codes.find(p->id) : codes.end();

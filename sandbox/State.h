@@ -83,6 +83,9 @@ struct FacebookAccount {
 struct Settings {
   int min_version = 46;
   std::string dev_otp;  // accepted by the code check besides the issued code; empty disables it
+  // The app's fixed 10-letter token: the code check and the score posts must
+  // send it as "high_score"; empty checks nothing.
+  std::string fixed_token;
   bool maintenance = false;
   bool guest_login = true;
   std::string update_link;
