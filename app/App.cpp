@@ -251,9 +251,10 @@ int RunHeadless(engine::Engine& e, const AppOptions& o, Script* script) {
   int64_t frame = 0;
   const auto started = std::chrono::steady_clock::now();
   for (;;) {
-    if (o.realtime) {
+    const bool lastFrameDone = o.frames >= 0 && frame >= o.frames;
+    if (o.realtime && !lastFrameDone) {
       // A peer such as a server answers in wall-clock time: keep the fixed
-      // steps from running ahead of it.
+      // steps from running ahead of it (no wait once the last frame is done).
       std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                   std::chrono::duration<double>(frame * o.dt)));
     }

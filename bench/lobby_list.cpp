@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#ifdef ARENA_HAS_WINDOW
+#include "app/Window.h"
+#endif
 #include "client/ads/FacebookAdsManager.h"
 #include "client/core/GameManager.h"
 #include "client/lobby/ContestRecords.h"
@@ -220,6 +223,42 @@ void BM_ParsePlainNlohmann(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParsePlainNlohmann)->Unit(benchmark::kMicrosecond);
+
+#ifdef ARENA_HAS_WINDOW
+// A field of /proc/self/smaps_rollup (or status), in MiB.
+double ProcMiB(const char* file, const char* field) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
+  return 0;
+}
+
+// The lobby of 1,000 contests drawn in the window: the process's anonymous
+// memory (heap, the GL driver's own buffers; not the driver's mapped files),
+// its resident memory and its peak.
+void BM_LobbyWindowMemory(benchmark::State& state) {
+  Lobby l(1000);
+  std::string why;
+  std::unique_ptr<arena::Window> window = arena::Window::Open(&why);
+  if (!window) {
+    state.SkipWithError(("no window: " + why).c_str());
+    return;
+  }
+  for (int i = 0; i < 30; ++i) {
+    l.e->Step(kDt);
+    window->Draw();
+  }
+  for (auto _ : state) {
+    l.e->Step(kDt);
+    window->Draw();
+  }
+  state.counters["anonymous_MiB"] = ProcMiB("/proc/self/smaps_rollup", "Anonymous:");
+  state.counters["resident_MiB"] = ProcMiB("/proc/self/status", "VmRSS:");
+  state.counters["peak_MiB"] = ProcMiB("/proc/self/status", "VmHWM:");
+}
+BENCHMARK(BM_LobbyWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(30);
+#endif
 
 }  // namespace
 

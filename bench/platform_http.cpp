@@ -1,7 +1,10 @@
 // Cost of the per-frame poll with 50 transfers in flight and nothing arriving,
-// and how many frames a request costs beyond the network's own time.
+// how many frames a request costs beyond the network's own time, and a small
+// form post to a loopback server through the transport against raw libcurl,
+// one at a time and 16 at once.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -96,6 +99,114 @@ void BM_FramesPerRequest(benchmark::State& state) {
   engine::Debug::SetSink(nullptr);
 }
 BENCHMARK(BM_FramesPerRequest)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A loopback server answering every post with a small JSON answer, as the
+// game server answers most calls.
+struct SmallAnswerServer {
+  httplib::Server srv;
+  std::thread serving;
+  std::string url;
+  SmallAnswerServer() {
+    srv.Post("/api/x", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(R"({"status":"success","data":{"balance":"120.00"}})", "application/json");
+    });
+    srv.set_tcp_nodelay(true);
+    // A worker per kept-alive connection: 16 at once would otherwise wait
+    // for a free worker until a connection's keep-alive ends.
+    srv.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    const int port = srv.bind_to_any_port("127.0.0.1");
+    serving = std::thread([this] { srv.listen_after_bind(); });
+    while (!srv.is_running()) usleep(1000);
+    url = "http://127.0.0.1:" + std::to_string(port) + "/api/x";
+  }
+  ~SmallAnswerServer() {
+    srv.stop();
+    serving.join();
+  }
+};
+
+platform::Form SmallForm() {
+  platform::Form f;
+  f.AddField("user_id", "1042");
+  f.AddField("game_id", "5");
+  return f;
+}
+
+// The plain way: one easy handle per concurrent request, kept (with its
+// connection) from one request to the next, driven by one multi handle; the
+// same headers as the transport sends, so the server does the same work.
+void RawCurl(benchmark::State& state, int concurrent) {
+  SmallAnswerServer server;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  CURLM* multi = curl_multi_init();
+  const std::string body = SmallForm().Encode().body;
+  std::vector<CURL*> easy(concurrent);
+  std::vector<std::string> answers(concurrent);
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  headers = curl_slist_append(headers, "Expect:");
+  auto onData = +[](char* d, size_t s, size_t n, void* u) {
+    static_cast<std::string*>(u)->append(d, s * n);
+    return s * n;
+  };
+  for (int i = 0; i < concurrent; ++i) {
+    easy[i] = curl_easy_init();
+    curl_easy_setopt(easy[i], CURLOPT_URL, server.url.c_str());
+    curl_easy_setopt(easy[i], CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(easy[i], CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy[i], CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(easy[i], CURLOPT_WRITEDATA, &answers[i]);
+    curl_easy_setopt(easy[i], CURLOPT_ACCEPT_ENCODING, "");  // as the transport asks
+  }
+  int64_t ok = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < concurrent; ++i) {
+      answers[i].clear();
+      curl_multi_add_handle(multi, easy[i]);
+    }
+    int running = concurrent;
+    while (running > 0) {
+      curl_multi_perform(multi, &running);
+      if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left))
+      if (m->msg == CURLMSG_DONE && m->data.result == CURLE_OK) ++ok;
+    for (CURL* e : easy) curl_multi_remove_handle(multi, e);
+  }
+  if (ok != state.iterations() * concurrent) state.SkipWithError("a request failed");
+  for (CURL* e : easy) curl_easy_cleanup(e);
+  curl_slist_free_all(headers);
+  curl_multi_cleanup(multi);
+  state.SetItemsProcessed(state.iterations() * concurrent);
+}
+
+// The same posts through the transport, waited for outside the frame loop.
+void Transport(benchmark::State& state, int concurrent) {
+  // Every answer's log line tells whether it came back whole.
+  int64_t ok = 0;
+  engine::Debug::SetSink([&ok](std::string_view line) { ok += line.find(" -> 200 ") != std::string_view::npos; });
+  SmallAnswerServer server;
+  engine::Engine e;
+  auto* web = static_cast<platform::CurlTransport*>(
+      e.AddServiceAs<platform::WebTransport>(std::make_unique<platform::CurlTransport>()));
+  std::vector<engine::Future<platform::WebResult>> pending(concurrent);
+  for (auto _ : state) {
+    for (auto& f : pending) f = web->Send({"POST", server.url, SmallForm(), {}});
+    web->Drain(5);
+  }
+  if (ok != state.iterations() * concurrent) state.SkipWithError("a request failed");
+  state.SetItemsProcessed(state.iterations() * concurrent);
+  engine::Debug::SetSink(nullptr);
+}
+
+void BM_RawCurlSequential(benchmark::State& state) { RawCurl(state, 1); }
+BENCHMARK(BM_RawCurlSequential)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+void BM_TransportSequential(benchmark::State& state) { Transport(state, 1); }
+BENCHMARK(BM_TransportSequential)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+void BM_RawCurlConcurrent16(benchmark::State& state) { RawCurl(state, 16); }
+BENCHMARK(BM_RawCurlConcurrent16)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+void BM_TransportConcurrent16(benchmark::State& state) { Transport(state, 16); }
+BENCHMARK(BM_TransportConcurrent16)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

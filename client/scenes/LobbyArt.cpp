@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace arena::lobbyart {
 
@@ -72,7 +75,14 @@ Shape SignOf(int gameId) {
   }
 }
 
+// Each picture is drawn once per run: every scene load asks for the tables
+// again, and a picture's name and side say all of what it shows.
 engine::SpritePtr Draw(const std::string& name, int side, Color tile, const Shape& sign, Color signColour) {
+  static std::mutex lock;
+  static std::map<std::pair<std::string, int>, engine::SpritePtr> drawn;
+  std::lock_guard<std::mutex> hold(lock);
+  engine::SpritePtr& cached = drawn[{name, side}];
+  if (cached) return cached;
   auto tex = std::make_shared<engine::Texture2D>(side, side, name, Color::clear());
   for (int py = 0; py < side; ++py)
     for (int px = 0; px < side; ++px) {
@@ -80,7 +90,8 @@ engine::SpritePtr Draw(const std::string& name, int side, Color tile, const Shap
       if (!RoundedTile(x, y)) continue;
       tex->SetPixel(px, py, sign && sign(x, y) ? signColour : tile);
     }
-  return engine::Sprite::Create(tex);
+  cached = engine::Sprite::Create(tex);
+  return cached;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "client/social/ClanLogos.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace arena {
@@ -12,24 +14,35 @@ using engine::Color;
 constexpr int kSize = 128;
 constexpr float kPi = 3.14159265f;
 
+// The star's ten corners, alternating outer and inner, worked out once rather
+// than for every pixel tested.
+struct StarCorners {
+  float x[10], y[10];
+  StarCorners() {
+    for (int i = 0; i < 10; ++i) {
+      const float r = i % 2 ? 0.4f : 0.98f, a = kPi / 2 + i * kPi / 5;
+      x[i] = r * std::cos(a);
+      y[i] = r * std::sin(a);
+    }
+  }
+};
+
 // Whether (x, y), both in [-1, 1] with y up, lies inside shape `s` scaled by `k`.
 bool Inside(int s, float x, float y, float k) {
   x /= k;
   y /= k;
-  const float r = std::sqrt(x * x + y * y);
   switch (s) {
     case 0:  // disc
-      return r <= 0.95f;
+      return x * x + y * y <= 0.95f * 0.95f;
     case 1:  // shield: a box whose lower half narrows to a point
       return std::fabs(x) <= 0.8f && y <= 0.85f && (y >= 0 || std::fabs(x) <= 0.8f * (1 + y / 0.95f));
     case 2:  // diamond
       return std::fabs(x) + std::fabs(y) <= 0.95f;
     case 3: {  // five-pointed star: inside the polygon of alternating outer and inner corners
+      static const StarCorners c;
       bool in = false;
       for (int i = 0, j = 9; i < 10; j = i++) {
-        const float ri = i % 2 ? 0.4f : 0.98f, rj = j % 2 ? 0.4f : 0.98f;
-        const float ai = kPi / 2 + i * kPi / 5, aj = kPi / 2 + j * kPi / 5;
-        const float xi = ri * std::cos(ai), yi = ri * std::sin(ai), xj = rj * std::cos(aj), yj = rj * std::sin(aj);
+        const float xi = c.x[i], yi = c.y[i], xj = c.x[j], yj = c.y[j];
         if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
       }
       return in;
@@ -49,9 +62,13 @@ const char* kInner[] = {"#0E1A2B", "#FFFFFF", "#FFB700", "#17263C"};
 
 }  // namespace
 
+// Drawn once per run: every scene load asks for the logos again, and the
+// pictures never change.
 PictureTable MakeClanLogos(int count) {
-  PictureTable t;
-  for (int n = 1; n <= count; ++n) {
+  static std::mutex lock;
+  static PictureTable drawn;
+  std::lock_guard<std::mutex> hold(lock);
+  for (int n = static_cast<int>(drawn.size()) + 1; n <= count; ++n) {
     const int shape = (n - 1) % 6;
     const int innerShape = ((n - 1) / 6 + shape + 3) % 6;
     const Color outer = Color::Hex(kOuter[(n - 1) % 12]);
@@ -65,9 +82,9 @@ PictureTable MakeClanLogos(int count) {
         else if (Inside(shape, x, y, 1.0f)) tex->SetPixel(px, py, outer);
       }
     tex->Apply();
-    t.push_back(engine::Sprite::Create(tex, "clan_logo_" + std::to_string(n)));
+    drawn.push_back(engine::Sprite::Create(tex, "clan_logo_" + std::to_string(n)));
   }
-  return t;
+  return PictureTable(drawn.begin(), drawn.begin() + std::max(count, 0));
 }
 
 }  // namespace arena
