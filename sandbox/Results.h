@@ -1,21 +1,18 @@
 #pragma once
 // The sandbox's contest results: score posts checked against the salt the
-// join opened, high scores and ranks per contest (and per
-// team in team contests), contests that end by time, leaderboards, the
-// scores of accumulating contests, the player's own contests page by page,
-// and challenge scores. Called under the sandbox's lock.
+// join opened, high scores and ranks per contest (and per team in team
+// contests), contests that end by time, leaderboards, the scores of
+// accumulating contests, the player's own contests page by page, and
+// challenge scores. The contests themselves are State::contests; called
+// under the sandbox's lock.
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "sandbox/Endpoints.h"
-#include "sandbox/State.h"
 
 namespace arena::sandbox {
 
