@@ -43,6 +43,9 @@ void ClientSetup(engine::Engine& engine, const AppOptions& options) {
       }
     }
     config.serverBaseUrl = AppConfig::NormalizeBase(g_sandbox->BaseUrl());
+    // The runner's outside services are the sandbox's too, unless set apart.
+    if (config.rankingServerUrl.empty()) config.rankingServerUrl = g_sandbox->RankingUrl();
+    if (config.geocodeUrl.empty()) config.geocodeUrl = g_sandbox->GeocodeUrl();
     engine::Debug::Log("arena: no server configured; using the local sandbox at " + config.serverBaseUrl);
   }
 

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,14 +108,24 @@ struct SmallAnswerServer {
   httplib::Server srv;
   std::thread serving;
   std::string url;
+  // The client ports seen: how many connections the requests took.
+  std::mutex seenMutex;
+  std::set<int> ports;
   SmallAnswerServer() {
-    srv.Post("/api/x", [](const httplib::Request&, httplib::Response& r) {
+    srv.Post("/api/x", [this](const httplib::Request& q, httplib::Response& r) {
+      {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        ports.insert(q.remote_port);
+      }
       r.set_content(R"({"status":"success","data":{"balance":"120.00"}})", "application/json");
     });
     srv.set_tcp_nodelay(true);
     // A worker per kept-alive connection: 16 at once would otherwise wait
     // for a free worker until a connection's keep-alive ends.
     srv.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // A connection serves every request sent on it, as a production server's
+    // keep-alive does, rather than this library's five.
+    srv.set_keep_alive_max_count(1000000);
     const int port = srv.bind_to_any_port("127.0.0.1");
     serving = std::thread([this] { srv.listen_after_bind(); });
     while (!srv.is_running()) usleep(1000);
@@ -178,6 +190,7 @@ void RawCurl(benchmark::State& state, int concurrent) {
   curl_slist_free_all(headers);
   curl_multi_cleanup(multi);
   state.SetItemsProcessed(state.iterations() * concurrent);
+  state.counters["connections"] = static_cast<double>(server.ports.size());
 }
 
 // The same posts through the transport, waited for outside the frame loop.
@@ -196,6 +209,7 @@ void Transport(benchmark::State& state, int concurrent) {
   }
   if (ok != state.iterations() * concurrent) state.SkipWithError("a request failed");
   state.SetItemsProcessed(state.iterations() * concurrent);
+  state.counters["connections"] = static_cast<double>(server.ports.size());
   engine::Debug::SetSink(nullptr);
 }
 

@@ -42,6 +42,8 @@ TestCoreServices InstallTestCoreServices(engine::Engine& engine, const std::stri
   s.secrets = engine.AddServiceAs<SecretStore>(std::make_unique<MemorySecrets>());
   s.server = engine.AddServiceAs<WebTransport>(std::make_unique<ScriptedServer>());
   s.clock = engine.AddServiceAs<ClockService>(std::make_unique<FixedClock>(now));
+  s.deviceInfo = engine.AddServiceAs<DeviceInfoService>(std::make_unique<TestDeviceInfo>());
+  s.location = engine.AddServiceAs<LocationService>(std::make_unique<TestLocation>());
   return s;
 }
 

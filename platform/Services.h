@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/files/Files.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/http/ScriptedServer.h"
@@ -42,8 +43,11 @@ struct TestCoreServices {
   MemorySecrets* secrets = nullptr;
   ScriptedServer* server = nullptr;
   FixedClock* clock = nullptr;
+  TestDeviceInfo* deviceInfo = nullptr;
+  TestLocation* location = nullptr;
 };
-// In-memory stores, the scripted server and a fixed clock. `dataPath` is the
+// In-memory stores, the scripted server, a fixed clock, and a scripted device
+// identity and location (permission refused until a test allows it). `dataPath` is the
 // test's own folder (created when missing); when empty, a temporary folder is
 // made and removed with the engine.
 TestCoreServices InstallTestCoreServices(engine::Engine& engine, const std::string& dataPath = {},

@@ -1,6 +1,7 @@
 #include "sandbox/Sandbox.h"
 
 #include "sandbox/Battle.h"
+#include "sandbox/Ranking.h"
 #include "sandbox/Results.h"
 
 #include <httplib.h>
@@ -946,6 +947,7 @@ struct Sandbox::Impl {
            [this](const httplib::Request& req, httplib::Response& res) { GatewayCallback(req, res); });
     s.Get(R"(/admin/uploads/([A-Za-z0-9_.\-]+))",
           [this](const httplib::Request& req, httplib::Response& res) { ServeUpload(req, res); });
+    AddRankingRoutes(s);
   }
 };
 
@@ -978,9 +980,9 @@ int Sandbox::Start(int port) {
   }
   if (bound <= 0) return -1;
   httplib::Server* raw = server.get();
+  // The socket listens already: connections made before the thread accepts
+  // wait in the kernel's queue, so the start does not wait for the thread.
   impl_->thread = std::thread([raw] { raw->listen_after_bind(); });
-  // stop() is ignored until the listener runs, so wait for it here.
-  for (int i = 0; i < 2000 && !raw->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl_->server = std::move(server);
   impl_->port = bound;
   return bound;
@@ -989,6 +991,9 @@ int Sandbox::Start(int port) {
 void Sandbox::Stop() {
   std::lock_guard<std::mutex> lock(impl_->lifeMu);
   if (!impl_->server) return;
+  // stop() is ignored until the listener runs.
+  for (int i = 0; i < 2000 && !impl_->server->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl_->server->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_->server.reset();

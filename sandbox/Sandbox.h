@@ -48,6 +48,9 @@ class Sandbox {
   int port() const;
   // The base address the client's GameManager puts in front of its paths.
   std::string BaseUrl() const;
+  // The runner's ranking server and the reverse-geocoding service it serves too.
+  std::string RankingUrl() const { return BaseUrl() + "ranking/"; }
+  std::string GeocodeUrl() const { return BaseUrl() + "maps/api/geocode/json"; }
 
   // Where progress lines go (stdout by default). Login tokens, push tokens,
   // payout numbers and identity values never reach it.

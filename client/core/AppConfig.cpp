@@ -62,6 +62,14 @@ AppConfig AppConfig::Resolve(const std::optional<std::string>& cliServer, const 
   else if (auto f = fromFile("analytics_key")) cfg.analyticsKey = *f;
   if (auto e = env("ARENA_VIDEO_GAME_ID")) cfg.videoAdGameId = *e;
   else if (auto f = fromFile("video_game_id")) cfg.videoAdGameId = *f;
+  auto setting = [&](const char* envName, const char* fileKey) {
+    if (auto e = env(envName)) return *e;
+    return fromFile(fileKey).value_or(std::string());
+  };
+  cfg.rankingServerUrl = setting("ARENA_RANKING_URL", "ranking_url");
+  if (!cfg.rankingServerUrl.empty()) cfg.rankingServerUrl = NormalizeBase(cfg.rankingServerUrl);
+  cfg.geocodeUrl = setting("ARENA_GEOCODE_URL", "geocode_url");
+  cfg.geocodeKey = setting("ARENA_GEOCODE_KEY", "geocode_key");
   return cfg;
 }
 

@@ -1,6 +1,7 @@
 #include "client/scenes/AppSetup.h"
 
 #include "client/scenes/CricketScene.h"
+#include "client/scenes/OfflineCricketScenes.h"
 #include "client/scenes/JumpScene.h"
 #include "client/scenes/FlappyScene.h"
 #include "client/scenes/HelixScene.h"
@@ -22,6 +23,7 @@ void SetupApp(engine::Engine& engine, const AppConfig& config) {
   RegisterRacerScene(engine, config);
   RegisterSnakeScene(engine, config);
   RegisterRunnerScene(engine, config);
+  RegisterOfflineCricketScenes(engine, config);
   // Games that are not built yet get a stand-in scene under their name.
   for (const GameSceneInfo& game : GameSceneTable())
     if (!engine.HasScene(game.scene))

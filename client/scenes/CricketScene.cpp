@@ -50,20 +50,6 @@ GameObject* Zone(const std::string& name, const char* tag, Vector2 centre, Vecto
   return g;
 }
 
-ScoreCollider* RunZone(const std::string& name, const char* tag, int value, Vector2 c, Vector2 s, Color colour) {
-  auto* z = Zone(name, tag, c, s, colour)->AddComponent<ScoreCollider>();
-  z->value = value;
-  return z;
-}
-
-SixAnim* BoundaryZone(const std::string& name, const char* tag, int value, Vector2 c, Vector2 s, Color colour,
-                      GameObject* banner) {
-  auto* z = Zone(name, tag, c, s, colour)->AddComponent<SixAnim>();
-  z->value = value;
-  z->sixer = banner;
-  return z;
-}
-
 ScoreVFX* FloatingScore(const std::string& name, Color colour) {
   GameObject* g = GameObject::New(name);
   auto* fx = g->AddComponent<ScoreVFX>();
@@ -89,12 +75,25 @@ Text* Label(const std::string& name, GameObject* parent, const UiRect& r, const 
   return t;
 }
 
+// The batsman's parts: names, places and sizes, and their colours.
+const char* const kParts[] = {"Shadow", "Legs",   "Pads", "Shirt",  "Stripe", "Arms",
+                              "Gloves", "Collar", "Head", "Helmet", "Visor",  "Shoes"};
+const Vector2 kAt[] = {{0, 0.02f},     {0, 0.4f},  {0.05f, 0.3f}, {0, 1.05f}, {0, 1.05f},     {0.25f, 1.15f},
+                       {0.35f, 1.25f}, {0, 1.42f}, {0, 1.62f},    {0, 1.72f}, {0.12f, 1.64f}, {0.02f, 0.05f}};
+const Vector2 kSize[] = {{0.9f, 0.06f},  {0.34f, 0.8f},  {0.4f, 0.55f},  {0.5f, 0.7f},  {0.5f, 0.08f},  {0.4f, 0.16f},
+                         {0.16f, 0.16f}, {0.22f, 0.06f}, {0.34f, 0.34f}, {0.4f, 0.22f}, {0.14f, 0.16f}, {0.46f, 0.1f}};
+Color KitColour(int i) {
+  static const Color colours[] = {Color(0, 0, 0, 0.25f), Color::Hex("#F4F4F4"), Color::Hex("#FFFFFF"),
+                                  Color::Hex("#FFB700"), Color::Hex("#0E1A2B"), Color::Hex("#FFB700"),
+                                  Color::Hex("#FFFFFF"), Color::Hex("#0E1A2B"), Color::Hex("#C68642"),
+                                  Color::Hex("#2E4A75"), Color::Hex("#A9B6C8"), Color::Hex("#17263C")};
+  return colours[i];
+}
+
 }  // namespace
 
-void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
-  MakeGameManagerObject(config);
-  const bool battle = kind != CricketSceneKind::Contest;
-
+CricketField BuildCricketField(const CricketZoneMaker& makeZone, const CricketGround& layout) {
+  CricketField f;
   Physics2D::SetGravity(Vector2(0, -9.81f));
   for (int a : {kLayerBallInFlight, kLayerBallLive})
     for (int b : {kLayerBallInFlight, kLayerBallLive}) Physics2D::IgnoreLayerCollision(a, b);
@@ -108,13 +107,15 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   camObj->tag = "MainCamera";
   camObj->transform().localPosition = Vector3(0, 0, -10);
   auto* cam = camObj->AddComponent<Camera>();
+  f.camera = cam;
   cam->orthographic = true;
   cam->orthographicSize = kHalfH;
   cam->backgroundColor = Color::Hex("#6FA8DC");
 
   // --- scenery: sky, stands, the far boundary, grass and the pitch strip
   GameObject* scenery = GameObject::New("Scenery");
-  Block("Sky", scenery, Vector2(0, 0.6f), Vector2(12.8f, 6.0f), Color::Hex("#6FA8DC"), -20);
+  f.sky = Block("Sky", scenery, Vector2(0, 0.6f), Vector2(12.8f, 6.0f), Color::Hex("#6FA8DC"), -20)
+              ->GetComponent<SpriteRenderer>();
   Block("Stands", scenery, Vector2(0, -1.2f), Vector2(12.8f, 1.6f), Color::Hex("#2E4A75"), -15);
   for (int i = 0; i < 16; ++i)
     Disc("Crowd" + std::to_string(i), scenery, Vector2(-6.0f + i * 0.8f, -0.55f - (i % 2) * 0.35f), 0.34f,
@@ -126,41 +127,43 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
 
   // --- zones: the ground near the bat scores one, far ground two, the low
   // boundary board four, the high stands and the sky six; behind the batsman is out.
-  GameObject* fourBanner = Banner("FourBanner", "FOUR!", Color::Hex("#88FF00"));
-  GameObject* sixBanner = Banner("SixBanner", "SIX!", Color::Hex("#FFB700"));
-  ScoreCollider* one = RunZone("ZoneOne", "one", 100, Vector2(-3.2f, kGround - 0.5f), Vector2(6.4f, 1.0f),
-                               Color::Hex("#2E8B57"));
-  ScoreCollider* two = RunZone("ZoneTwo", "two", 200, Vector2(3.2f, kGround - 0.5f), Vector2(6.4f, 1.0f),
-                               Color::Hex("#267A4B"));
-  for (ScoreCollider* z : {one, two}) {
-    z->gameObject()->AddComponent<AudioSource>();
-    auto* e = z->gameObject()->AddComponent<BallSoundEmitter>();
+  f.fourBanner = Banner("FourBanner", "FOUR!", Color::Hex("#88FF00"));
+  f.sixBanner = Banner("SixBanner", "SIX!", Color::Hex("#FFB700"));
+  auto ground = [](const std::string& name, const char* tag, float from, float to, Color colour) {
+    return Zone(name, tag, Vector2((from + to) / 2, kGround - 0.5f), Vector2(to - from, 1.0f), colour);
+  };
+  std::vector<GameObject*> grounds;
+  if (layout.oneFrom > -6.4f)
+    grounds.push_back(ground("Ground", "Untagged", -6.4f, layout.oneFrom, Color::Hex("#2E8B57")));
+  GameObject* one = ground("ZoneOne", "one", layout.oneFrom, layout.twoFrom, Color::Hex("#2E8B57"));
+  GameObject* two = ground("ZoneTwo", "two", layout.twoFrom, 6.4f, Color::Hex("#267A4B"));
+  makeZone(one, 1, nullptr);
+  makeZone(two, 2, nullptr);
+  grounds.push_back(one);
+  grounds.push_back(two);
+  for (GameObject* z : grounds) {
+    z->AddComponent<AudioSource>();
+    auto* e = z->AddComponent<BallSoundEmitter>();
     e->sound = AudioClip::Create("ball_bounce", 0.2f);
-    z->gameObject()->GetComponent<BoxCollider2D>()->SetSharedMaterial({0.4f, 0.55f});
+    z->GetComponent<BoxCollider2D>()->SetSharedMaterial({0.4f, 0.55f});
   }
   // The walls at the screen's edges are clear until a ball flashes them: drawn,
   // they would bar the field and cover the HUD.
   const Color clear(0, 0, 0, 0);
-  SixAnim* four = BoundaryZone("ZoneFour", "four", 400, Vector2(6.2f, kGround + 1.3f), Vector2(0.4f, 2.6f), clear,
-                               fourBanner);
-  SixAnim* sixWall = BoundaryZone("ZoneSix", "six", 600, Vector2(6.2f, 2.05f), Vector2(0.4f, 3.1f), clear,
-                                  sixBanner);
-  SixAnim* sixSky = BoundaryZone("ZoneSixSky", "six", 600, Vector2(1.6f, 3.5f), Vector2(9.6f, 0.2f), clear,
-                                 sixBanner);
-  sixWall->sibiling = sixSky->gameObject();
-  sixWall->hasSibiling = true;
-  sixSky->sibiling = sixWall->gameObject();
-  sixSky->hasSibiling = true;
-  (void)four;
-  RunZone("ZoneOut", "out", 0, Vector2(-6.2f, 0.4f), Vector2(0.4f, 6.4f), clear);
-  RunZone("ZoneOutSky", "out", 0, Vector2(-4.8f, 3.5f), Vector2(3.2f, 0.2f), clear);
+  makeZone(Zone("ZoneFour", "four", Vector2(6.2f, kGround + 1.3f), Vector2(0.4f, 2.6f), clear), 4, f.fourBanner);
+  f.zoneSix = Zone("ZoneSix", "six", Vector2(6.2f, 2.05f), Vector2(0.4f, 3.1f), clear);
+  f.zoneSixSky = Zone("ZoneSixSky", "six", Vector2(1.6f, 3.5f), Vector2(9.6f, 0.2f), clear);
+  makeZone(f.zoneSix, 6, f.sixBanner);
+  makeZone(f.zoneSixSky, 6, f.sixBanner);
+  makeZone(Zone("ZoneOut", "out", Vector2(-6.2f, 0.4f), Vector2(0.4f, 6.4f), clear), 0, nullptr);
+  makeZone(Zone("ZoneOutSky", "out", Vector2(-4.8f, 3.5f), Vector2(3.2f, 0.2f), clear), 0, nullptr);
 
   // --- stumps: tagged out, so a ball that beats the bat is bowled
   GameObject* stumps = GameObject::New("Stumps");
   stumps->tag = "out";
   stumps->transform().localPosition = Vector3(-5.3f, kGround + 0.38f, 0);
   stumps->AddComponent<BoxCollider2D>()->SetSize(Vector2(0.32f, 0.76f));
-  stumps->AddComponent<ScoreCollider>()->value = 0;
+  makeZone(stumps, 0, nullptr);
   auto* am = stumps->AddComponent<Animator>();
   am->AddState("Standing", 1, true);
   am->AddState("Fallen", 0.6f, false);
@@ -196,14 +199,8 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   playerPos->transform().localPosition = Vector3(-2100, (kGround + 1.2f) * 500, 0);
   GameObject* machineObj = GameObject::New("BallMachine", field);
   machineObj->transform().localPosition = Vector3(1400, (kGround + 0.42f) * 500, 0);
-  auto* machine = machineObj->AddComponent<BallMachine>();
-  machine->spin = {-720, 720};
-  // Speeds far enough apart that a swing timed from the release alone misses:
-  // the ball takes 0.67 s to 1.3 s to reach the bat, so a player who watches it
-  // always has time to react.
-  machine->velocity = {5.5f, 10.5f};
-  machine->height = {1.2f, 1.45f};
-  machine->delay = {3.2f, 4.2f};
+  f.machine = machineObj;
+  f.playerPos = playerPos;
   // The machine's look: a stand, a drum and a turning wheel.
   GameObject* look = GameObject::New("MachineLook");
   look->transform().localPosition = Vector3(2.8f, kGround, 0);
@@ -227,46 +224,20 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   auto* ballCol = ballObj->AddComponent<CircleCollider2D>();
   ballCol->SetDensity(2);
   ballCol->SetSharedMaterial({0.3f, 0.55f});
-  ballObj->AddComponent<arena::ball>();
   auto* ballLook = ballObj->AddComponent<SpriteRenderer>();
   ballLook->sprite = BallSprite();
   ballLook->sortingOrder = 12;
   ballObj->SetActive(false);
-  machine->ball = ballBody;
+  f.ball = ballBody;
 
   // --- the batsman and the bat on its hinge
   GameObject* man = GameObject::New("Batsman");
   man->transform().localPosition = Vector3(-4.3f, kGround, 0);
-  const char* parts[] = {"Shadow", "Legs",   "Pads", "Shirt",  "Stripe", "Arms",
-                         "Gloves", "Collar", "Head", "Helmet", "Visor",  "Shoes"};
-  const Vector2 at[] = {{0, 0.02f}, {0, 0.4f},   {0.05f, 0.3f}, {0, 1.05f},  {0, 1.05f},  {0.25f, 1.15f},
-                        {0.35f, 1.25f}, {0, 1.42f}, {0, 1.62f}, {0, 1.72f}, {0.12f, 1.64f}, {0.02f, 0.05f}};
-  const Vector2 size[] = {{0.9f, 0.06f}, {0.34f, 0.8f}, {0.4f, 0.55f}, {0.5f, 0.7f},  {0.5f, 0.08f}, {0.4f, 0.16f},
-                          {0.16f, 0.16f}, {0.22f, 0.06f}, {0.34f, 0.34f}, {0.4f, 0.22f}, {0.14f, 0.16f}, {0.46f, 0.1f}};
-  const Color colours[] = {Color(0, 0, 0, 0.25f),   Color::Hex("#F4F4F4"), Color::Hex("#FFFFFF"),
-                           Color::Hex("#FFB700"),   Color::Hex("#0E1A2B"), Color::Hex("#FFB700"),
-                           Color::Hex("#FFFFFF"),   Color::Hex("#0E1A2B"), Color::Hex("#C68642"),
-                           Color::Hex("#2E4A75"),   Color::Hex("#A9B6C8"), Color::Hex("#17263C")};
   for (int i = 0; i < 12; ++i) {
-    GameObject* p = i == 8 || i == 0 ? Disc(parts[i], man, at[i], size[i].x, colours[i], 8)
-                                     : Block(parts[i], man, at[i], size[i], colours[i], 8);
-    if (i == 0) p->transform().localScale = Vector3(size[i].x, size[i].y, 1);
+    GameObject* p = i == 8 || i == 0 ? Disc(kParts[i], man, kAt[i], kSize[i].x, KitColour(i), 8)
+                                     : Block(kParts[i], man, kAt[i], kSize[i], KitColour(i), 8);
+    if (i == 0) p->transform().localScale = Vector3(kSize[i].x, kSize[i].y, 1);
   }
-  // Outfit templates by cosmetic index: the shirt, its stripe and the helmet change colour.
-  std::vector<Ref<GameObject>> outfits;
-  const char* shirts[] = {"#FFB700", "#18C244", "#FF5A5F", "#2E4A75"};
-  for (int k = 0; k < 4; ++k) {
-    GameObject* o = GameObject::New("Outfit" + std::to_string(k));
-    for (int i = 0; i < 12; ++i) {
-      Color c = colours[i];
-      if (i == 3 || i == 5) c = Color::Hex(shirts[k]);
-      if (i == 9) c = Color::Hex(k == 3 ? "#FFB700" : "#2E4A75");
-      Block(parts[i], o, at[i], size[i], c);
-    }
-    o->SetActive(false);
-    outfits.emplace_back(o);
-  }
-
   const Vector2 pivot(-4.15f, kGround + 1.22f);
   GameObject* bat = GameObject::New("Bat");
   bat->tag = "bat";
@@ -291,6 +262,9 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   Block("Handle", bat, Vector2(0, 0.4f), Vector2(0.07f, 0.26f), Color::Hex("#17263C"), 10);
 
   auto* batControl = man->AddComponent<BatControl>();
+  f.man = man;
+  f.bat = batControl;
+  f.stumpsAnimator = am;
   batControl->controlObject = batBody;
   batControl->maxSpeed = 10;
   GameObject* touch = GameObject::New("BatTouchArea");
@@ -301,6 +275,57 @@ void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
   touchCol->SetSize(Vector2(7.6f, 7.2f));
   touchCol->SetIsTrigger(true);
   touch->AddComponent<BatPointer>()->bat = batControl;
+
+  return f;
+}
+
+void BuildCricketScene(const AppConfig& config, CricketSceneKind kind) {
+  MakeGameManagerObject(config);
+  const bool battle = kind != CricketSceneKind::Contest;
+
+  // The platform zones report runs x 100 and need the bat's touch first.
+  CricketField f = BuildCricketField([](GameObject* zone, int runs, GameObject* banner) {
+    if (runs == 4 || runs == 6) {
+      auto* z = zone->AddComponent<SixAnim>();
+      z->value = runs * 100;
+      z->sixer = banner;
+    } else {
+      zone->AddComponent<ScoreCollider>()->value = runs * 100;
+    }
+  });
+  auto* sixWall = f.zoneSix->GetComponent<SixAnim>();
+  auto* sixSky = f.zoneSixSky->GetComponent<SixAnim>();
+  sixWall->sibiling = f.zoneSixSky;
+  sixWall->hasSibiling = true;
+  sixSky->sibiling = f.zoneSix;
+  sixSky->hasSibiling = true;
+  f.ball->gameObject()->AddComponent<arena::ball>();
+
+  auto* machine = f.machine->AddComponent<BallMachine>();
+  machine->ball = f.ball;
+  machine->spin = kBowling.spin;
+  machine->velocity = kBowling.velocity;
+  machine->height = kBowling.height;
+  machine->delay = kBowling.delay;
+  GameObject* man = f.man;
+  auto* am = f.stumpsAnimator;
+  GameObject* playerPos = f.playerPos;
+  GameObject* machineObj = f.machine;
+
+  // Outfit templates by cosmetic index: the shirt, its stripe and the helmet change colour.
+  std::vector<Ref<GameObject>> outfits;
+  const char* shirts[] = {"#FFB700", "#18C244", "#FF5A5F", "#2E4A75"};
+  for (int k = 0; k < 4; ++k) {
+    GameObject* o = GameObject::New("Outfit" + std::to_string(k));
+    for (int i = 0; i < 12; ++i) {
+      Color c = KitColour(i);
+      if (i == 3 || i == 5) c = Color::Hex(shirts[k]);
+      if (i == 9) c = Color::Hex(k == 3 ? "#FFB700" : "#2E4A75");
+      Block(kParts[i], o, kAt[i], kSize[i], c);
+    }
+    o->SetActive(false);
+    outfits.emplace_back(o);
+  }
 
   // --- effects
   ScoreVFX* vfx1 = FloatingScore("ScoreVFX_1", Color::Hex("#F3F313"));

@@ -84,11 +84,12 @@ engine::SpritePtr Draw(const std::string& name, int side, Color tile, const Shap
   engine::SpritePtr& cached = drawn[{name, side}];
   if (cached) return cached;
   auto tex = std::make_shared<engine::Texture2D>(side, side, name, Color::clear());
+  const engine::Texture2D::Bytes tileBytes(tile), signBytes(signColour);
   for (int py = 0; py < side; ++py)
     for (int px = 0; px < side; ++px) {
       const float x = (px + 0.5f) / side * 2 - 1, y = (py + 0.5f) / side * 2 - 1;
       if (!RoundedTile(x, y)) continue;
-      tex->SetPixel(px, py, sign && sign(x, y) ? signColour : tile);
+      tex->SetPixel(px, py, sign && sign(x, y) ? signBytes : tileBytes);
     }
   cached = engine::Sprite::Create(tex);
   return cached;

@@ -4,12 +4,14 @@
 #include <tuple>
 
 #include "client/games/arcade/runner/Game_Play.h"
+#include "client/games/arcade/runner/GetCountryPlayer.h"
 #include "client/games/arcade/runner/AllLanguages.h"
 #include "client/games/arcade/runner/HeroController.h"
 #include "client/games/arcade/runner/LanguageList.h"
 #include "client/games/arcade/runner/Modules.h"
 #include "client/games/arcade/runner/PageMainGame.h"
 #include "client/games/arcade/runner/RunnerParts.h"
+#include "client/games/arcade/runner/RunnerRankingServer.h"
 #include "client/games/arcade/runner/TerrainController.h"
 #include "client/results/GameOver.h"
 #include "client/scenes/AdObjects.h"
@@ -295,6 +297,11 @@ void BuildRunnerScene(const AppConfig& config) {
   timer->gameObject()->SetActive(false);
   timerBack->gameObject()->SetActive(false);
   terrain->txt_score = score;
+  // The country's next runner to pass, under the score.
+  Image* rivalBack = MakePanel("RivalBack", hud, UiRect::TopLeft(24, 120, 300, 56), Color(0.05f, 0.1f, 0.17f, 0.55f));
+  rivalBack->raycastTarget = false;
+  Text* rival = Label("txt_rival", rivalBack->gameObject(), UiRect::Stretch(8), "", Style::smallSize, Style::primary());
+  rivalBack->gameObject()->SetActive(false);
   // A red flash over the screen at a crash or a stumble.
   Image* flash = MakePanel("Flash", ui, UiRect::Stretch(), Color(1, 0.35f, 0.37f, 0.35f));
   flash->raycastTarget = false;
@@ -327,6 +334,16 @@ void BuildRunnerScene(const AppConfig& config) {
   hero->gameOverScreen = endScreen;
   terrain->gameOver_manager = gameOver;
 
+  // The runner kit's ranking server and country finder, outside the system.
+  GameObject* rankingObj = GameObject::New("RunnerRankingServer");
+  auto* ranking = rankingObj->AddComponent<RunnerRankingServer>();
+  ranking->urlServer = config.rankingServerUrl;
+  ranking->txt_rival = rival;
+  ranking->rivalBox = rivalBack->gameObject();
+  auto* country = rankingObj->AddComponent<GetCountryPlayer>();
+  country->urlGeocode = config.geocodeUrl;
+  country->keyGeocode = config.geocodeKey;
+
   // The main screen with its intro: the tap plays "TriPlay", whose end calls StartMainGame.
   GameObject* pageObj = GameObject::New("PageMainGame");
   auto* camAni = pageObj->AddComponent<Animator>();
@@ -345,6 +362,7 @@ void BuildRunnerScene(const AppConfig& config) {
   page->cameraAnimator = camAni;
   page->hero = hero;
   page->chaser = chaser;
+  page->ranking = ranking;
 
   Ref<PageMainGame> pageRef(page);
   ButtonColors clear;

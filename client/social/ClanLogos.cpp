@@ -71,8 +71,8 @@ PictureTable MakeClanLogos(int count) {
   for (int n = static_cast<int>(drawn.size()) + 1; n <= count; ++n) {
     const int shape = (n - 1) % 6;
     const int innerShape = ((n - 1) / 6 + shape + 3) % 6;
-    const Color outer = Color::Hex(kOuter[(n - 1) % 12]);
-    const Color inner = Color::Hex(kInner[(n - 1) % 4]);
+    const engine::Texture2D::Bytes outer(Color::Hex(kOuter[(n - 1) % 12]));
+    const engine::Texture2D::Bytes inner(Color::Hex(kInner[(n - 1) % 4]));
     auto tex = std::make_shared<engine::Texture2D>(kSize, kSize, "clan_logo_" + std::to_string(n), Color::clear());
     for (int py = 0; py < kSize; ++py)
       for (int px = 0; px < kSize; ++px) {

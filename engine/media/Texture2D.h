@@ -2,6 +2,7 @@
 // Images as plain state: a texture is a block of RGBA pixels with a name; a
 // sprite is a rectangle of a texture. Both are shared assets (handed around as
 // shared pointers), not scene objects. Pixel (0, 0) is the lower-left one.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ struct Texture2D {
   Texture2D() = default;
   Texture2D(int w, int h, std::string n = {}, Color fill = Color::clear())
       : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgba(size_t(width) * size_t(height) * 4), name(std::move(n)) {
-    Fill(fill);
+    if (fill.r != 0 || fill.g != 0 || fill.b != 0 || fill.a != 0) Fill(fill);  // the pixels start clear
   }
   bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // Out-of-range reads give clear; out-of-range writes are ignored.
@@ -38,9 +39,22 @@ struct Texture2D {
     uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
     p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
   }
+  // A colour as the four bytes stored, for drawing many pixels of one colour.
+  struct Bytes {
+    uint8_t v[4];
+    explicit Bytes(Color c) : v{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)} {}
+  };
+  void SetPixel(int x, int y, const Bytes& c) {
+    if (!InBounds(x, y) || rgba.size() < size_t(width) * size_t(height) * 4) return;
+    std::copy(c.v, c.v + 4, rgba.begin() + (size_t(y) * size_t(width) + size_t(x)) * 4);
+  }
   void Fill(Color c) {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) SetPixel(x, y, c);
+    const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
+      std::fill(rgba.begin(), rgba.end(), uint8_t(0));
+      return;
+    }
+    for (size_t i = 0; i + 4 <= rgba.size(); i += 4) std::copy(b, b + 4, rgba.begin() + i);
   }
   static uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); }
 };

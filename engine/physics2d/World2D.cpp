@@ -307,7 +307,9 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
   DrawPoses::Forget(rb->gameObject());
   auto& r = rb->rt_.v;
   if (!r.body) return;
-  std::vector<Collider2D*> moved;
+  // A parked ball leaves the world at every delivery: no allocation for it.
+  std::vector<Collider2D*>& moved = leavingBody_;
+  moved.clear();
   for (Collider2D* c : colliders_)
     if (c->rt_.v.body == rb) moved.push_back(c);
   for (Collider2D* c : moved) {

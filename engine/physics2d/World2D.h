@@ -107,6 +107,7 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Rigidbody2D*> order_;  // bodies_ sorted parents first, for the write-back
   std::vector<Collider2D*> underBody_;  // AddBody's list, kept between calls
+  std::vector<Collider2D*> leavingBody_;  // RemoveBody's list, kept between calls
   std::vector<Collider2D*> colliders_;
   std::vector<Collider2D*> statics_;
   std::vector<HingeJoint2D*> joints_;

@@ -132,6 +132,7 @@ CurlTransport::CurlTransport(HttpSettings settings) : core_(std::make_shared<Cor
   GlobalInit();
   core_->settings = std::move(settings);
   core_->multi = curl_multi_init();
+  curl_multi_setopt(core_->multi, CURLMOPT_MAXCONNECTS, core_->settings.keptConnections);
 }
 
 CurlTransport::~CurlTransport() {

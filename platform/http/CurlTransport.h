@@ -18,6 +18,10 @@ struct HttpSettings {
   size_t maxAnswerBytes = 4u * 1024 * 1024;
   size_t maxDownloadBytes = 16u * 1024 * 1024;
   int maxRedirects = 5;
+  // Idle connections kept for the next requests. Without a fixed number curl
+  // keeps four per transfer still running, so a burst that ends one by one
+  // closes most of its connections and the next burst connects again.
+  long keptConnections = 32;
   std::string caBundle;  // empty: the system's trust store; tests and private servers name their authority
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "platform/Services.h"
@@ -28,6 +29,8 @@ struct Loopback : ::testing::Test {
   int port = 0;
   std::mutex mu;
   Seen seen;
+  std::set<int> ports;  // client ports seen by "/port": one per connection
+  int portAnswers = 0;
   std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
   CurlTransport* web = nullptr;
 
@@ -40,6 +43,18 @@ struct Loopback : ::testing::Test {
       for (auto& [k, f] : rq.files) seen.files.push_back(f);
       rs.set_content(R"({"status":"success"})", "application/json");
     });
+    http.Post("/port", [this](const httplib::Request& rq, httplib::Response& rs) {
+      int order = 0;
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        ports.insert(rq.remote_port);
+        order = portAnswers++ % 8;
+      }
+      // The answers of a burst come back one by one, as a real server's do.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10 * order));
+      rs.set_content(R"({"status":"success"})", "application/json");
+    });
+    http.set_keep_alive_max_count(1000);
     http.Get("/missing", [](const httplib::Request&, httplib::Response& rs) {
       rs.status = 404;
       rs.set_content("gone", "text/plain");
@@ -124,6 +139,38 @@ TEST_F(Loopback, UrlEncodedFormKeepsOrderAndValues) {
   EXPECT_EQ(seen.body, "player_id=7&name=a%26b%3Dc%2Bd%20%E2%82%B9&version_no=46");
   std::map<std::string, std::string> byName(seen.params.begin(), seen.params.end());
   EXPECT_EQ(byName["name"], "a&b=c+d ₹");
+}
+
+// The game's screens send a few requests at once; the next burst must find
+// the connections of the last one, not connect again for most of them.
+TEST_F(Loopback, ABurstOfRequestsKeepsItsConnectionsForTheNext) {
+  struct Burst : engine::Component {
+    int done = 0;
+    engine::Task One(std::string url) {
+      WebResult r = co_await Web().Post(url, Form());
+      done += r.ok();
+    }
+  };
+  // A burst of new connections can outrun the test server's short accept
+  // queue; a dropped handshake is tried again after a second.
+  engine.reset();
+  engine = std::make_unique<engine::Engine>();
+  HttpSettings patient;
+  patient.totalTimeoutSeconds = 5;
+  engine->AddServiceAs<WebTransport>(std::make_unique<CurlTransport>(patient));
+  auto* b = engine::GameObject::New("burst")->AddComponent<Burst>();
+  for (int round = 0; round < 3; ++round) {
+    b->done = 0;
+    for (int i = 0; i < 8; ++i) b->StartTask(b->One(Url("/port")));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (b->done < 8 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      engine->Step(0.016);
+    }
+    ASSERT_EQ(b->done, 8) << "round " << round;
+  }
+  std::lock_guard<std::mutex> lock(mu);
+  EXPECT_LE(ports.size(), 8u);
 }
 
 TEST_F(Loopback, MultipartCarriesTheFileAndTheTextParts) {

@@ -35,27 +35,11 @@ void BallMachine::ReturnBall(GameObject* b) {
     if (b) engine::Destroy(b);
     return;
   }
-  for (auto& r : m->returning_)
-    if (r.get() == b) return;
-  m->returning_.emplace_back(b);
-}
-
-GameObject* BallMachine::TakeSpare() {
-  while (!spare_.empty()) {
-    GameObject* b = spare_.back().get();
-    spare_.pop_back();
-    if (b) return b;
-  }
-  return nullptr;
+  m->pool_.Return(b);
 }
 
 void BallMachine::Update() {
-  for (auto& r : returning_)
-    if (GameObject* b = r.get()) {
-      b->SetActive(false);
-      spare_.emplace_back(b);
-    }
-  returning_.clear();
+  pool_.Park();
   if (Time::time() < nextShotAt || Game::P1_Out()) return;
   if (No_ball < ball_limit) Bowl();
   if (No_ball == ball_limit) Invoke("Over", 2.5f);
@@ -65,32 +49,15 @@ void BallMachine::Bowl() {
   No_ball += 1;
   if (Remaning_ball) Remaning_ball->text = PerBallOversText(No_ball, ball_limit);
   nextShotAt = Time::time() + delay.GetRandom();
-  const Vector3 release = transform().position() + transform().up() * height.GetRandom();
-  const float s = spin.GetRandom();
-  const float v = velocity.GetRandom();
-  if (!ball) return;
-  GameObject* copy = TakeSpare();
-  const bool reused = copy != nullptr;
-  if (reused) {
-    // As fresh from the template: in flight, not yet hit, its result to come.
-    copy->layer = ball->gameObject()->layer;
-    copy->transform().SetPosition(release);
-    copy->transform().SetRotation(Quaternion::identity());
-    if (auto* b = copy->GetComponent<arena::ball>()) {
+  const BallPool::Released r = pool_.Release(*this, ball, height, spin, velocity);
+  if (!r.body) return;
+  if (r.reused)
+    // As fresh from the template: not yet hit, its result to come.
+    if (auto* b = r.body->GetComponent<arena::ball>()) {
       b->isReturned = false;
       b->Score_Accept = true;
     }
-  } else {
-    copy = Instantiate(ball->gameObject(), release, Quaternion::identity());
-  }
-  copy->SetActive(true);
-  auto* body = copy->GetComponent<Rigidbody2D>();
-  Game::AddThrownBall(body, reused);
-  if (body) {
-    body->SetAngularVelocity(s);
-    const Vector3 r = transform().right() * (-v);
-    body->SetVelocity(Vector2(r.x, r.y));
-  }
+  Game::AddThrownBall(r.body, r.reused);
 }
 
 void BallMachine::Over() { Game::AddScore(-1); }

@@ -3,6 +3,7 @@
 // The bowling machine, the bowled ball, and two scripts that act on balls:
 // a trigger that moves a ball to another layer and a surface that sounds when
 // a ball strikes it hard enough.
+#include "client/games/cricket/BallPool.h"
 #include "client/games/cricket/FloatRange.h"
 #include "engine/Engine.h"
 #include "engine/media/Audio.h"
@@ -34,8 +35,7 @@ class BallMachine : public engine::Component {
 
  private:
   void Bowl();
-  engine::GameObject* TakeSpare();
-  std::vector<engine::Ref<engine::GameObject>> returning_, spare_;
+  BallPool pool_;
 };
 
 // On each bowled ball: whether the bat has touched it, and whether its one result is still to come.

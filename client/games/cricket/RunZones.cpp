@@ -101,7 +101,12 @@ void ScoreVFX::Update() {
   timer += Time::deltaTime();
   const float t = timer / lifeTime;
   if (t > 1) {
-    engine::Destroy(gameObject());
+    if (keepForReuse) {
+      timer = 0;
+      gameObject()->SetActive(false);
+    } else {
+      engine::Destroy(gameObject());
+    }
     return;
   }
   const float k = scale.min + (scale.max - scale.min) * std::sin(2.6415927f * t + 0.5f);

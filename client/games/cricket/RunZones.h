@@ -48,6 +48,7 @@ class ScoreVFX : public engine::Component {
   FloatRange scale{0.6f, 1.2f};
   float lifeTime = 1;
   float timer = 0;
+  bool keepForReuse = false;  // hidden at the end of its life, ready for the next score, instead of removed
   void Update() override;
 };
 

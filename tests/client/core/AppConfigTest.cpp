@@ -60,5 +60,36 @@ TEST(AppConfig, ServerAddressPrecedenceAndKeys) {
   }
 }
 
+// The runner's outside services: none unless configured, the environment over the file.
+TEST(AppConfig, RankingAndGeocodingAddresses) {
+  platform_test::TempDir tmp;
+  const std::string file = tmp.path + "/arena.json";
+  std::ofstream(file) << R"({"ranking_url":"https://rank.file.example/api","geocode_url":"https://geo.file.example/json",)"
+                         R"("geocode_key":"FILEGEO"})";
+  using Env = std::map<std::string, std::string>;
+  const struct {
+    const char* what;
+    Env env;
+    std::string config, ranking, geocode, key;
+  } cases[] = {
+      {"none by default", {}, "", "", "", ""},
+      {"from the file", {}, file, "https://rank.file.example/api/", "https://geo.file.example/json", "FILEGEO"},
+      {"the environment first",
+       {{"ARENA_RANKING_URL", "https://rank.env.example/"}, {"ARENA_GEOCODE_URL", "https://geo.env.example/json"},
+        {"ARENA_GEOCODE_KEY", "ENVGEO"}},
+       file, "https://rank.env.example/", "https://geo.env.example/json", "ENVGEO"},
+  };
+  for (const auto& c : cases) {
+    AppConfig cfg = AppConfig::Resolve(std::nullopt, c.config, [&c](const char* name) -> std::optional<std::string> {
+      auto it = c.env.find(name);
+      if (it == c.env.end()) return std::nullopt;
+      return it->second;
+    });
+    EXPECT_EQ(cfg.rankingServerUrl, c.ranking) << c.what;
+    EXPECT_EQ(cfg.geocodeUrl, c.geocode) << c.what;
+    EXPECT_EQ(cfg.geocodeKey, c.key) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace arena

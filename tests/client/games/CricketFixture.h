@@ -51,6 +51,12 @@ class CricketTest : public SceneTest {
 class BatDriver {
  public:
   explicit BatDriver(uint32_t seed) : rng_(seed) {}
+  // Swings at every ball: where any ball left alone is out.
+  static BatDriver Committed(uint32_t seed) {
+    BatDriver d(seed);
+    d.leaveShare_ = 0;
+    return d;
+  }
   static BatDriver Blind(uint32_t seed, float swingAfter) {
     BatDriver d(seed);
     d.blindAfter_ = swingAfter;
@@ -63,6 +69,15 @@ class BatDriver {
     if (!g || !g->man) return;
     auto* bat = g->man->GetComponent<BatControl>();
     if (!bat || !bat->enabled()) return;
+    if (blindAfter_ >= 0 && holding_ == 0) {
+      TickBlind(g, bat);
+      return;
+    }
+    Watch(bat, g->playballs);
+  }
+
+  // The watching rule on any cricket field: the bat and the balls in play.
+  void Watch(BatControl* bat, const std::vector<engine::Ref<engine::Rigidbody2D>>& balls) {
     if (holding_ > 0) {
       // A swipe: down and through the line of the ball first, then up toward the aim.
       const bool through = holding_ > kHold - 5;
@@ -70,12 +85,8 @@ class BatDriver {
       if (--holding_ == 0) bat->PointerUp();
       return;
     }
-    if (blindAfter_ >= 0) {
-      TickBlind(g, bat);
-      return;
-    }
     engine::Rigidbody2D* next = nullptr;
-    for (auto& b : g->playballs) {
+    for (auto& b : balls) {
       if (!b || !b->gameObject()->activeInHierarchy()) continue;
       const engine::Vector2 p = b->position(), v = b->velocity();
       if (v.x >= 0 || p.x < -4.3f) continue;  // going away, or past the bat
@@ -85,7 +96,7 @@ class BatDriver {
     if (next != planned_) {
       planned_ = next;
       std::uniform_real_distribution<float> u(0, 1);
-      leave_ = u(rng_) < 0.08f;
+      leave_ = u(rng_) < leaveShare_;
       lead_ = 0.08f + 0.08f * u(rng_);
       PickAim();
     }
@@ -129,6 +140,7 @@ class BatDriver {
   std::mt19937 rng_;
   engine::Rigidbody2D* planned_ = nullptr;
   bool leave_ = false;
+  float leaveShare_ = 0.08f;
   float lead_ = 0.1f, aimX_ = 0, aimY_ = 0;
   int holding_ = 0;
   float blindAfter_ = -1;

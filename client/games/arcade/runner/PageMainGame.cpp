@@ -6,6 +6,7 @@
 #include "client/games/arcade/runner/HeroController.h"
 #include "client/games/arcade/runner/Modules.h"
 #include "client/games/arcade/runner/RunnerParts.h"
+#include "client/games/arcade/runner/RunnerRankingServer.h"
 #include "client/games/arcade/runner/RunnerSaveStore.h"
 #include "client/results/GameOver.h"
 
@@ -40,6 +41,7 @@ void PageMainGame::OnDestroy() {
 
 void PageMainGame::Start() {
   Modules::ResetGame();
+  if (ranking) ranking->SendScore();
   if (containUIMenu) containUIMenu->SetActive(true);
   if (guide) guide->SetActive(false);
   RewriteTexts();

@@ -15,6 +15,7 @@ namespace arena::runner {
 using ObjRef = engine::Ref<engine::GameObject>;
 
 class HeroController;
+class RunnerRankingServer;
 class ChaserController;
 
 class PageMainGame : public engine::Component {
@@ -30,6 +31,7 @@ class PageMainGame : public engine::Component {
   engine::Ref<engine::Animator> cameraAnimator;
   engine::Ref<HeroController> hero;
   engine::Ref<ChaserController> chaser;
+  engine::Ref<RunnerRankingServer> ranking;  // posts at each reset
   float timeAniStart = 1.0f;  // the intro, seconds
   float introSpeed = 7.5f;
 
