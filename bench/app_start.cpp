@@ -11,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -46,12 +49,11 @@ void Time(benchmark::State& state, const std::vector<std::string>& args) {
 
 // A data folder of its own that keeps what a first run stores, so every
 // timed run starts as a player's second start does.
+// Removed when the program ends.
 std::string DataDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/arena-bench-start-XXXXXX";
-    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-  }();
-  return dir;
+  static platform_test::TempDir dir("arena-bench-start");
+  if (dir.path.empty()) std::abort();  // never a shared folder in its place
+  return dir.path;
 }
 
 void BM_BinTrue(benchmark::State& state) { Time(state, {"/bin/true"}); }

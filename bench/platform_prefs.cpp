@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/prefs/SqlitePrefs.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-std::string TempFile(const char* name) {
-  std::string t = (std::filesystem::temp_directory_path() / "arena-bench-XXXXXX").string();
-  if (!mkdtemp(t.data())) std::abort();
-  return t + "/" + name;
+// The folder goes with the benchmark's scope.
+std::string TempFile(const platform_test::TempDir& dir, const char* name) {
+  if (dir.path.empty()) std::abort();
+  return dir / name;
 }
 
 std::vector<std::string> Keys() {
@@ -26,7 +27,8 @@ std::vector<std::string> Keys() {
 }
 
 void BM_PrefsCommit100Changed(benchmark::State& state) {
-  std::string file = TempFile("prefs.sqlite");
+  platform_test::TempDir dir("arena-bench");
+  std::string file = TempFile(dir, "prefs.sqlite");
   auto prefs = platform::SqlitePrefs::Open(file);
   auto keys = Keys();
   int round = 0;
@@ -41,12 +43,12 @@ void BM_PrefsCommit100Changed(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 100);
   prefs.reset();
-  std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 BENCHMARK(BM_PrefsCommit100Changed)->Unit(benchmark::kMicrosecond);
 
 void BM_RawSqliteInsert100(benchmark::State& state) {
-  std::string file = TempFile("raw.sqlite");
+  platform_test::TempDir dir("arena-bench");
+  std::string file = TempFile(dir, "raw.sqlite");
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -77,7 +79,6 @@ void BM_RawSqliteInsert100(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
   sqlite3_finalize(st);
   sqlite3_close(db);
-  std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 BENCHMARK(BM_RawSqliteInsert100)->Unit(benchmark::kMicrosecond);
 

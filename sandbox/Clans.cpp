@@ -326,7 +326,7 @@ const std::vector<ChallengeLook>& ChallengeLooks() {
 
 }  // namespace
 
-json ActiveChallenges(ResultsCall& c) {
+json ActiveChallenges(Call& c) {
   for (const ChallengeLook& l : ChallengeLooks())
     if (!c.results.challenges.count(l.id)) {
       ResultChallenge ch;
@@ -344,7 +344,7 @@ json ActiveChallenges(ResultsCall& c) {
     const ChallengeLook* look = nullptr;
     for (const ChallengeLook& l : ChallengeLooks())
       if (l.id == id) look = &l;
-    auto p = ch.progress.find(c.me.id);
+    auto p = ch.progress.find(c.me->id);
     const int done = p == ch.progress.end() ? 0 : p->second.first;
     const int tries = p == ch.progress.end() ? 0 : p->second.second;
     rows.push_back({{"id", S(id)},

@@ -123,7 +123,8 @@ json JoinContest(Call& c) {
     if (t.max_players > 0 && taken >= t.max_players) return Fail("full", "This contest is full. Try another one.");
     // An entry paid by a rewarded ad costs nothing here.
     if (!t.entry_ad && !Charge(*c.me, t.fee_type, t.entry_fee, t.max_bonus)) return Fail("no_money", kNoMoneyText);
-    entry = contest.entries.emplace(c.me->id, ContestEntry{t.max_lives, {}, false, {}}).first;
+    entry = contest.entries.try_emplace(c.me->id).first;
+    entry->second.lives = t.max_lives;
     c.me->contest_joined++;
   }
   ContestEntry& e = entry->second;
@@ -155,7 +156,8 @@ json JoinContest(Call& c) {
 ContestEntry* EntryOf(Call& c, ContestType** type) {
   auto id = FormInt(c, "contest_id");
   auto run = id ? c.state.contests.find(*id) : c.state.contests.end();
-  if (run == c.state.contests.end()) return nullptr;
+  // An ended contest sells no lives, even to the players it still lists.
+  if (run == c.state.contests.end() || !run->second.active) return nullptr;
   auto e = run->second.entries.find(c.me->id);
   if (e == run->second.entries.end()) return nullptr;
   *type = &c.state.contest_types.at(run->second.type_id);

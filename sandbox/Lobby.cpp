@@ -255,7 +255,7 @@ void LinkJoinContests(LobbyState& lobby, State& state) {
     run.type_id = t.id;
     run.other_players = c.no_player;
     if (c.seedJoined)
-      for (const auto& [pid, p] : state.players) run.entries[pid] = {c.seedLives, "", false, ""};
+      for (const auto& [pid, p] : state.players) run.entries[pid].lives = c.seedLives;
     if (c.seedJoined) run.other_players = std::max(0, c.no_player - static_cast<int>(run.entries.size()));
     state.contests[run.id] = run;
   }

@@ -12,11 +12,9 @@ namespace arena::sandbox {
 
 using nlohmann::json;
 
-ResultContest* Ensure(ResultsCall& c, int contestId);
+ContestRun* Ensure(Call& c, int contestId);
 
 namespace {
-
-json Fail(const std::string& status, const std::string& error) { return {{"status", status}, {"error", error}}; }
 
 std::string Str(int64_t v) { return std::to_string(v); }
 
@@ -39,18 +37,16 @@ std::string RandomSalt(std::mt19937_64& rng) {
   return s;
 }
 
-json OrNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
-
 // The standing of one contest: player ids (or team ids) by score, best first.
 struct Standing {
   int id = 0;
   int64_t score = 0;
 };
 
-std::vector<Standing> Ranked(const ResultContest& k, const State& state, bool byTeam) {
+std::vector<Standing> Ranked(const ContestRun& k, const State& state, bool byTeam) {
   std::map<int, int64_t> scores;
   for (const auto& [player, e] : k.entries) {
-    if (!e.joined || e.scores.empty()) continue;
+    if (!e.scored()) continue;
     const int64_t s = k.is_add ? e.total : e.high;
     if (byTeam) {
       auto it = state.players.find(player);
@@ -68,7 +64,7 @@ std::vector<Standing> Ranked(const ResultContest& k, const State& state, bool by
 
 // The prize of a rank once the contest has ended: half, a third and a sixth
 // of the pools to the first three winners.
-void Prize(const ResultContest& k, int rank, bool ended, double* money, int64_t* coins) {
+void Prize(const ContestRun& k, int rank, bool ended, double* money, int64_t* coins) {
   static constexpr double kShare[] = {0.5, 1.0 / 3, 1.0 / 6};
   *money = 0;
   *coins = 0;
@@ -77,15 +73,15 @@ void Prize(const ResultContest& k, int rank, bool ended, double* money, int64_t*
   *coins = static_cast<int64_t>(k.coin_winnings * kShare[rank - 1]);
 }
 
-json Head(const ResultContest& k, int64_t now) {
+json Head(const ContestRun& k, int64_t now) {
   return {{"current_time", ServerTime(now)}, {"start_time", ServerTime(k.start)}, {"duration", Str(k.duration)}};
 }
 
-ResultContest* FindContest(ResultsCall& c, const std::string& key = "contest_id") {
-  return Ensure(c, static_cast<int>(Whole(c.field(key))));
+ContestRun* FindContest(Call& c, const std::string& key = "contest_id") {
+  return Ensure(c, static_cast<int>(Whole(c.form.Get(key))));
 }
 
-json LeaderboardRows(const ResultContest& k, const State& state, int64_t now) {
+json LeaderboardRows(const ContestRun& k, const State& state, int64_t now) {
   json rows = json::array();
   const bool ended = now >= k.End();
   int rank = 0;
@@ -110,7 +106,7 @@ json LeaderboardRows(const ResultContest& k, const State& state, int64_t now) {
   return rows;
 }
 
-json TeamRows(const ResultContest& k, const State& state, int64_t now) {
+json TeamRows(const ContestRun& k, const State& state, int64_t now) {
   json rows = json::array();
   const bool ended = now >= k.End();
   int rank = 0;
@@ -131,7 +127,7 @@ json TeamRows(const ResultContest& k, const State& state, int64_t now) {
   return rows;
 }
 
-int LivesLeft(const ResultContest& k, const ResultEntry& e) { return k.max_lives <= 0 ? -1 : e.lives; }
+int LivesLeft(const ContestRun& k, const ContestEntry& e) { return k.max_lives <= 0 ? -1 : e.lives; }
 
 }  // namespace
 
@@ -158,11 +154,10 @@ std::string Md5Hex(const std::string& text) {
 }
 
 Results Results::Seed(State& state, int64_t now) {
-  Results r;
   // Contests the lobby's join does not seed: an instant one, one whose scores
-  // add up and a team contest; the join learns them as contest types of
-  // their own, the results keep how they count.
-  auto joinable = [&](int id, int typeId, int gameId, const std::string& name, int maxLives) -> ResultContest& {
+  // add up and a team contest, joinable with types of their own; the contest
+  // keeps how it counts.
+  auto joinable = [&](int id, int typeId, int gameId, const std::string& name, int maxLives) -> ContestRun& {
     ContestType t;
     t.id = typeId;
     t.game_id = gameId;
@@ -171,17 +166,12 @@ Results Results::Seed(State& state, int64_t now) {
     t.max_players = 100;
     t.prizes = {PrizeRow{1, 1, 50000, false}};
     if (!state.contest_types.count(typeId)) state.contest_types[typeId] = t;
-    if (!state.contests.count(id)) {
-      ContestRun run;
-      run.id = id;
-      run.type_id = typeId;
-      state.contests[id] = run;
-    }
-    ResultContest& k = r.contests[id];
+    ContestRun& k = state.contests[id];
     k.id = id;
+    k.type_id = typeId;
+    k.dated = true;
     k.name = name;
     k.game_id = gameId;
-    k.type_id = typeId;
     k.max_lives = maxLives;
     k.total_winnings = 500;
     k.start = now - 3600;
@@ -189,13 +179,17 @@ Results Results::Seed(State& state, int64_t now) {
   };
   joinable(121, 21, 2, "Snake Instant", 1).is_instant = 1;
   joinable(122, 22, 6, "Helix Marathon", 0).is_add = 1;
-  ResultContest& team = joinable(201, 23, 1, "Team Cup", 3);
+  ContestRun& team = joinable(201, 23, 1, "Team Cup", 3);
   team.team = true;
   team.total_winnings = 1000;
-  // Ended contests players 1 and 2 played, for the completed list.
+  // Ended contests players 1 and 2 played, for the completed list; no join
+  // reaches them.
   for (int i = 0; i < 7; ++i) {
-    ResultContest done;
+    ContestRun done;
     done.id = 301 + i;
+    done.type_id = 1;
+    done.active = false;
+    done.dated = true;
     done.name = "Weekend League " + std::to_string(i + 1);
     done.game_id = 1;
     done.game_name = "Flappy";
@@ -203,17 +197,17 @@ Results Results::Seed(State& state, int64_t now) {
     done.start = now - int64_t(48 + i * 24) * 3600;
     done.duration = 24;
     done.is_cancel = i == 2 ? 1 : 0;
-    ResultEntry mine;
-    mine.joined = true;
+    ContestEntry mine;
     mine.scores = {int64_t(40 - i)};
     mine.high = mine.total = 40 - i;
     done.entries[1] = mine;
-    ResultEntry other = mine;
+    ContestEntry other = mine;
     other.scores = {35};
     other.high = other.total = 35;
     done.entries[2] = other;
-    r.contests[done.id] = done;
+    state.contests[done.id] = done;
   }
+  Results r;
   ResultChallenge ch;
   ch.id = 1;
   ch.description = "Score 10 three times";
@@ -221,72 +215,54 @@ Results Results::Seed(State& state, int64_t now) {
   return r;
 }
 
-bool CheckScoreHash(ResultsCall& c, int contestId, int64_t score) {
+bool CheckScoreHash(Call& c, int contestId, int64_t score) {
   auto run = c.state.contests.find(contestId);
   if (run == c.state.contests.end()) return false;
-  auto entry = run->second.entries.find(c.me.id);
+  auto entry = run->second.entries.find(c.me->id);
   if (entry == run->second.entries.end() || entry->second.salt.empty()) return false;
-  const std::string expected = Md5Hex(Str(c.me.id) + Str(contestId) + Str(score) + entry->second.salt);
+  const std::string expected = Md5Hex(Str(c.me->id) + Str(contestId) + Str(score) + entry->second.salt);
   entry->second.salt.clear();  // a salt is good for one score
-  return c.field("hash") == expected;
+  return c.form.Get("hash") == expected;
 }
 
-// The result record of a contest the lobby's join knows: its name, game and
-// rules from its type; one that has ended started two days ago.
-ResultContest* Ensure(ResultsCall& c, int contestId) {
-  auto known = c.results.contests.find(contestId);
-  if (known != c.results.contests.end()) return &known->second;
+// A contest the lobby's join knows, as its results show it: its name, game
+// and rules from its type; one that has ended started two days ago.
+ContestRun* Ensure(Call& c, int contestId) {
   auto run = c.state.contests.find(contestId);
   if (run == c.state.contests.end()) return nullptr;
-  auto type = c.state.contest_types.find(run->second.type_id);
-  ResultContest k;
-  k.id = contestId;
-  if (type != c.state.contest_types.end()) {
+  ContestRun& k = run->second;
+  if (k.dated) return &k;
+  k.dated = true;
+  if (auto type = c.state.contest_types.find(k.type_id); type != c.state.contest_types.end()) {
     const ContestType& t = type->second;
     k.name = t.name;
     k.game_id = t.game_id;
-    k.type_id = t.id;
     k.entry_fee = static_cast<int>(t.entry_fee);
     k.fee_type = t.fee_type;
     k.max_players = t.max_players;
     k.max_lives = t.max_lives;
     k.total_winnings = 0;
+    k.coin_winnings = 0;
     for (const PrizeRow& p : t.prizes) {
       const int ranks = p.upper - p.lower + 1;
       if (p.coins) k.coin_winnings += static_cast<int>(p.money * ranks);
       else k.total_winnings += static_cast<double>(p.money * ranks) / 100;
     }
   }
-  k.start = run->second.active ? c.now - 3600 : c.now - 48 * 3600;
+  k.start = k.active ? c.now - 3600 : c.now - 48 * 3600;
   k.duration = 24;
-  return &(c.results.contests[contestId] = std::move(k));
+  return &k;
 }
 
-json JoinChallenges(ResultsCall& c) {
-  auto it = c.results.challenges.find(static_cast<int>(Whole(c.field("challenges_id"))));
-  if (it == c.results.challenges.end()) return Fail("failed", "This challenge does not exist.");
-  auto& [done, tries] = it->second.progress[c.me.id];
-  if (tries >= it->second.max_times || done >= it->second.max_times) return Fail("not_active", "This challenge is over.");
-  const std::string salt = RandomSalt(c.rng);
-  c.results.challengeSalts[{c.me.id, it->first}] = salt;
-  return {{"status", "success"}, {"salt", salt}, {"multi", "1"}, {"timer", "60"}, {"ad_count", "3"}};
-}
-
-json GameStart(ResultsCall& c) {
-  // The post names no contest: every open session of the player has begun.
-  for (auto& [id, run] : c.state.contests)
-    if (auto e = run.entries.find(c.me.id); e != run.entries.end() && !e->second.salt.empty()) e->second.started = true;
-  return {{"status", "success"}};
-}
-
-json JudgeScorePost(ResultsCall& c, int contestId, int gameId, int64_t score, const std::function<json()>& accept) {
-  const std::pair<int, int> key{c.me.id, contestId};
-  const std::string hash = c.field("hash");
+json JudgeScorePost(Call& c, int contestId, int gameId, int64_t score, const std::function<json()>& accept) {
+  const std::pair<int, int> key{c.me->id, contestId};
+  const std::string hash = c.form.Get("hash");
   if (auto last = c.results.scorePosts.find(key);
       last != c.results.scorePosts.end() && last->second.score == score && last->second.hash == hash)
     return last->second.answer;
-  if (!CheckScoreHash(c, contestId, score)) return Fail("hacked", "Your score could not be verified.");
-  const std::optional<int64_t> most = MaxScore(gameId, c.field("total_time"));
+  if (!SentFixedToken(c) || !CheckScoreHash(c, contestId, score))
+    return Fail("hacked", "Your score could not be verified.");
+  const std::optional<int64_t> most = MaxScore(gameId, c.form.Get("total_time"));
   json answer = !most || score > *most ? Fail("hacked", "Your score could not be verified.") : accept();
   c.results.scorePosts[key] = {hash, score, answer};
   return answer;
@@ -294,13 +270,27 @@ json JudgeScorePost(ResultsCall& c, int contestId, int gameId, int64_t score, co
 
 namespace {
 
+json JoinChallenges(Call& c) {
+  auto it = c.results.challenges.find(static_cast<int>(Whole(c.form.Get("challenges_id"))));
+  if (it == c.results.challenges.end()) return Fail("failed", "This challenge does not exist.");
+  auto& [done, tries] = it->second.progress[c.me->id];
+  if (tries >= it->second.max_times || done >= it->second.max_times) return Fail("not_active", "This challenge is over.");
+  const std::string salt = RandomSalt(c.rng);
+  c.results.challengeSalts[{c.me->id, it->first}] = salt;
+  return {{"status", "success"}, {"salt", salt}, {"multi", "1"}, {"timer", "60"}, {"ad_count", "3"}};
+}
+
+json GameStart(Call& c) {
+  // The post names no contest: every open session of the player has begun.
+  for (auto& [id, run] : c.state.contests)
+    if (auto e = run.entries.find(c.me->id); e != run.entries.end() && !e->second.salt.empty()) e->second.started = true;
+  return {{"status", "success"}};
+}
+
 // Records a verified score of a contest and answers with its standing.
-json AcceptContestScore(ResultsCall& c, ResultContest* k, int64_t score) {
+json AcceptContestScore(Call& c, ContestRun* k, int64_t score) {
   if (c.now >= k->End() || k->is_cancel) return Fail("not_active", "This contest is over.");
-  ResultEntry& e = k->entries[c.me.id];
-  e.joined = true;
-  if (auto run = c.state.contests.find(k->id); run != c.state.contests.end())
-    if (auto j = run->second.entries.find(c.me.id); j != run->second.entries.end()) e.lives = j->second.lives;
+  ContestEntry& e = k->entries[c.me->id];
   e.scores.push_back(score);
   e.total += score;
   e.high = std::max(e.high, score);
@@ -316,35 +306,25 @@ json AcceptContestScore(ResultsCall& c, ResultContest* k, int64_t score) {
   return answer;
 }
 
-}  // namespace
-
-json InsertContestScore(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
+json InsertChallengesScore(Call& c) {
+  auto it = c.results.challenges.find(static_cast<int>(Whole(c.form.Get("challenges_id"))));
   bool ok = true;
-  const int64_t score = Whole(c.field("score"), &ok);
-  if (!k || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
-  return JudgeScorePost(c, k->id, k->game_id, score, [&] { return AcceptContestScore(c, k, score); });
-}
-
-json InsertChallengesScore(ResultsCall& c) {
-  auto it = c.results.challenges.find(static_cast<int>(Whole(c.field("challenges_id"))));
-  bool ok = true;
-  const int64_t score = Whole(c.field("score"), &ok);
+  const int64_t score = Whole(c.form.Get("score"), &ok);
   if (it == c.results.challenges.end() || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
   ResultChallenge& ch = it->second;
-  auto salt = c.results.challengeSalts.find({c.me.id, ch.id});
+  auto salt = c.results.challengeSalts.find({c.me->id, ch.id});
   // The client hashes over the last contest it joined in the run, 0 when none.
   bool matches = false;
   if (salt != c.results.challengeSalts.end()) {
     std::vector<int> contests = {0};
     for (const auto& [id, run] : c.state.contests)
-      if (run.entries.count(c.me.id)) contests.push_back(id);
+      if (run.entries.count(c.me->id)) contests.push_back(id);
     for (int contest : contests)
-      matches |= c.field("hash") == Md5Hex(Str(c.me.id) + Str(contest) + Str(score) + salt->second);
+      matches |= c.form.Get("hash") == Md5Hex(Str(c.me->id) + Str(contest) + Str(score) + salt->second);
   }
-  if (!matches) return Fail("hacked", "Your score could not be verified.");
+  if (!matches || !SentFixedToken(c)) return Fail("hacked", "Your score could not be verified.");
   c.results.challengeSalts.erase(salt);
-  auto& [done, tries] = ch.progress[c.me.id];
+  auto& [done, tries] = ch.progress[c.me->id];
   ++tries;
   if (score >= ch.target) ++done;
   const char* status = done >= ch.max_times ? "completed" : tries - done >= ch.max_lives ? "failed" : "ongoing";
@@ -360,10 +340,10 @@ json InsertChallengesScore(ResultsCall& c) {
           {"max_lives", Str(ch.max_lives)}};
 }
 
-json GetContestLeaderboard(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
+json GetContestLeaderboard(Call& c) {
+  ContestRun* k = FindContest(c);
   if (!k) return Fail("empty", "No such contest.");
-  auto own = k->entries.find(c.me.id);
+  auto own = k->entries.find(c.me->id);
   json answer = Head(*k, c.now);
   answer.update({{"status", "success"},
                  {"leaderboard_ad", "1"},
@@ -386,14 +366,14 @@ json GetContestLeaderboard(ResultsCall& c) {
   return answer;
 }
 
-json GetClanLeaderboard(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
+json GetClanLeaderboard(Call& c) {
+  ContestRun* k = FindContest(c);
   if (!k || !k->team) return Fail("empty", "No such team contest.");
-  auto own = k->entries.find(c.me.id);
+  auto own = k->entries.find(c.me->id);
   bool teamJoined = false;
   for (const auto& [player, e] : k->entries) {
     auto p = c.state.players.find(player);
-    teamJoined |= e.joined && p != c.state.players.end() && c.me.clan_id && p->second.clan_id == c.me.clan_id;
+    teamJoined |= e.scored() && p != c.state.players.end() && c.me->clan_id && p->second.clan_id == c.me->clan_id;
   }
   int clans = 0;
   for (const auto& kv : c.state.clans) (void)kv, ++clans;
@@ -415,16 +395,16 @@ json GetClanLeaderboard(ResultsCall& c) {
   return answer;
 }
 
-json GetClanPlayersLeaderboard(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
-  const int clan = static_cast<int>(Whole(c.field("clan_id")));
+json GetClanPlayersLeaderboard(Call& c) {
+  ContestRun* k = FindContest(c);
+  const int clan = static_cast<int>(Whole(c.form.Get("clan_id")));
   if (!k || !k->team) return Fail("empty", "No such team contest.");
-  const int64_t money = Whole(c.field("clan_money"));
+  const int64_t money = Whole(c.form.Get("clan_money"));
   std::vector<Standing> members;
   int64_t sum = 0;
   for (const auto& [player, e] : k->entries) {
     auto p = c.state.players.find(player);
-    if (!e.joined || p == c.state.players.end() || p->second.clan_id != clan) continue;
+    if (!e.scored() || p == c.state.players.end() || p->second.clan_id != clan) continue;
     members.push_back({player, k->is_add ? e.total : e.high});
     sum += members.back().score;
   }
@@ -447,22 +427,20 @@ json GetClanPlayersLeaderboard(ResultsCall& c) {
   return {{"status", "success"}, {"error", ""}, {"is_active", ended ? "0" : "1"}, {"row", rows}};
 }
 
-json GetAddedScores(ResultsCall& c) {
-  ResultContest* k = FindContest(c);
+json GetAddedScores(Call& c) {
+  ContestRun* k = FindContest(c);
   if (!k) return Fail("empty", "No such contest.");
-  auto e = k->entries.find(static_cast<int>(Whole(c.field("player_id"))));
+  auto e = k->entries.find(static_cast<int>(Whole(c.form.Get("player_id"))));
   json scores = json::array();
   if (e != k->entries.end())
     for (int64_t s : e->second.scores) scores.push_back({{"score", Str(s)}});
   return {{"status", "success"}, {"error", ""}, {"scores", scores}};
 }
 
-namespace {
-
-json MyContestRow(const ResultContest& k, const State& state, int me, int64_t now) {
-  const ResultEntry& e = k.entries.at(me);
+json MyContestRow(const ContestRun& k, const State& state, int me, int64_t now) {
+  const ContestEntry& e = k.entries.at(me);
   int joined = 0, rank = 0, pos = 0;
-  for (const auto& [id, other] : k.entries) joined += other.joined ? 1 : 0;
+  for (const auto& [id, other] : k.entries) joined += other.scored() ? 1 : 0;
   for (const Standing& s : Ranked(k, state, false)) {
     ++pos;
     if (s.id == me) rank = pos;
@@ -495,32 +473,30 @@ json MyContestRow(const ResultContest& k, const State& state, int me, int64_t no
           {"is_result", ended ? "1" : "0"}};
 }
 
-}  // namespace
-
-json GetMyContests(ResultsCall& c) {
+json GetMyContests(Call& c) {
   json rows = json::array();
-  for (const auto& [id, k] : c.results.contests) {
-    auto e = k.entries.find(c.me.id);
-    if (e == k.entries.end() || !e->second.joined || c.now >= k.End()) continue;
-    rows.push_back(MyContestRow(k, c.state, c.me.id, c.now));
+  for (const auto& [id, k] : c.state.contests) {
+    auto e = k.entries.find(c.me->id);
+    if (e == k.entries.end() || !e->second.scored() || c.now >= k.End()) continue;
+    rows.push_back(MyContestRow(k, c.state, c.me->id, c.now));
   }
   if (rows.empty()) return Fail("empty", "You have not joined a contest yet.");
   return {{"status", "success"}, {"error", ""}, {"current_time", ServerTime(c.now)}, {"row", rows}};
 }
 
-json GetMyContestsComp(ResultsCall& c) {
+json GetMyContestsComp(Call& c) {
   constexpr int kPage = 5;
-  std::vector<const ResultContest*> ended;
-  for (const auto& [id, k] : c.results.contests) {
-    auto e = k.entries.find(c.me.id);
-    if (e != k.entries.end() && e->second.joined && c.now >= k.End()) ended.push_back(&k);
+  std::vector<const ContestRun*> ended;
+  for (const auto& [id, k] : c.state.contests) {
+    auto e = k.entries.find(c.me->id);
+    if (e != k.entries.end() && e->second.scored() && c.now >= k.End()) ended.push_back(&k);
   }
   // Newest first.
   std::stable_sort(ended.begin(), ended.end(), [](auto* a, auto* b) { return a->End() > b->End(); });
-  const int64_t index = std::max<int64_t>(0, Whole(c.field("index")));
+  const int64_t index = std::max<int64_t>(0, Whole(c.form.Get("index")));
   json rows = json::array();
   for (int64_t i = index; i < static_cast<int64_t>(ended.size()) && i < index + kPage; ++i)
-    rows.push_back(MyContestRow(*ended[i], c.state, c.me.id, c.now));
+    rows.push_back(MyContestRow(*ended[i], c.state, c.me->id, c.now));
   if (rows.empty()) return Fail("empty", "No more contests.");
   return {{"status", "success"},
           {"error", ""},
@@ -529,12 +505,40 @@ json GetMyContestsComp(ResultsCall& c) {
           {"row", rows}};
 }
 
-json NewContestRead(ResultsCall& c) {
-  std::vector<int>& seen = c.results.seenEnded[c.me.id];
-  for (const auto& [id, k] : c.results.contests)
-    if (k.entries.count(c.me.id) && c.now >= k.End() && std::find(seen.begin(), seen.end(), id) == seen.end())
+json NewContestRead(Call& c) {
+  std::vector<int>& seen = c.results.seenEnded[c.me->id];
+  for (const auto& [id, k] : c.state.contests)
+    if (auto e = k.entries.find(c.me->id); e != k.entries.end() && e->second.scored() && c.now >= k.End() &&
+                                          std::find(seen.begin(), seen.end(), id) == seen.end())
       seen.push_back(id);
   return {{"status", "success"}};
+}
+
+}  // namespace
+
+json InsertContestScore(Call& c) {
+  ContestRun* k = FindContest(c);
+  bool ok = true;
+  const int64_t score = Whole(c.form.Get("score"), &ok);
+  if (!k || !ok || score < 0) return Fail("failed", "This score cannot be saved.");
+  return JudgeScorePost(c, k->id, k->game_id, score, [&] { return AcceptContestScore(c, k, score); });
+}
+
+std::vector<EndpointDef> ResultEndpoints() {
+  return {
+      {"store/join_challenges", Auth::kPlayer, true, JoinChallenges},
+      {"store/get_active_challenges", Auth::kPlayer, true, ActiveChallenges},
+      {"store/game_start", Auth::kPlayer, true, GameStart},
+      {"clan/insert_contest_score", Auth::kPlayer, true, InsertContestScore},
+      {"store/insert_challenges_score", Auth::kPlayer, true, InsertChallengesScore},
+      {"store/get_contest_leaderboard", Auth::kPlayer, true, GetContestLeaderboard},
+      {"clan/get_clan_leaderboard", Auth::kPlayer, true, GetClanLeaderboard},
+      {"clan/get_clanPlayers_leaderboard", Auth::kPlayer, true, GetClanPlayersLeaderboard},
+      {"store/get_added_scores", Auth::kTokenOnly, true, GetAddedScores},
+      {"store/get_my_contests", Auth::kPlayer, true, GetMyContests},
+      {"store/get_my_contests_comp", Auth::kPlayer, true, GetMyContestsComp},
+      {"store/new_contest_read", Auth::kPlayer, true, NewContestRead},
+  };
 }
 
 }  // namespace arena::sandbox

@@ -39,6 +39,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kNoLoginText = "Your session has ended. Please sign in again.";
+constexpr const char* kUnknownAppText = "This copy of the app could not be verified. Please update it.";
 
 
 bool IsDigits(const std::string& s, size_t n) {
@@ -64,13 +65,6 @@ int Utf16Length(const std::string& s) {
     i += n;
   }
   return units;
-}
-
-bool SameSecret(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
 }
 
 std::string HtmlEscape(const std::string& s) {
@@ -100,6 +94,18 @@ json Money(Paise p) {
 
 json OrNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
 
+bool SameSecret(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+bool SentFixedToken(const Call& c) {
+  const std::string& token = c.state.settings.fixed_token;
+  return token.empty() || SameSecret(c.form.Get("high_score"), token);
+}
+
 std::string RandomHex(size_t bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::random_device rd;
@@ -113,13 +119,6 @@ std::string RandomHex(size_t bytes) {
 }
 
 struct Sandbox::Impl {
-  using Handler = json (Impl::*)(Call&);
-  struct Endpoint {
-    Auth auth;
-    bool checkVersion;
-    Handler handler;
-    std::function<json(Call&)> external = {};  // an endpoint file's, when handler is null
-  };
   struct PendingCode {
     int64_t code = 0;
     std::string mobile;
@@ -135,7 +134,7 @@ struct Sandbox::Impl {
   std::map<std::string, std::string> lastOtp;  // mobile -> last code issued
   std::map<std::string, Order> orders;          // open payment pages
   std::mt19937_64 rng{std::random_device{}()};
-  std::unordered_map<std::string, Endpoint> endpoints;
+  std::unordered_map<std::string, EndpointDef> endpoints;  // by "store/<endpoint>" and the like
   std::map<std::string, std::pair<int, int>> losing;  // endpoint -> answers to lose, their status
   BotBattles battles;
   std::string stateFile;   // empty = memory only
@@ -152,64 +151,62 @@ struct Sandbox::Impl {
   std::atomic<int> port{-1};
 
   explicit Impl(const std::string& dataDir) : state(State::Load(dataDir)) {
-    endpoints = {
-        {"store/signup", {Auth::kNone, true, &Impl::Signup}},
-        {"store/guest_signup", {Auth::kNone, true, &Impl::GuestSignup}},
-        {"store/login_with_otp", {Auth::kNone, true, &Impl::LoginWithOtp}},
-        {"store/guest_login", {Auth::kNone, true, &Impl::GuestLogin}},
-        {"store/facebook_login", {Auth::kNone, true, &Impl::FacebookLogin}},
-        {"store/logout", {Auth::kNone, false, &Impl::Logout}},
-        {"store/set_firebase_token", {Auth::kPlayer, true, &Impl::SetFirebaseToken}},
-        {"store/get_profile", {Auth::kPlayer, true, &Impl::GetProfile}},
-        {"store/change_name", {Auth::kPlayer, true, &Impl::ChangeName}},
-        {"store/others_profile", {Auth::kTokenOnly, true, &Impl::OthersProfile}},
-        {"clan/invite", {Auth::kPlayer, true, &Impl::Invite}},
-        {"store/insert_kyc", {Auth::kPlayer, true, &Impl::InsertKyc}},
-        {"store/upload_profile_pic", {Auth::kPlayer, true, &Impl::UploadProfilePic}},
-        {"store/cash_back", {Auth::kNone, true, &Impl::CashBack}},
-        {"paytm_controller/wm_withdraw", {Auth::kPlayer, true, &Impl::WmWithdraw}},
-        {"paytm_controller/super_withdraw", {Auth::kPlayer, true, &Impl::SuperWithdraw}},
-        {"store/daily_rewards", {Auth::kPlayer, true, &Impl::DailyRewards}},
-        {"store/claim_rewards", {Auth::kPlayer, true, &Impl::ClaimRewards}},
-        {"store/spin_wheel", {Auth::kPlayer, true, &Impl::SpinWheel}},
-        {"store/add_ref_code", {Auth::kPlayer, true, &Impl::AddRefCode}},
-        {"store/update_rating", {Auth::kPlayer, true, &Impl::UpdateRating}},
-        {"store/send_player_money", {Auth::kPlayer, true, &Impl::SendPlayerMoney}},
-        {"store/get_live_leaderboard", {Auth::kPlayer, true, &Impl::LiveLeaderboard}},
-        {"store/join_challenges", {Auth::kPlayer, true, &Impl::R<JoinChallenges>}},
-        {"store/get_active_challenges", {Auth::kPlayer, true, &Impl::R<ActiveChallenges>}},
-        {"store/game_start", {Auth::kPlayer, true, &Impl::R<GameStart>}},
-        {"store/insert_contest_score", {Auth::kPlayer, true, &Impl::ContestScore}},
-        {"clan/insert_contest_score", {Auth::kPlayer, true, &Impl::R<InsertContestScore>}},
-        {"store/insert_challenges_score", {Auth::kPlayer, true, &Impl::R<InsertChallengesScore>}},
-        {"store/get_contest_leaderboard", {Auth::kPlayer, true, &Impl::R<GetContestLeaderboard>}},
-        {"clan/get_clan_leaderboard", {Auth::kPlayer, true, &Impl::R<GetClanLeaderboard>}},
-        {"clan/get_clanPlayers_leaderboard", {Auth::kPlayer, true, &Impl::R<GetClanPlayersLeaderboard>}},
-        {"store/get_added_scores", {Auth::kTokenOnly, true, &Impl::R<GetAddedScores>}},
-        {"store/get_my_contests", {Auth::kPlayer, true, &Impl::R<GetMyContests>}},
-        {"store/get_my_contests_comp", {Auth::kPlayer, true, &Impl::R<GetMyContestsComp>}},
-        {"store/new_contest_read", {Auth::kPlayer, true, &Impl::R<NewContestRead>}},
-        {"store/send_games", {Auth::kNone, true, &Impl::SendGamesEp}},
-        {"store/notify_contest_end", {Auth::kPlayer, true, &Impl::NotifyContestEndEp}},
-        {"store/get_active_contests", {Auth::kNone, true, &Impl::ActiveContestsEp}},
-        {"clan/get_active_contests", {Auth::kNone, true, &Impl::ClanContestsEp}},
-        {"store/buy_cosmetics", {Auth::kPlayer, true, &Impl::BuyCosmeticsEp}},
-        {"store/select_cosmetics", {Auth::kPlayer, true, &Impl::SelectCosmeticsEp}},
-    };
+    AddEndpoints({
+        {"store/signup", Auth::kNone, true, Own(&Impl::Signup)},
+        {"store/guest_signup", Auth::kNone, true, Own(&Impl::GuestSignup)},
+        {"store/login_with_otp", Auth::kNone, true, Own(&Impl::LoginWithOtp)},
+        {"store/guest_login", Auth::kNone, true, Own(&Impl::GuestLogin)},
+        {"store/facebook_login", Auth::kNone, true, Own(&Impl::FacebookLogin)},
+        {"store/logout", Auth::kNone, false, Own(&Impl::Logout)},
+        {"store/set_firebase_token", Auth::kPlayer, true, Own(&Impl::SetFirebaseToken)},
+        {"store/get_profile", Auth::kPlayer, true, Own(&Impl::GetProfile)},
+        {"store/change_name", Auth::kPlayer, true, Own(&Impl::ChangeName)},
+        {"store/others_profile", Auth::kTokenOnly, true, Own(&Impl::OthersProfile)},
+        {"clan/invite", Auth::kPlayer, true, Own(&Impl::Invite)},
+        {"store/insert_kyc", Auth::kPlayer, true, Own(&Impl::InsertKyc)},
+        {"store/upload_profile_pic", Auth::kPlayer, true, Own(&Impl::UploadProfilePic)},
+        {"store/cash_back", Auth::kNone, true, Own(&Impl::CashBack)},
+        {"paytm_controller/wm_withdraw", Auth::kPlayer, true, Own(&Impl::WmWithdraw)},
+        {"paytm_controller/super_withdraw", Auth::kPlayer, true, Own(&Impl::SuperWithdraw)},
+        {"store/daily_rewards", Auth::kPlayer, true, Own(&Impl::DailyRewards)},
+        {"store/claim_rewards", Auth::kPlayer, true, Own(&Impl::ClaimRewards)},
+        {"store/spin_wheel", Auth::kPlayer, true, Own(&Impl::SpinWheel)},
+        {"store/add_ref_code", Auth::kPlayer, true, Own(&Impl::AddRefCode)},
+        {"store/update_rating", Auth::kPlayer, true, Own(&Impl::UpdateRating)},
+        {"store/send_player_money", Auth::kPlayer, true, Own(&Impl::SendPlayerMoney)},
+        {"store/get_live_leaderboard", Auth::kPlayer, true, Own(&Impl::LiveLeaderboard)},
+        {"store/insert_contest_score", Auth::kPlayer, true, Own(&Impl::ContestScore)},
+        {"store/send_games", Auth::kNone, true, Own(&Impl::SendGamesEp)},
+        {"store/notify_contest_end", Auth::kPlayer, true, Own(&Impl::NotifyContestEndEp)},
+        {"store/get_active_contests", Auth::kNone, true, Own(&Impl::ActiveContestsEp)},
+        {"clan/get_active_contests", Auth::kNone, true, Own(&Impl::ClanContestsEp)},
+        {"store/buy_cosmetics", Auth::kPlayer, true, Own(&Impl::BuyCosmeticsEp)},
+        {"store/select_cosmetics", Auth::kPlayer, true, Own(&Impl::SelectCosmeticsEp)},
+    });
+    AddEndpoints(ResultEndpoints());
     AddEndpoints(JoinEndpoints());
     // One "join_bot": the join's handler charges the fee and opens the contest
     // with its salt; the battles add the bot that the live leaderboard and the
     // score post then know.
-    joinBotOfJoin = endpoints.at("store/join_bot").external;
-    endpoints["store/join_bot"] = {Auth::kPlayer, true, &Impl::JoinBot};
+    joinBotOfJoin = std::move(endpoints.at("store/join_bot").handler);
+    endpoints.at("store/join_bot").handler = Own(&Impl::JoinBot);
     AddEndpoints(ClanEndpoints());
     if (state.contests.empty()) SeedJoinContests(state);
     LinkJoinContests(lobby, state);
     results = Results::Seed(state, NowSeconds());
   }
 
-  void AddEndpoints(const std::vector<EndpointDef>& defs) {
-    for (const EndpointDef& d : defs) endpoints[d.key] = {d.auth, d.checkVersion, nullptr, d.handler};
+  // A name is served by one handler: a second one is a wiring mistake.
+  void AddEndpoints(std::vector<EndpointDef> defs) {
+    for (EndpointDef& d : defs) {
+      std::string key = d.key;
+      if (!endpoints.emplace(key, std::move(d)).second)
+        throw std::logic_error("sandbox: endpoint " + key + " is registered twice");
+    }
+  }
+
+  std::function<json(Call&)> Own(json (Impl::*handler)(Call&)) {
+    return [this, handler](Call& c) { return (this->*handler)(c); };
   }
 
   // ---- contests and results (sandbox/Results.cpp) ---------------------------
@@ -219,13 +216,6 @@ struct Sandbox::Impl {
   int64_t NowSeconds() const {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + state.day_offset * 86400;
-  }
-
-  template <json (*Handler)(ResultsCall&)>
-  json R(Call& call) {
-    ResultsCall rc{[&call](const std::string& key) { return call.form.Get(key); }, *call.me, state, results,
-                   NowSeconds(), rng};
-    return Handler(rc);
   }
 
   void Log(const std::string& line) {
@@ -355,7 +345,7 @@ struct Sandbox::Impl {
     Send(res, answer);
   }
 
-  json Answer(const Endpoint& ep, const Form& form) {
+  json Answer(const EndpointDef& ep, const Form& form) {
     if (state.settings.maintenance) return Fail("maintain_break", "The game is under maintenance.");
     if (ep.checkVersion) {
       auto version = ParseWholeNumber(form.Get("version_no"));
@@ -366,7 +356,7 @@ struct Sandbox::Impl {
                 {"features", state.settings.update_features}};
       }
     }
-    Call call{form, nullptr, state, rng};
+    Call call{form, nullptr, state, rng, results, NowSeconds()};
     if (ep.auth == Auth::kPlayer) {
       auto id = ParseWholeNumber(form.Get("player_id"));
       Player* p = id ? state.Find(static_cast<int>(*id)) : nullptr;
@@ -378,7 +368,7 @@ struct Sandbox::Impl {
       call.me = state.FindByToken(form.Get("login_token"));
       if (!call.me) return Fail("no_login", kNoLoginText);
     }
-    return ep.handler ? (this->*ep.handler)(call) : ep.external(call);
+    return ep.handler(call);
   }
 
   // Settings may name sandbox addresses as "{base}..." since the port is only
@@ -455,6 +445,8 @@ struct Sandbox::Impl {
   }
 
   json LoginWithOtp(Call& c) {
+    // Before the code: a post without the app's token uses no code up.
+    if (!SentFixedToken(c)) return Fail("failed", kUnknownAppText);
     auto id = ParseWholeNumber(c.form.Get("player_id"));
     Player* p = id ? state.Find(static_cast<int>(*id)) : nullptr;
     auto pending = p ? codes.find(p->id) : codes.end();
@@ -670,13 +662,12 @@ struct Sandbox::Impl {
   json ContestScore(Call& c) {
     const int contest = static_cast<int>(ParseWholeNumber(c.form.Get("contest_id")).value_or(0));
     const BotBattle* battle = battles.Find(c.me->id, contest);
-    if (!battle) return R<InsertContestScore>(c);
-    ResultsCall rc{[&c](const std::string& key) { return c.form.Get(key); }, *c.me, state, results, NowSeconds(), rng};
+    if (!battle) return InsertContestScore(c);
     const auto score = ParseWholeNumber(c.form.Get("score"));
     if (!score || *score < 0 || *score > INT32_MAX) return Fail("failed", "This score cannot be saved.");
     auto type = state.contest_types.find(battle->type_id);
     const int game = type == state.contest_types.end() ? 5 : type->second.game_id;
-    return JudgeScorePost(rc, contest, game, *score, [&]() -> json {
+    return JudgeScorePost(c, contest, game, *score, [&]() -> json {
       // The post names the battle's own bot: one without it, or with another, is no score of this battle.
       const auto bot = ParseWholeNumber(c.form.Get("bot_id"));
       if (!bot || *bot != battle->bot_id) return Fail("hacked", "Your score could not be verified.");

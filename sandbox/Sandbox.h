@@ -61,7 +61,7 @@ class Sandbox {
   std::optional<Player> FindPlayer(int id) const;
   std::optional<Player> FindPlayerByMobile(const std::string& mobile) const;
   bool EditPlayer(int id, const std::function<void(Player&)>& edit);
-  // A contest with its entries (lives left and the salt of each player's last session).
+  // A contest with its entries (lives left, the salt of each player's last session, the scores).
   std::optional<ContestRun> FindContest(int id) const;
   bool EditContest(int id, const std::function<void(ContestRun&)>& edit);
   bool EditContestType(int id, const std::function<void(ContestType&)>& edit);

@@ -248,6 +248,7 @@ State State::Load(const std::string& dataDir) {
   try {
     st.min_version = j.value("min_version", st.min_version);
     st.dev_otp = j.value("dev_otp", st.dev_otp);
+    st.fixed_token = j.value("fixed_token", st.fixed_token);
     st.maintenance = j.value("maintenance", st.maintenance);
     st.guest_login = j.value("guest_login", st.guest_login);
     st.update_link = j.value("update_link", st.update_link);

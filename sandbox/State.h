@@ -83,6 +83,9 @@ struct FacebookAccount {
 struct Settings {
   int min_version = 46;
   std::string dev_otp;  // accepted by the code check besides the issued code; empty disables it
+  // The app's fixed 10-letter token: the code check and the score posts must
+  // send it as "high_score"; empty checks nothing.
+  std::string fixed_token;
   bool maintenance = false;
   bool guest_login = true;
   std::string update_link;
@@ -177,7 +180,7 @@ struct ContestType {
 };
 
 // A player's place in a contest: lives left and the salt of the session the
-// last join opened (the score post is checked with it).
+// last join opened (the score post is checked with it), and the scores posted.
 struct ContestEntry {
   int lives = 0;
   std::string salt;
@@ -185,14 +188,43 @@ struct ContestEntry {
   // handed out again by the next join, without another life.
   bool started = false;
   std::string multi;
+  std::vector<int64_t> scores;  // every verified score, in order
+  int64_t high = 0;
+  int64_t total = 0;
+  // On the leaderboard once a score is in.
+  bool scored() const { return !scores.empty(); }
 };
 
+// One contest: what the join needs (its type's rules, seats, entries) and
+// what its results show. The results' part is fixed when it is first shown
+// (`dated`): its name, game, fee and pools from the type, and its start,
+// an hour ago for a running contest and two days ago for an ended one.
 struct ContestRun {
   int id = 0;
   int type_id = 0;
   bool active = true;
   int other_players = 0;  // seats taken by players the sandbox does not model
   std::map<int, ContestEntry> entries;  // player id -> entry
+
+  bool dated = false;
+  std::string name;
+  int game_id = 1;
+  std::string game_name;
+  int entry_fee = 0;
+  std::string fee_type = "c";
+  int max_players = 100;
+  int min_players = 0;
+  int winners = 3;
+  double total_winnings = 0;
+  int coin_winnings = 0;
+  int max_lives = 3;  // 0: unlimited
+  int is_instant = 0;
+  int is_add = 0;  // scores add up rather than the best counting
+  int64_t start = 0;  // unix seconds
+  int duration = 24;  // hours
+  int is_cancel = 0;
+  bool team = false;
+  int64_t End() const { return start + int64_t(duration) * 3600; }
 };
 
 struct State {

@@ -22,6 +22,7 @@
 #include "platform/Services.h"
 #include "platform/vendors/Vendors.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Loopback.h"
 
 namespace arena::test {
@@ -35,9 +36,9 @@ class SandboxClientTest : public ::testing::Test {
     ASSERT_GT(sandbox_.Start(), 0);
     sandbox_.SetLog([](const std::string&) {});
     ASSERT_TRUE(sandbox_.EditPlayer(playerId, [token](sandbox::Player& p) { p.login_token = token; }));
-    std::string pattern = ::testing::TempDir() + "/" + folderPrefix + "_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
+    folder_ = std::make_unique<platform_test::TempDir>(folderPrefix);
+    ASSERT_FALSE(folder_->path.empty());
+    dataDir_ = folder_->path;
     engine_ = std::make_unique<engine::Engine>();
     platform::PlatformSettings settings;
     settings.dataPath = dataDir_;
@@ -56,13 +57,13 @@ class SandboxClientTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     sandbox_.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    folder_.reset();
   }
 
   bool Until(const std::function<bool()>& done, double seconds = 10) { return StepUntil(*engine_, done, seconds); }
 
   sandbox::Sandbox sandbox_;
+  std::unique_ptr<platform_test::TempDir> folder_;
   std::string dataDir_;
   std::unique_ptr<engine::Engine> engine_;
   platform::TestVendorServices vendors_;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kRavi = 2;
 constexpr const char* kToken = "ravi-token";
+// The app's fixed token (sandbox/data/settings.json): every score post sends it.
+constexpr const char* kAppToken = "QvArNaToKn";
 
 // Seeded contests: 101 cricket (cash 10, 4 from bonus, 3 lives), 102 snake
 // (free), 103 flappy (20 coins), 104 helix (by rewarded ad), 105 candy
@@ -53,6 +55,15 @@ struct JoinSandboxTest : ::testing::Test {
     return res ? json::parse(res->body) : json();
   }
   json Join(int contest) { return Post("join_contest", {{"contest_id", std::to_string(contest)}}); }
+  // A score post as the app sends it: hashed with the join's salt, with the app's token.
+  json PostScore(const std::string& contest, const std::string& score, const json& joined, httplib::Params more = {}) {
+    more.emplace("contest_id", contest);
+    more.emplace("score", score);
+    more.emplace("hash",
+                 arena::sandbox::Md5Hex(std::to_string(kRavi) + contest + score + joined["salt"].get<std::string>()));
+    if (!more.count("high_score")) more.emplace("high_score", kAppToken);
+    return Post("insert_contest_score", more);
+  }
 };
 
 TEST_F(JoinSandboxTest, TheChartOfATypeListsItsPrizesAndFee) {
@@ -230,10 +241,7 @@ TEST_F(JoinSandboxTest, ABotBattleFromItsJoinTakesTheScoreAndAnswersTheLeaderboa
   EXPECT_EQ(live["is_result"], "0");
   EXPECT_EQ(live["row"][1]["player_id"], bot);
 
-  const std::string hash =
-      arena::sandbox::Md5Hex(std::to_string(kRavi) + contest + "17" + a["salt"].get<std::string>());
-  json posted = Post("insert_contest_score",
-                     {{"contest_id", contest}, {"score", "17"}, {"bot_id", bot}, {"hash", hash}, {"total_time", "41.5"}});
+  json posted = PostScore(contest, "17", a, {{"bot_id", bot}, {"total_time", "41.5"}});
   EXPECT_EQ(posted["status"], "success") << posted.dump();
   EXPECT_EQ(Post("get_live_leaderboard", {{"contest_id", contest}})["row"][0]["highscore"], "17");
 
@@ -273,30 +281,71 @@ TEST_F(JoinSandboxTest, ScoresAreBoundByTheGamesRulesAndAResendIsTheSamePost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // a fresh entry each time, so the contest's lives never run out
-    if (!c.battle) sandbox.EditContest(c.contest, [](arena::sandbox::ContestRun& r) { r.entries.erase(kRavi); });
+    // lives topped up each time, so they never run out; the entry keeps its scores
+    if (!c.battle)
+      sandbox.EditContest(c.contest, [](arena::sandbox::ContestRun& r) {
+        if (auto e = r.entries.find(kRavi); e != r.entries.end()) e->second.lives = 3;
+      });
     json joined = c.battle ? Post("join_bot", {{"type_id", "50"}, {"game_id", "5"}}) : Join(c.contest);
     ASSERT_EQ(joined["status"], "success") << joined.dump();
     const std::string contest = c.battle ? joined["contest_id"].get<std::string>() : std::to_string(c.contest);
-    httplib::Params form = {
-        {"contest_id", contest},
-        {"score", c.score},
-        {"total_time", c.totalTime},
-        {"hash", arena::sandbox::Md5Hex(std::to_string(kRavi) + contest + c.score + joined["salt"].get<std::string>())}};
+    httplib::Params form = {{"total_time", c.totalTime}};
     if (std::string(c.botId) == "mine") form.emplace("bot_id", joined["bot_id"].get<std::string>());
     else if (*c.botId) form.emplace("bot_id", c.botId);
-    json first = Post("insert_contest_score", form);
+    json first = PostScore(contest, c.score, joined, form);
     EXPECT_EQ(first["status"], c.status) << first.dump();
     // The answer was lost: the same post again (a longer total time, as the
     // resend measures it) gets the same answer, and nothing is counted twice.
     form.erase("total_time");
     form.emplace("total_time", "99");
-    EXPECT_EQ(Post("insert_contest_score", form), first);
+    EXPECT_EQ(PostScore(contest, c.score, joined, form), first);
   }
   // Only the scores the rules allow stand, each counted once.
   json board = Post("get_contest_leaderboard", {{"contest_id", "101"}});
   ASSERT_EQ(board["row"].size(), 1u) << board.dump();
   EXPECT_EQ(board["row"][0]["highscore"], "72");
+}
+
+// A score post without the app's token is no score, and keeps the session's
+// salt for the app's own post.
+TEST_F(JoinSandboxTest, AScorePostWithoutTheAppsTokenIsRefused) {
+  SetMoney({.wm = 10000});
+  json joined = Join(101);
+  ASSERT_EQ(joined["status"], "success");
+  for (const char* token : {"QvArenaTkn", ""})
+    EXPECT_EQ(PostScore("101", "12", joined, {{"total_time", "60"}, {"high_score", token}})["status"], "hacked")
+        << token;
+  EXPECT_EQ(PostScore("101", "12", joined, {{"total_time", "60"}})["status"], "success");
+}
+
+// The join and the results read one record of the contest: the leaderboard's
+// lives are the ones the joins left, before the first score and after it.
+TEST_F(JoinSandboxTest, TheLeaderboardShowsTheLivesTheJoinsLeft) {
+  SetMoney({.wm = 10000});
+  json first = Join(101);
+  ASSERT_EQ(first["status"], "success");
+  EXPECT_EQ(Post("get_contest_leaderboard", {{"contest_id", "101"}})["lives"], "2");
+  json posted = PostScore("101", "12", first, {{"total_time", "60"}});
+  ASSERT_EQ(posted["status"], "success") << posted.dump();
+  EXPECT_EQ(posted["lives"], "2");
+  Post("game_start", {});
+  ASSERT_EQ(Join(101)["lives"], "1");
+  json board = Post("get_contest_leaderboard", {{"contest_id", "101"}});
+  EXPECT_EQ(board["lives"], "1");
+  ASSERT_EQ(board["row"].size(), 1u);
+  EXPECT_EQ(board["row"][0]["highscore"], "12");
+}
+
+// A finished contest the player still has on the completed list takes no join
+// and sells no lives.
+TEST_F(JoinSandboxTest, AnEndedContestOfTheCompletedListSellsNothing) {
+  SetMoney({.wm = 10000});
+  json done = Post("get_my_contests_comp", {{"index", "0"}});
+  ASSERT_EQ(done["status"], "success") << done.dump();
+  EXPECT_EQ(done["row"][0]["id"], "301");
+  EXPECT_EQ(Join(301)["status"], "not_active");
+  EXPECT_EQ(Post("get_more_lives", {{"contest_id", "301"}})["error"], "Join the contest first.");
+  EXPECT_EQ(Money().wm, 10000);
 }
 
 TEST_F(JoinSandboxTest, ARematchMeetsOnlyABotThePlayerHasMet) {

@@ -29,6 +29,9 @@ constexpr int kAsha = 1;    // KYC done, wm 250.5, super winnings 40, clan 1
 constexpr int kRavi = 2;    // KYC not submitted
 constexpr int kMeera = 3;   // no clan
 const char* kAshaMobile = "9000000001";
+// The app's fixed token, as sandbox/data/settings.json names it: every code
+// check sends it as "high_score".
+const char* kAppToken = "QvArNaToKn";
 
 struct SandboxTest : ::testing::Test {
   Sandbox sandbox;
@@ -68,7 +71,7 @@ struct SandboxTest : ::testing::Test {
     json in = Post("store/login_with_otp", {{"otp", code.value_or("")},
                                             {"player_id", std::to_string(up["player_id"].get<int>())},
                                             {"version_no", "46"},
-                                            {"high_score", "QvArenaTkn"}});
+                                            {"high_score", kAppToken}});
     EXPECT_EQ(in["status"], "success") << in.dump();
     return in["row"][0];
   }
@@ -94,7 +97,7 @@ TEST_F(SandboxTest, SignUpCodeLoginGivesFreshTokenAndCodeIsOneTime) {
   // The code was printed for the developer.
   EXPECT_NE(log.front().find(*code), std::string::npos);
 
-  httplib::Params check{{"otp", *code}, {"player_id", std::to_string(id)}, {"version_no", "46"}, {"high_score", "x"}};
+  httplib::Params check{{"otp", *code}, {"player_id", std::to_string(id)}, {"version_no", "46"}, {"high_score", kAppToken}};
   json first = Post("store/login_with_otp", check);
   ASSERT_EQ(first["status"], "success");
   const json& row = first["row"][0];
@@ -135,12 +138,22 @@ TEST_F(SandboxTest, WrongCodesAreNotMatch) {
       {"unknown player", issued, "99999"},
   };
   for (const Case& c : cases) {
-    json a = Post("store/login_with_otp", {{"otp", c.otp}, {"player_id", c.player}, {"version_no", "46"}});
+    json a = Post("store/login_with_otp",
+                  {{"otp", c.otp}, {"player_id", c.player}, {"version_no", "46"}, {"high_score", kAppToken}});
     EXPECT_EQ(a["status"], "not_match") << c.what;
     EXPECT_FALSE(a.contains("row")) << c.what;
   }
+  // The right code from something that is not the app (another token, or
+  // none) signs nobody in.
+  for (const char* token : {"QvArenaTkn", "qvarnatokn", ""}) {
+    json a = Post("store/login_with_otp", {{"otp", issued}, {"player_id", id}, {"version_no", "46"}, {"high_score", token}});
+    EXPECT_EQ(a["status"], "failed") << token;
+    EXPECT_EQ(a["error"], "This copy of the app could not be verified. Please update it.");
+    EXPECT_FALSE(a.contains("row")) << token;
+  }
   // The failed tries did not use the code up.
-  EXPECT_EQ(Post("store/login_with_otp", {{"otp", issued}, {"player_id", id}, {"version_no", "46"}})["status"],
+  EXPECT_EQ(Post("store/login_with_otp",
+                 {{"otp", issued}, {"player_id", id}, {"version_no", "46"}, {"high_score", kAppToken}})["status"],
             "success");
 }
 
@@ -158,7 +171,10 @@ TEST_F(SandboxTest, GuestSignsInAndAttachesANumberThroughTheCode) {
   ASSERT_EQ(attach["player_id"], id);
   EXPECT_TRUE(sandbox.FindPlayer(id)->is_guest) << "not before the code check";
   json in = Post("store/login_with_otp",
-                 {{"otp", *sandbox.LastOtp("9555500001")}, {"player_id", std::to_string(id)}, {"version_no", "46"}});
+                 {{"otp", *sandbox.LastOtp("9555500001")},
+                  {"player_id", std::to_string(id)},
+                  {"version_no", "46"},
+                  {"high_score", kAppToken}});
   ASSERT_EQ(in["status"], "success");
   EXPECT_FALSE(sandbox.FindPlayer(id)->is_guest);
   EXPECT_EQ(sandbox.FindPlayer(id)->mobile, "9555500001");
@@ -502,7 +518,7 @@ TEST_F(SandboxStateFileTest, SessionsMoneyAndPicturesOutliveARestart) {
     first->AdvanceDays(3);
     Post(*first, "store/signup", {{"mobile", kAshaMobile}, {"version_no", "46"}});
     json in = Post(*first, "store/login_with_otp",
-                   {{"otp", *first->LastOtp(kAshaMobile)}, {"player_id", "1"}, {"version_no", "46"}});
+                   {{"otp", *first->LastOtp(kAshaMobile)}, {"player_id", "1"}, {"version_no", "46"}, {"high_score", kAppToken}});
     ASSERT_EQ(in["status"], "success");
     token = in["row"][0]["login_token"];
     httplib::Params auth{{"player_id", "1"}, {"login_token", token}, {"version_no", "46"}};

@@ -58,9 +58,8 @@ void SceneTest::RegisterScenes(engine::Engine& e) {
 
 void SceneTest::SetUp() {
   log_.clear();
-  dataDir_.clear();
-  std::string pattern = (std::filesystem::temp_directory_path() / "arena-scene-XXXXXX").string();
-  if (char* made = mkdtemp(pattern.data())) dataDir_ = made;
+  folder_ = std::make_unique<platform_test::TempDir>("arena-scene");
+  dataDir_ = folder_->path;
   ASSERT_FALSE(dataDir_.empty()) << "no temporary folder";
   engine::Debug::SetSink([this](std::string_view line) { log_.emplace_back(line); });
   engine_ = std::make_unique<engine::Engine>();
@@ -96,10 +95,7 @@ void SceneTest::TearDown() {
   }
   engine_.reset();
   engine::Debug::SetSink(nullptr);
-  if (!dataDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
+  folder_.reset();
   core_ = {};
   vendors_ = {};
 }

@@ -30,6 +30,7 @@
 #include "engine/media/Texture2D.h"
 #include "platform/Services.h"
 #include "platform/vendors/Vendors.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestAddresses.h"
 
 namespace arena::test {
@@ -103,6 +104,7 @@ class SceneTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
   platform::TestCoreServices core_;
   platform::TestVendorServices vendors_;
+  std::unique_ptr<platform_test::TempDir> folder_;  // the data folder, gone with the test
   std::string dataDir_;
   std::vector<std::string> log_;
 };
