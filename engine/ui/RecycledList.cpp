@@ -170,6 +170,13 @@ GameObject* RecycledList::Detach(int item) {
   return row;
 }
 
+ScrollRect* RecycledList::scrollRect() const {
+  const GameObject* viewport = gameObject()->parent();
+  GameObject* view = viewport ? viewport->parent() : nullptr;
+  auto* sr = view ? view->GetComponent<ScrollRect>() : nullptr;
+  return sr && sr->content && sr->content->gameObject() == gameObject() ? sr : nullptr;
+}
+
 int RecycledList::rowObjects() const {
   int n = 0;
   for (const Shown& s : shown_) n += s.row ? 1 : 0;
