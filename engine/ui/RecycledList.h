@@ -9,8 +9,9 @@
 // Rows of one kind are copies of its template, all as high as the template;
 // a kind's `bind` fills a row for an item and must set everything the kind
 // varies, since a row is reused for other items of its kind. The rows shown
-// are the content's first children, in item order, so "Content/ContestRow"
-// names the topmost row of that name in view.
+// are the content's first children, in item order from the first row whose
+// top is in view (the rows kept above the view follow them), so
+// "Content/ContestRow" names the topmost row of that name a player sees.
 #include <functional>
 #include <vector>
 
@@ -90,6 +91,7 @@ class RecycledList : public Component {
   bool dirty_ = true;
   bool scrollToTop_ = false;
   int first_ = -1, last_ = -1;       // item range last shown
+  int top_ = -1;                     // the first item whose top is in view
   float seenWidth_ = -1;
 };
 

@@ -12,10 +12,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RecycledList.h"
-#include "tests/support/ListRows.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/image/Image.h"
 #include "tests/client/ClientFixtures.h"
+#include "tests/support/ListRows.h"
 
 namespace arena::test {
 namespace {
@@ -406,6 +406,7 @@ class MyContestsTest : public ResultScreensTest {
   void ScrollToEnd() {
     engine::UI::UpdateLayouts();
     Find(kPanel + "/completed_panel/Panel/scrolRect")->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    RecycledRows(List("completed_panel"))->Refresh();
   }
   int Count(const std::string& panel) { return ListCount(List(panel)); }
   // The record's row, scrolled into view.
@@ -470,6 +471,63 @@ TEST_F(MyContestsTest, CompletedPagesMarkWinnersAndCancelledOnEveryPage) {
   RunFor(0.2);
   EXPECT_EQ(LastPost("get_my_contests_comp")->Field("index"), "10");
   EXPECT_EQ(RowText(Row("completed_panel", 5), "BtnLoadMore"), "No More Data");
+}
+
+// A thousand contests in each list: rows only for those in view; a row reached
+// by dragging plays or shows the contest it shows, and the completed list's
+// load-more row at its end still pages.
+TEST_F(MyContestsTest, LongListsScrollByDragAndTheirRowsActOnTheContestShown) {
+  OpenLobby();
+  std::vector<std::string> active, done;
+  for (int i = 0; i < 1000; ++i) {
+    active.push_back(MyRow(1000 + i, 1, 0));
+    done.push_back(MyRow(5000 + i, 0, 1));
+  }
+  server().AnswerJson("get_my_contests", MyPage(active));
+  server().AnswerJson("get_my_contests_comp", MyPage(done));
+  server().Answer("join_contest", platform::ScriptedAnswer::Network());
+  Tap("Canvas/TabHandler/TabBar/BtnMyContests");
+  RunFor(3.5);
+  ASSERT_EQ(Count("active_panel"), 1000);
+  engine::RecycledList* rows = RecycledRows(List("active_panel"));
+  EXPECT_LT(rows->rowObjects(), 12);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Drag(kPanel + "/active_panel/Panel/scrolRect", {0, 600}));
+  Frames(2);
+  EXPECT_LT(rows->rowObjects(), 12);
+  const std::string top = kPanel + "/active_panel/Panel/scrolRect/Viewport/Content/activeRow";
+  const std::string id = Text(top + "/txt_contestId");
+  ASSERT_GT(std::stoi(id), 1010);
+  EXPECT_EQ(Text(top + "/txt_contestName"), "League " + id);
+  Tap(top + "/BtnPlay");
+  RunFor(0.2);
+  EXPECT_EQ(LastPost("join_contest")->Field("contest_id"), id);
+
+  // The join's answer was lost: its popups go.
+  Find("Canvas/error_connectionPopup")->SetActive(false);
+  Tap("Canvas/error_popUp/Panel/BtnOk");
+  Tap(kPanel + "/Tabs/BtnCompleted");
+  RunFor(0.5);
+  ASSERT_EQ(Count("completed_panel"), 1001);  // and the load-more row
+  const std::string first = kPanel + "/completed_panel/Panel/scrolRect/Viewport/Content/completedRow";
+  EXPECT_EQ(Text(first + "/txt_contestId"), "5000");
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Drag(kPanel + "/completed_panel/Panel/scrolRect", {0, 600}));
+  Frames(2);
+  const std::string doneId = Text(first + "/txt_contestId");
+  ASSERT_GT(std::stoi(doneId), 5010);
+  // Contest ids that are odd won, and every third was cancelled (MyRow).
+  EXPECT_EQ(IsActive(first + "/img_winner"), std::stoi(doneId) % 2 == 1);
+  EXPECT_EQ(IsActive(first + "/txt_contestCancelled"), std::stoi(doneId) % 3 == 0);
+  Tap(first + "/BtnLeaderboard");
+  EXPECT_EQ(Text("Canvas/TabHandler/leaderboard_panel/txt_contestId"), doneId);
+  Find("Canvas/TabHandler/leaderboard_panel")->SetActive(false);
+
+  server().AnswerJson("get_my_contests_comp", MyPage({MyRow(7001, 0, 1)}, 10));
+  ScrollToEnd();
+  Tap("Content/loadMoreRow/BtnLoadMore");
+  RunFor(0.2);
+  ASSERT_EQ(Count("completed_panel"), 1002);
+  EXPECT_EQ(RowText(Row("completed_panel", 1000), "txt_contestId"), "7001");
+  EXPECT_LT(RecycledRows(List("completed_panel"))->rowObjects(), 14);
 }
 
 }  // namespace
