@@ -268,15 +268,14 @@ void GetMyContest::FillCommon(GameObject* row, const MyContestData& d, int i) {
   if (GameObject* trophy = row->FindChild("Img_trophy"))
     if (auto* img = trophy->GetComponent<engine::Image>(); img && gm)
       img->sprite = PictureForContestType(gm->league_icons, d.type_id[i]);
-  SetChildText(row, "EntryFee/txt_entryFee",
-               d.entry_fee[i] == 0 ? std::string("FREE")
-                                   : (d.fee_type[i] == "c" ? MoneyGlyph::kCoins : MoneyGlyph::kCash) +
-                                         Fmt::Int(d.entry_fee[i]));
-  SetChildText(row, "Rank/txt_rank", Fmt::Int(d.rank[i]) + "/" + Fmt::Int(d.max_players[i]));
-  std::string winning;
-  if (d.my_winnings[i] > 0 || d.my_coinWinnings[i] < 1) winning = MoneyGlyph::kCash + Fmt::Float(d.my_winnings[i]);
-  else winning = MoneyGlyph::kCoins + Fmt::Int(d.my_coinWinnings[i]);
-  SetChildText(row, "Winning/txt_winning", winning);
+  if (d.entry_fee[i] == 0) SetChildText(row, "EntryFee/txt_entryFee", "FREE");
+  else
+    SetChildText(row, "EntryFee/txt_entryFee",
+                 {d.fee_type[i] == "c" ? MoneyGlyph::kCoins : MoneyGlyph::kCash, Fmt::Int(d.entry_fee[i])});
+  SetChildText(row, "Rank/txt_rank", {Fmt::Int(d.rank[i]), "/", Fmt::Int(d.max_players[i])});
+  if (d.my_winnings[i] > 0 || d.my_coinWinnings[i] < 1)
+    SetChildText(row, "Winning/txt_winning", {MoneyGlyph::kCash, Fmt::Float(d.my_winnings[i])});
+  else SetChildText(row, "Winning/txt_winning", {MoneyGlyph::kCoins, Fmt::Int(d.my_coinWinnings[i])});
 }
 
 void GetMyContest::BindCompleted(GameObject* row, int item, bool markedNew) {
@@ -284,10 +283,9 @@ void GetMyContest::BindCompleted(GameObject* row, int item, bool markedNew) {
   const auto [page, i] = completedAt_[static_cast<size_t>(item)];
   const MyContestData& d = completedPages_[static_cast<size_t>(page)];
   FillCommon(row, d, i);
-  std::string price;
-  if (d.total_winnings[i] > 0 || d.coin_winnings[i] < 1) price = MoneyGlyph::kCash + Fmt::Float(d.total_winnings[i]);
-  else price = MoneyGlyph::kCoins + Fmt::Int(d.coin_winnings[i]);
-  SetChildText(row, "TotalPrice/txt_price", price);
+  if (d.total_winnings[i] > 0 || d.coin_winnings[i] < 1)
+    SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCash, Fmt::Float(d.total_winnings[i])});
+  else SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCoins, Fmt::Int(d.coin_winnings[i])});
   SetChildText(row, "Time/txt_time", d.start_time[i].ToString());
   // Every page marks its winners and cancelled contests, not only the first.
   SetActive(row->FindChild("img_winner"), d.my_winnings[i] > 0);
@@ -310,9 +308,8 @@ void GetMyContest::BindActive(GameObject* row, int i) {
   const MyContestData& d = activeContestData;
   if (i < 0 || i >= d.rows()) return;
   FillCommon(row, d, i);
-  SetChildText(row, "TotalPrice/txt_price",
-               d.total_winnings[i] > 0 ? MoneyGlyph::kCash + Fmt::Float(d.total_winnings[i])
-                                       : MoneyGlyph::kCoins + Fmt::Int(d.coin_winnings[i]));
+  if (d.total_winnings[i] > 0) SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCash, Fmt::Float(d.total_winnings[i])});
+  else SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCoins, Fmt::Int(d.coin_winnings[i])});
   GameObject* cell = row->FindChild("LivesRemaining");
   GameObject* hearts = cell ? cell->FindChild("Lives") : nullptr;
   if (d.max_lives[i] == 0) {
@@ -326,18 +323,18 @@ void GetMyContest::BindActive(GameObject* row, int i) {
   } else {
     const bool many = d.max_lives[i] > 3;
     SetActive(cell ? cell->FindChild("txt_lives") : nullptr, many);
-    if (many) SetChildText(cell, "txt_lives", Fmt::Int(d.max_lives[i]) + " lives");
+    if (many) SetChildText(cell, "txt_lives", {Fmt::Int(d.max_lives[i]), " lives"});
     results::ShowIcons(hearts, 0);
   }
   const platform::TimeSpan left = d.end_time[i] - d.current_time;
-  SetChildText(row, "TimeRemaining/txt_timeLeft", Fmt::Int(left.Hours()) + "h" + Fmt::Int(left.Minutes()) + "m");
-  SetChildText(row, "PlayersJoined/text1",
-               Fmt::Int(d.no_player[i]) + "/" + Fmt::Int(d.max_players[i]) + " players joined");
+  SetChildText(row, "TimeRemaining/txt_timeLeft", {Fmt::Int(left.Hours()), "h", Fmt::Int(left.Minutes()), "m"});
+  SetChildText(row, "PlayersJoined/text1", {Fmt::Int(d.no_player[i]), "/", Fmt::Int(d.max_players[i]), " players joined"});
   const bool waiting = d.min_players[i] != 0 && d.no_player[i] < d.min_players[i];
   const engine::Color colour = engine::Color::Hex(waiting ? kUnconfirmedColour : kConfirmedColour);
   GameObject* text2 = row->FindChild("PlayersJoined/text2");
   if (auto* t = text2 ? text2->GetComponent<engine::Text>() : nullptr) {
-    t->text = waiting ? "Will be confirmed when " + Fmt::Int(d.min_players[i]) + " players join" : "Confirmed";
+    if (waiting) screen::SetText(t, {"Will be confirmed when ", Fmt::Int(d.min_players[i]), " players join"});
+    else screen::SetText(t, "Confirmed");
     t->color = colour;
   }
   SetColour(row->FindChild("PlayersJoined/bar_front"), colour);

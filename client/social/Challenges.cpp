@@ -119,8 +119,8 @@ void Challenges::BindRow(GameObject* row, int idx) {
   if (GameObject* bar = row->FindChild("Progression/bar_front"))
     if (auto* img = bar->GetComponent<engine::Image>()) img->SetFillAmount(done);
   screen::SetChildText(row, "Progression/txt_progress",
-                       Fmt::Int(d.times[i]) + "/" + Fmt::Int(d.max_times[i]) + " completed");
-  screen::SetChildText(row, "LivesRemaining/txt_lives", Fmt::Int(d.lives[i]) + "/" + Fmt::Int(d.max_lives[i]));
+                       {Fmt::Int(d.times[i]), "/", Fmt::Int(d.max_times[i]), " completed"});
+  screen::SetChildText(row, "LivesRemaining/txt_lives", {Fmt::Int(d.lives[i]), "/", Fmt::Int(d.max_lives[i])});
   screen::SetChildText(row, "TotalPrize/txt_price", Fmt::Float(d.winnings[i]));
   screen::SetChildText(row, "TotalPrize/currency_icon",
                        d.winnings_type[i] == "wm" ? MoneyGlyph::kCashIcon : MoneyGlyph::kCoinsIcon);

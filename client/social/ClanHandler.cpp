@@ -69,16 +69,16 @@ std::string CodeOf(const engine::Text* code) {
   return t.size() > 11 ? t.substr(11) : std::string();
 }
 
-std::string FeeText(int fee, const std::string& type) {
-  if (fee == 0) return "FREE";
-  return std::string(type == "c" ? MoneyGlyph::kCoinsYellow : MoneyGlyph::kCash) + Fmt::Int(fee);
+void SetFee(GameObject* row, const char* path, int fee, const std::string& type) {
+  if (fee == 0) screen::SetChildText(row, path, "FREE");
+  else screen::SetChildText(row, path, {type == "c" ? MoneyGlyph::kCoinsYellow : MoneyGlyph::kCash, Fmt::Int(fee)});
 }
 
-std::string PrizeText(int cash, int coins) {
+void SetPrize(GameObject* row, const char* path, int cash, int coins) {
   if (cash >= 1 && coins >= 1)
-    return std::string(MoneyGlyph::kCash) + Fmt::Int(cash) + "   " + MoneyGlyph::kCoinsYellow + Fmt::Int(coins);
-  if (cash < 1) return std::string(MoneyGlyph::kCoinsYellow) + Fmt::Int(coins);
-  return std::string(MoneyGlyph::kCash) + Fmt::Int(cash);
+    screen::SetChildText(row, path, {MoneyGlyph::kCash, Fmt::Int(cash), "   ", MoneyGlyph::kCoinsYellow, Fmt::Int(coins)});
+  else if (cash < 1) screen::SetChildText(row, path, {MoneyGlyph::kCoinsYellow, Fmt::Int(coins)});
+  else screen::SetChildText(row, path, {MoneyGlyph::kCash, Fmt::Int(cash)});
 }
 
 // A team size of 0 is outside the format; it fills nothing rather than divide by it.
@@ -307,13 +307,14 @@ void ClanHandler::FillContestRow(GameObject* row, const TeamContestRow& g, size_
     SetSprite(row, "img_contest", PictureForContestType(gm->league_icons, g.type_id[i]));
     SetSprite(row, "img_gameIcon", PictureForGame(gm->gameIcons, g.game_id[i]));
   }
-  screen::SetChildText(row, "EntryFee/txt_entryFee", FeeText(g.entry_fee[i], g.fee_type[i]));
-  screen::SetChildText(row, "TotalPrize/txt_prize", PrizeText(g.total_winnings[i], g.total_coinWinnings[i]));
+  SetFee(row, "EntryFee/txt_entryFee", g.entry_fee[i], g.fee_type[i]);
+  SetPrize(row, "TotalPrize/txt_prize", g.total_winnings[i], g.total_coinWinnings[i]);
   screen::SetChildText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(g.max_clans[i] * size));
+  const std::string teamSize = Fmt::Int(size);
   screen::SetChildText(row, "Teams/Team1/txt_playersJoined",
-                       Fmt::Int(g.joined_MyClanPlayers[i]) + "/" + Fmt::Int(size) + " JOINED");
+                       {Fmt::Int(g.joined_MyClanPlayers[i]), "/", teamSize, " JOINED"});
   screen::SetChildText(row, "Teams/Team2/txt_playersJoined",
-                       Fmt::Int(g.joined_OtherClanPlayers[i]) + "/" + Fmt::Int(size) + " JOINED");
+                       {Fmt::Int(g.joined_OtherClanPlayers[i]), "/", teamSize, " JOINED"});
   Fill(row, "Teams/Team1/bar_front", Share(g.joined_MyClanPlayers[i], size));
   Fill(row, "Teams/Team2/bar_front", Share(g.joined_OtherClanPlayers[i], size));
 }
@@ -322,7 +323,8 @@ namespace {
 
 // Wires a row's button once: the row is reused for other contests, so the
 // action reads the contest the row shows when it is tapped.
-void WireOnce(GameObject* row, const char* name, std::function<void(const std::string& contestId)> fn) {
+template <class Fn>  // Fn(const std::string& contestId)
+void WireOnce(GameObject* row, const char* name, Fn fn) {
   GameObject* b = row->FindChild(name);
   auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
   if (!btn || btn->onClick.listenerCount() > 0) return;
@@ -357,9 +359,8 @@ void ClanHandler::BindActiveRow(GameObject* row, int idx) {
   FillContestRow(row, g, i);
   const bool closeToMin = g.joined_clans[i] < g.min_clans[i] && g.min_clans[i] != 0;
   const engine::Color note = engine::Color::Hex(closeToMin ? "#E00A0A" : "#3876C8");
-  screen::SetChildText(row, "txt_info1", closeToMin ? "Will be confirmed when minimum " +
-                                                          Fmt::Int(g.min_clans[i]) + " teams join"
-                                                    : "Confirmed");
+  if (closeToMin) screen::SetChildText(row, "txt_info1", {"Will be confirmed when minimum ", Fmt::Int(g.min_clans[i]), " teams join"});
+  else screen::SetChildText(row, "txt_info1", "Confirmed");
   Tint(row, "txt_info1", note);
   Tint(row, "img_info1", note);
   const bool unlimited = g.max_lives[i] == 0, none = !unlimited && g.lives[i] == 0;
