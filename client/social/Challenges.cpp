@@ -58,8 +58,12 @@ engine::Task Challenges::GetActiveChallenges() {
   }
   if (!platform::JSON::Parse(r.text).IsObject()) co_return;
   ChallengesData d = ProcessJson(r.text);
-  if (d.success) DisplayData(d);
-  else if (errorHandler) errorHandler->HandleError(r.text);
+  if (d.success) {
+    shown_ = std::move(d);  // a long list's records are not copied again
+    DisplayData(shown_);
+  } else if (errorHandler) {
+    errorHandler->HandleError(r.text);
+  }
 }
 
 Challenges::ChallengesData Challenges::ProcessJson(const std::string& body) {

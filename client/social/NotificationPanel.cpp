@@ -50,7 +50,8 @@ engine::Task NotificationPanel::RequestInvites() {
   NotificationData d = ProcessJson(r.text);
   notificationData = d;
   if (d.status == 1) {
-    DisplayData(d);
+    shown_ = std::move(d);  // a long list's records are not copied again
+    DisplayData(shown_);
     screen::Hide(loadingScreen);
   } else if (d.status == 2) {
     screen::Show(txt_noNotification);
