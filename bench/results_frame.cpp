@@ -108,7 +108,19 @@ void BM_GameOverPanelFrame(benchmark::State& state) {
   e.Step(kDt);
   arena::GameManager::instance->PLAYER_ID = 102;
   // 0: the game scene before the end, the baseline the panel adds to.
-  if (state.range(0)) FindIn(e, "Canvas", "GameOverManager")->GetComponent<arena::GameOver>()->SubmitScore(42);
+  if (state.range(0)) {
+    // The session object is a root of its own in the arcade scenes.
+    GameObject* session = nullptr;
+    e.ForEachRoot([&](GameObject* g) {
+      if (g->name() == "GameOverManager") session = g;
+      return session == nullptr;
+    });
+    if (!session) {
+      state.SkipWithError("no GameOverManager in FlappyScene");
+      return;
+    }
+    session->GetComponent<arena::GameOver>()->SubmitScore(42);
+  }
   for (int i = 0; i < 60; ++i) e.Step(kDt);
   Measure(state, e);
 }

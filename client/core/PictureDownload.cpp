@@ -45,4 +45,17 @@ engine::Task DownloadPicture(engine::Ref<engine::RawImage> img, std::string url,
   Show(img.get(), std::move(decoded.texture));
 }
 
+void RowPictures::Show(engine::Component& owner, engine::RawImage* img, const std::string& address,
+                       engine::TexturePtr blank, platform::PictureCache* cache) {
+  if (!img) return;
+  const uint64_t key = img->GetInstanceID().Key();
+  auto at = std::find_if(tasks_.begin(), tasks_.end(), [key](const auto& p) { return p.first == key; });
+  if (at != tasks_.end()) owner.StopTask(at->second);
+  img->texture = std::move(blank);
+  if (address.empty()) return;
+  const engine::Component::TaskHandle h = owner.StartTask(DownloadPicture(img, address, cache));
+  if (at != tasks_.end()) at->second = h;
+  else tasks_.emplace_back(key, h);
+}
+
 }  // namespace arena

@@ -29,8 +29,30 @@ engine::Image* ImageAt(engine::GameObject* root, std::string_view path) {
   return g ? g->GetComponent<engine::Image>() : nullptr;
 }
 
-void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text) {
-  if (engine::Text* t = TextAt(root, path)) t->text = text;
+void SetText(engine::Text* t, std::string_view text) {
+  if (t && t->text != text) t->text.assign(text);
+}
+
+void SetText(engine::Text* t, std::initializer_list<std::string_view> parts) {
+  if (!t) return;
+  std::string& out = t->text;
+  size_t at = 0;
+  bool same = true;
+  for (std::string_view p : parts) {
+    same = same && at <= out.size() && out.compare(at, p.size(), p) == 0;
+    at += p.size();
+  }
+  if (same && at == out.size()) return;
+  out.clear();
+  for (std::string_view p : parts) out.append(p);
+}
+
+void SetChildText(engine::GameObject* root, std::string_view path, std::string_view text) {
+  SetText(TextAt(root, path), text);
+}
+
+void SetChildText(engine::GameObject* root, std::string_view path, std::initializer_list<std::string_view> parts) {
+  SetText(TextAt(root, path), parts);
 }
 
 engine::Text* LabelOf(engine::GameObject* g) {

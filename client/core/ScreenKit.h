@@ -8,6 +8,7 @@
 //   screen::Show(panel);
 //   screen::SetChildText(popup, "Panel/txt_head", "KYC Request Pending");
 //   platform::Form form = screen::SessionForm();   // player_id, login_token, version_no
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,13 @@ void SetActive(engine::GameObject* root, std::string_view path, bool on);
 // The Text (Image) at `path` below `root` (the object itself for an empty path).
 engine::Text* TextAt(engine::GameObject* root, std::string_view path);
 engine::Image* ImageAt(engine::GameObject* root, std::string_view path);
-void SetChildText(engine::GameObject* root, std::string_view path, const std::string& text);
+// Texts are compared before they are set, and a text given in pieces is
+// joined in the text's own storage: a row rebound as its list scrolls sets
+// its texts without heap work once each has held one as long.
+void SetChildText(engine::GameObject* root, std::string_view path, std::string_view text);
+void SetChildText(engine::GameObject* root, std::string_view path, std::initializer_list<std::string_view> parts);
+void SetText(engine::Text* t, std::string_view text);
+void SetText(engine::Text* t, std::initializer_list<std::string_view> parts);
 // A button's or popup line's label: the object's own Text, else its child
 // "Text", else the first Text below it (inactive ones included).
 engine::Text* LabelOf(engine::GameObject* g);

@@ -334,7 +334,7 @@ void GetAvailableContest::BindLive(engine::GameObject* row, int i) {
   lobby::SetChildText(row, "txt_name", l.name[i]);
   lobby::FeeCells(row, l.entry_fee[i], l.fee_type[i], "# ");
   lobby::PrizeCells(row, l.total_winnings[i], l.coin_winnings[i]);
-  lobby::SetChildText(row, "Winners/txt_winners", Fmt::Int(l.winners[i]) + " Winners");
+  lobby::SetChildText(row, "Winners/txt_winners", {Fmt::Int(l.winners[i]), " Winners"});
 }
 
 void GetAvailableContest::FillContestCells(engine::GameObject* row, const AvailableContestData& c, int i,
@@ -344,9 +344,9 @@ void GetAvailableContest::FillContestCells(engine::GameObject* row, const Availa
   lobby::SetChildText(row, "txt_name", c.contestType_name[i]);
   lobby::FeeCells(row, c.entry_fee[i], c.fee_type[i], "# ");
   lobby::PrizeCells(row, c.total_winnings[i], c.coin_winnings[i]);
-  lobby::SetChildText(row, "Winners/txt_winners", Fmt::Int(c.winners[i]) + " Winners");
+  lobby::SetChildText(row, "Winners/txt_winners", {Fmt::Int(c.winners[i]), " Winners"});
   lobby::SetChildText(row, "PlayersJoined/txt_spotsLeft",
-                 Fmt::Int(c.joined_players[i]) + "/" + Fmt::Int(c.max_players[i]) + " players joined");
+                 {Fmt::Int(c.joined_players[i]), "/", Fmt::Int(c.max_players[i]), " players joined"});
   lobby::ConfirmCell(row, "PlayersJoined/txt_description", {"PlayersJoined/bar_front", "PlayersJoined/img"},
                      c.joined_players[i], c.min_players[i], "players");
   lobby::FillBar(row, "PlayersJoined/bar_front", c.joined_players[i], c.max_players[i]);

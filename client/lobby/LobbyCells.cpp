@@ -16,30 +16,21 @@ void FeeCells(engine::GameObject* row, int fee, const std::string& feeType, cons
   engine::Text* cell = TextAt(row, "EntryFee/txt_entryFee");
   if (fee != 0) {
     const bool coins = IsCoins(feeType);
-    if (button) button->text = (coins ? MoneyGlyph::kCoins : buttonCashPrefix) + Fmt::Int(fee);
-    if (cell) cell->text = (coins ? MoneyGlyph::kCoins : MoneyGlyph::kCash) + Fmt::Int(fee);
+    const std::string amount = Fmt::Int(fee);
+    screen::SetText(button, {coins ? MoneyGlyph::kCoins : buttonCashPrefix, amount});
+    screen::SetText(cell, {coins ? MoneyGlyph::kCoins : MoneyGlyph::kCash, amount});
     SetActive(row, "img_free", false);
   } else {
-    if (button) button->text = "FREE";
-    if (cell) cell->text = "FREE";
+    screen::SetText(button, "FREE");
+    screen::SetText(cell, "FREE");
     SetActive(row, "img_free", true);
   }
 }
 
 void PrizeCells(engine::GameObject* row, float total, int coins) {
-  std::string icon, price;
-  if (total > 0 && coins > 0) {
-    icon = MoneyGlyph::kCashIcon;
-    price = Fmt::Float(total) + " " + MoneyGlyph::kCoins + Fmt::Int(coins);
-  } else if (total > 0) {
-    icon = MoneyGlyph::kCashIcon;
-    price = Fmt::Float(total);
-  } else {
-    icon = MoneyGlyph::kCoinsIcon;
-    price = Fmt::Int(coins);
-  }
-  SetChildText(row, "TotalPrize/currency_icon", icon);
-  SetChildText(row, "TotalPrize/txt_price", price);
+  SetChildText(row, "TotalPrize/currency_icon", total > 0 ? MoneyGlyph::kCashIcon : MoneyGlyph::kCoinsIcon);
+  if (total > 0 && coins > 0) SetChildText(row, "TotalPrize/txt_price", {Fmt::Float(total), " ", MoneyGlyph::kCoins, Fmt::Int(coins)});
+  else SetChildText(row, "TotalPrize/txt_price", total > 0 ? Fmt::Float(total) : Fmt::Int(coins));
 }
 
 void LivesCell(engine::GameObject* row, int lives, bool unlimited) {
@@ -62,7 +53,8 @@ void ConfirmCell(engine::GameObject* row, const char* textPath, std::initializer
   const bool waiting = joined < minimum && minimum != 0;
   const engine::Color colour = engine::Color::Hex(waiting ? "#E00A0A" : "#3876C8");
   if (engine::Text* t = TextAt(row, textPath)) {
-    t->text = waiting ? "Will be confirmed when minimum " + Fmt::Int(minimum) + " " + unit + " join" : "Confirmed";
+    if (waiting) screen::SetText(t, {"Will be confirmed when minimum ", Fmt::Int(minimum), " ", unit, " join"});
+    else screen::SetText(t, "Confirmed");
     t->color = colour;
   }
   for (const char* p : painted)

@@ -285,17 +285,10 @@ void GetLeaderboard::ShowPicture(GameObject* row, const std::string& profilePic,
   auto* img = pic->GetComponent<engine::RawImage>();
   if (!img) return;
   // A recycled row: the last player's picture and its fetch go first.
-  const uint64_t key = row->GetInstanceID().Key();
-  auto at = std::find_if(pictureTasks_.begin(), pictureTasks_.end(), [key](const auto& p) { return p.first == key; });
-  if (at != pictureTasks_.end()) StopTask(at->second);
   GameObject* templ = (rowTemplate1 && row->name() == rowTemplate1->name()) ? rowTemplate1.get() : rowTemplate2.get();
   GameObject* wasPic = templ ? templ->FindChild("profile_pic/Image") : nullptr;
   auto* was = wasPic ? wasPic->GetComponent<engine::RawImage>() : nullptr;
-  img->texture = was ? was->texture : nullptr;
-  if (address.empty()) return;
-  const TaskHandle h = StartTask(DownloadPicture(img, address, &pictures_));
-  if (at != pictureTasks_.end()) at->second = h;
-  else pictureTasks_.emplace_back(key, h);
+  rowPictures_.Show(*this, img, address, was ? was->texture : nullptr, &pictures_);
 }
 
 engine::RecycledList* GetLeaderboard::Rows() {

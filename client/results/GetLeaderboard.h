@@ -10,6 +10,7 @@
 // the opener before the panel is shown; showing the panel always reloads.
 #include <string>
 
+#include "client/core/PictureDownload.h"
 #include "client/results/LeaderBoardData.h"
 #include "engine/Engine.h"
 #include "engine/Task.h"
@@ -116,7 +117,7 @@ class GetLeaderboard : public engine::Component {
   engine::Ref<engine::RecycledList> rows_;
   // The picture each row object is fetching, so a row bound to another
   // player stops the fetch of the last one's picture.
-  std::vector<std::pair<uint64_t, TaskHandle>> pictureTasks_;
+  RowPictures rowPictures_;
 };
 
 }  // namespace arena

@@ -10,6 +10,7 @@
 #include "client/results/ResultScreens.h"
 #include "client/wallet/WalletCommon.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/Web.h"
@@ -143,9 +144,9 @@ engine::Task GetMyContest::Request(Kind kind, int pageIndex) {
       completedContestData = std::move(d);
       SetActive(EmptyText(completed_panel), true);
       isCompletedLoaded = true;
-    } else if (GameObject* list = List(completed_panel); list && list->transform().childCount() > 0) {
-      GameObject* last = list->transform().GetChild(list->transform().childCount() - 1)->gameObject();
-      if (auto* t = last->GetComponentInChildren<engine::Text>(true)) t->text = "No More Data";
+    } else if (engine::RecycledList* list = CompletedRows(); list && list->count() > 0) {
+      noMoreData_ = true;
+      list->Rebind();
     }
   } else {
     if (errorHandler) errorHandler->HandleError(r.text);
@@ -233,56 +234,119 @@ GameObject* GetMyContest::EmptyText(const ObjRef& panel) const {
   return first ? first->gameObject()->FindChild("Text") : nullptr;
 }
 
-void GetMyContest::ClearList(const ObjRef& panel) {
-  GameObject* list = List(panel);
-  if (!list) return;
-  for (int i = list->transform().childCount() - 1; i >= 0; --i) {
-    GameObject* row = list->transform().GetChild(i)->gameObject();
-    row->SetActive(false);  // out of the layout at once; gone at the end of the frame
-    engine::Destroy(row);
-  }
+engine::RecycledList* GetMyContest::ActiveRows() {
+  if (activeRows_) return activeRows_.get();
+  GameObject* list = List(active_panel);
+  auto* rows = list ? list->GetComponent<engine::RecycledList>() : nullptr;
+  if (!rows) return nullptr;
+  activeRows_ = rows;
+  rows->AddKind(activeRowTemplate.get(), [this](GameObject* r, int i) { BindActive(r, i); });
+  return rows;
 }
 
-GameObject* GetMyContest::AddRow(const ObjRef& panel, const ObjRef& rowTemplate) {
-  GameObject* list = List(panel);
-  if (!list || !rowTemplate) return nullptr;
-  GameObject* row = engine::Instantiate(rowTemplate.get(), &list->transform());
-  if (row) row->SetActive(true);
-  return row;
+engine::RecycledList* GetMyContest::CompletedRows() {
+  if (completedRows_) return completedRows_.get();
+  GameObject* list = List(completed_panel);
+  auto* rows = list ? list->GetComponent<engine::RecycledList>() : nullptr;
+  if (!rows) return nullptr;
+  completedRows_ = rows;
+  // Added in CompletedKind's order.
+  rows->AddKind(completedRowTemplate.get(), [this](GameObject* r, int i) { BindCompleted(r, i, false); });
+  rows->AddKind(completedRowTemplate.get(), [this](GameObject* r, int i) { BindCompleted(r, i, true); });
+  rows->AddKind(loadMoreTemplate.get(), [this](GameObject* r, int) { BindLoadMore(r); });
+  return rows;
 }
 
 void GetMyContest::FillCommon(GameObject* row, const MyContestData& d, int i) {
   GameManager* gm = GameManager::instance;
+  // Pictures are set even when missing, so a reused row does not keep another contest's.
   if (GameObject* icon = row->FindChild("Img_gameIcon"))
-    if (auto* img = icon->GetComponent<engine::Image>())
-      if (engine::SpritePtr s = gm ? PictureForGame(gm->gameIcons, d.game_id[i]) : nullptr) img->sprite = s;
+    if (auto* img = icon->GetComponent<engine::Image>(); img && gm) img->sprite = PictureForGame(gm->gameIcons, d.game_id[i]);
   SetChildText(row, "txt_gameName", d.game_name[i]);
   SetChildText(row, "txt_contestId", Fmt::Int(d.contest_id[i]));
   SetChildText(row, "txt_contestName", d.contestType_name[i]);
   if (GameObject* trophy = row->FindChild("Img_trophy"))
-    if (auto* img = trophy->GetComponent<engine::Image>())
-      if (engine::SpritePtr s = gm ? PictureForContestType(gm->league_icons, d.type_id[i]) : nullptr) img->sprite = s;
-  SetChildText(row, "EntryFee/txt_entryFee",
-               d.entry_fee[i] == 0 ? std::string("FREE")
-                                   : (d.fee_type[i] == "c" ? MoneyGlyph::kCoins : MoneyGlyph::kCash) +
-                                         Fmt::Int(d.entry_fee[i]));
-  SetChildText(row, "Rank/txt_rank", Fmt::Int(d.rank[i]) + "/" + Fmt::Int(d.max_players[i]));
-  std::string winning;
-  if (d.my_winnings[i] > 0 || d.my_coinWinnings[i] < 1) winning = MoneyGlyph::kCash + Fmt::Float(d.my_winnings[i]);
-  else winning = MoneyGlyph::kCoins + Fmt::Int(d.my_coinWinnings[i]);
-  SetChildText(row, "Winning/txt_winning", winning);
+    if (auto* img = trophy->GetComponent<engine::Image>(); img && gm)
+      img->sprite = PictureForContestType(gm->league_icons, d.type_id[i]);
+  if (d.entry_fee[i] == 0) SetChildText(row, "EntryFee/txt_entryFee", "FREE");
+  else
+    SetChildText(row, "EntryFee/txt_entryFee",
+                 {d.fee_type[i] == "c" ? MoneyGlyph::kCoins : MoneyGlyph::kCash, Fmt::Int(d.entry_fee[i])});
+  SetChildText(row, "Rank/txt_rank", {Fmt::Int(d.rank[i]), "/", Fmt::Int(d.max_players[i])});
+  if (d.my_winnings[i] > 0 || d.my_coinWinnings[i] < 1)
+    SetChildText(row, "Winning/txt_winning", {MoneyGlyph::kCash, Fmt::Float(d.my_winnings[i])});
+  else SetChildText(row, "Winning/txt_winning", {MoneyGlyph::kCoins, Fmt::Int(d.my_coinWinnings[i])});
 }
 
-void GetMyContest::FillCompleted(GameObject* row, const MyContestData& d, int i) {
+void GetMyContest::BindCompleted(GameObject* row, int item, bool markedNew) {
+  if (item < 0 || static_cast<size_t>(item) >= completedAt_.size()) return;
+  const auto [page, i] = completedAt_[static_cast<size_t>(item)];
+  const MyContestData& d = completedPages_[static_cast<size_t>(page)];
   FillCommon(row, d, i);
-  std::string price;
-  if (d.total_winnings[i] > 0 || d.coin_winnings[i] < 1) price = MoneyGlyph::kCash + Fmt::Float(d.total_winnings[i]);
-  else price = MoneyGlyph::kCoins + Fmt::Int(d.coin_winnings[i]);
-  SetChildText(row, "TotalPrice/txt_price", price);
+  if (d.total_winnings[i] > 0 || d.coin_winnings[i] < 1)
+    SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCash, Fmt::Float(d.total_winnings[i])});
+  else SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCoins, Fmt::Int(d.coin_winnings[i])});
   SetChildText(row, "Time/txt_time", d.start_time[i].ToString());
   // Every page marks its winners and cancelled contests, not only the first.
   SetActive(row->FindChild("img_winner"), d.my_winnings[i] > 0);
   SetActive(row->FindChild("txt_contestCancelled"), d.is_canceled[i] != 0);
+  auto* bg = row->GetComponent<engine::Image>();
+  const auto* plain = completedRowTemplate ? completedRowTemplate->GetComponent<engine::Image>() : nullptr;
+  if (bg && markedNew) bg->color = engine::Color::Hex(kNewResultColour);
+  else if (bg && plain) bg->color = plain->color;
+}
+
+void GetMyContest::BindLoadMore(GameObject* row) {
+  if (auto* t = row->GetComponentInChildren<engine::Text>(true)) {
+    const engine::Text* was = loadMoreTemplate ? loadMoreTemplate->GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (noMoreData_) t->text = "No More Data";
+    else if (was) t->text = was->text;
+  }
+}
+
+void GetMyContest::BindActive(GameObject* row, int i) {
+  const MyContestData& d = activeContestData;
+  if (i < 0 || i >= d.rows()) return;
+  FillCommon(row, d, i);
+  if (d.total_winnings[i] > 0) SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCash, Fmt::Float(d.total_winnings[i])});
+  else SetChildText(row, "TotalPrice/txt_price", {MoneyGlyph::kCoins, Fmt::Int(d.coin_winnings[i])});
+  GameObject* cell = row->FindChild("LivesRemaining");
+  GameObject* hearts = cell ? cell->FindChild("Lives") : nullptr;
+  if (d.max_lives[i] == 0) {
+    SetActive(cell ? cell->FindChild("txt_lives") : nullptr, true);
+    SetChildText(cell, "txt_lives", "Unlimited");
+    results::ShowIcons(hearts, 0);
+  } else if (d.lives[i] != -1) {
+    SetActive(cell ? cell->FindChild("txt_lives") : nullptr, d.lives[i] == 0);
+    if (d.lives[i] == 0) SetChildText(cell, "txt_lives", "None");
+    results::ShowIcons(hearts, d.lives[i]);
+  } else {
+    const bool many = d.max_lives[i] > 3;
+    SetActive(cell ? cell->FindChild("txt_lives") : nullptr, many);
+    if (many) SetChildText(cell, "txt_lives", {Fmt::Int(d.max_lives[i]), " lives"});
+    results::ShowIcons(hearts, 0);
+  }
+  const platform::TimeSpan left = d.end_time[i] - d.current_time;
+  SetChildText(row, "TimeRemaining/txt_timeLeft", {Fmt::Int(left.Hours()), "h", Fmt::Int(left.Minutes()), "m"});
+  SetChildText(row, "PlayersJoined/text1", {Fmt::Int(d.no_player[i]), "/", Fmt::Int(d.max_players[i]), " players joined"});
+  const bool waiting = d.min_players[i] != 0 && d.no_player[i] < d.min_players[i];
+  const engine::Color colour = engine::Color::Hex(waiting ? kUnconfirmedColour : kConfirmedColour);
+  GameObject* text2 = row->FindChild("PlayersJoined/text2");
+  if (auto* t = text2 ? text2->GetComponent<engine::Text>() : nullptr) {
+    if (waiting) screen::SetText(t, {"Will be confirmed when ", Fmt::Int(d.min_players[i]), " players join"});
+    else screen::SetText(t, "Confirmed");
+    t->color = colour;
+  }
+  SetColour(row->FindChild("PlayersJoined/bar_front"), colour);
+  SetColour(row->FindChild("PlayersJoined/Image"), colour);
+  // A fraction of the seats, and nothing filled when the contest gives no seat count.
+  const float fill = d.max_players[i] > 0 ? static_cast<float>(d.no_player[i]) / d.max_players[i] : 0.f;
+  if (GameObject* bar = row->FindChild("PlayersJoined/bar_front"))
+    if (auto* img = bar->GetComponent<engine::Image>()) img->SetFillAmount(fill);
+  const bool ended = d.isActive[i] == 0;
+  SetActive(row->FindChild("BtnPlay"), !ended);
+  SetActive(row->FindChild("txt_calculatingResult"), ended);
+  if (ended) SetChildText(row, "TimeRemaining/txt_timeLeft", "00h 00m");
 }
 
 engine::Task GetMyContest::OpenActive() {
@@ -294,62 +358,19 @@ engine::Task GetMyContest::OpenActive() {
   SetActive(active_loader.get(), false);
   SetActive(tab_active.get(), true);
   SetActive(tab_completed.get(), false);
-  ClearList(active_panel);
+  engine::RecycledList* rows = ActiveRows();
+  if (rows) rows->Clear();
   const MyContestData& d = activeContestData;
   int added = 0;
   if (d.status == 2) {
     engine::Debug::Log("no data available, dont show");
-  } else {
+  } else if (rows) {
     for (int i = 0; i < d.rows(); ++i) {
       if (d.isResult[i] != 0) continue;
-      GameObject* row = AddRow(active_panel, activeRowTemplate);
-      if (!row) continue;
+      rows->Add(0, i);
       ++added;
-      FillCommon(row, d, i);
-      SetChildText(row, "TotalPrice/txt_price",
-                   d.total_winnings[i] > 0 ? MoneyGlyph::kCash + Fmt::Float(d.total_winnings[i])
-                                           : MoneyGlyph::kCoins + Fmt::Int(d.coin_winnings[i]));
-      GameObject* cell = row->FindChild("LivesRemaining");
-      GameObject* hearts = cell ? cell->FindChild("Lives") : nullptr;
-      if (d.max_lives[i] == 0) {
-        SetActive(cell ? cell->FindChild("txt_lives") : nullptr, true);
-        SetChildText(cell, "txt_lives", "Unlimited");
-        results::ShowIcons(hearts, 0);
-      } else if (d.lives[i] != -1) {
-        SetActive(cell ? cell->FindChild("txt_lives") : nullptr, d.lives[i] == 0);
-        if (d.lives[i] == 0) SetChildText(cell, "txt_lives", "None");
-        results::ShowIcons(hearts, d.lives[i]);
-      } else {
-        const bool many = d.max_lives[i] > 3;
-        SetActive(cell ? cell->FindChild("txt_lives") : nullptr, many);
-        if (many) SetChildText(cell, "txt_lives", Fmt::Int(d.max_lives[i]) + " lives");
-        results::ShowIcons(hearts, 0);
-      }
-      const platform::TimeSpan left = d.end_time[i] - d.current_time;
-      SetChildText(row, "TimeRemaining/txt_timeLeft", Fmt::Int(left.Hours()) + "h" + Fmt::Int(left.Minutes()) + "m");
-      SetChildText(row, "PlayersJoined/text1",
-                   Fmt::Int(d.no_player[i]) + "/" + Fmt::Int(d.max_players[i]) + " players joined");
-      const bool waiting = d.min_players[i] != 0 && d.no_player[i] < d.min_players[i];
-      const engine::Color colour = engine::Color::Hex(waiting ? kUnconfirmedColour : kConfirmedColour);
-      GameObject* text2 = row->FindChild("PlayersJoined/text2");
-      if (auto* t = text2 ? text2->GetComponent<engine::Text>() : nullptr) {
-        t->text = waiting ? "Will be confirmed when " + Fmt::Int(d.min_players[i]) + " players join" : "Confirmed";
-        t->color = colour;
-      }
-      SetColour(row->FindChild("PlayersJoined/bar_front"), colour);
-      SetColour(row->FindChild("PlayersJoined/Image"), colour);
-      // A fraction of the seats, and nothing filled when the contest gives no seat count.
-      const float fill = d.max_players[i] > 0 ? static_cast<float>(d.no_player[i]) / d.max_players[i] : 0.f;
-      engine::Debug::Log("no_player " + Fmt::Int(d.no_player[i]));
-      engine::Debug::Log("val " + Fmt::Float(fill));
-      if (GameObject* bar = row->FindChild("PlayersJoined/bar_front"))
-        if (auto* img = bar->GetComponent<engine::Image>()) img->SetFillAmount(fill);
-      if (d.isActive[i] == 0) {
-        SetActive(row->FindChild("BtnPlay"), false);
-        SetActive(row->FindChild("txt_calculatingResult"), true);
-        SetChildText(row, "TimeRemaining/txt_timeLeft", "00h 00m");
-      }
     }
+    rows->Refresh();  // the rows in view are there before the next frame
   }
   SetActive(EmptyText(active_panel), added == 0);
 }
@@ -364,22 +385,16 @@ engine::Task GetMyContest::OpenCompleted() {
   index = 5;
   SetActive(tab_active.get(), false);
   SetActive(tab_completed.get(), true);
-  ClearList(completed_panel);
-  const MyContestData& d = completedContestData;
+  engine::RecycledList* rows = CompletedRows();
+  if (rows) rows->Clear();
+  completedPages_.clear();
+  completedAt_.clear();
+  noMoreData_ = false;
   GameManager* gm = GameManager::instance;
-  if (d.status != 2) {
-    int k = 0;
-    for (int i = 0; i < d.rows(); ++i) {
-      if (d.isActive[i] != 0 || d.isResult[i] != 1) continue;
-      ++k;
-      SetActive(EmptyText(completed_panel), false);
-      GameObject* row = AddRow(completed_panel, completedRowTemplate);
-      if (!row) continue;
-      FillCompleted(row, d, i);
-      if (gm && k <= gm->END_CONTEST_NOTIFICATION_COUNT)
-        if (auto* img = row->GetComponent<engine::Image>()) img->color = engine::Color::Hex(kNewResultColour);
-    }
-    AddRow(completed_panel, loadMoreTemplate);
+  if (completedContestData.status != 2 && rows) {
+    AddCompletedPage(completedContestData, gm ? gm->END_CONTEST_NOTIFICATION_COUNT : 0);
+    rows->Add(kLoadMoreRow, 0);
+    rows->Refresh();
     SetActive(EmptyText(completed_panel), false);
   }
   if (gm && gm->END_CONTEST_NOTIFICATION_COUNT > 0) StartTask(NotificationRead());
@@ -388,21 +403,28 @@ engine::Task GetMyContest::OpenCompleted() {
   if (auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr) scroll->SetVerticalNormalizedPosition(1);
 }
 
-void GetMyContest::AddMoreData(const MyContestData& page) {
-  GameObject* list = List(completed_panel);
-  if (!list) return;
-  const int n = list->transform().childCount();
-  if (n > 0) {
-    GameObject* last = list->transform().GetChild(n - 1)->gameObject();
-    engine::Debug::Log("name is " + last->name());
-    last->SetActive(false);
-    engine::Destroy(last);
-  }
+// The page's finished contests at the list's end; the first `markedNew` are the ones not seen yet.
+void GetMyContest::AddCompletedPage(const MyContestData& page, int markedNew) {
+  engine::RecycledList* rows = CompletedRows();
+  if (!rows) return;
+  const int p = static_cast<int>(completedPages_.size());
+  completedPages_.push_back(page);
+  int k = 0;
   for (int i = 0; i < page.rows(); ++i) {
-    engine::Debug::Log("type id " + Fmt::Int(page.type_id[i]));
-    if (GameObject* row = AddRow(completed_panel, completedRowTemplate)) FillCompleted(row, page, i);
+    if (p == 0 && (page.isActive[i] != 0 || page.isResult[i] != 1)) continue;
+    ++k;
+    completedAt_.emplace_back(p, i);
+    rows->Add(k <= markedNew ? kNewResultRow : kCompletedRow, static_cast<int>(completedAt_.size()) - 1);
   }
-  AddRow(completed_panel, loadMoreTemplate);
+}
+
+void GetMyContest::AddMoreData(const MyContestData& page) {
+  engine::RecycledList* rows = CompletedRows();
+  if (!rows) return;
+  if (rows->count() > 0 && rows->kindOf(rows->count() - 1) == kLoadMoreRow) rows->Truncate(rows->count() - 1);
+  AddCompletedPage(page, 0);
+  rows->Add(kLoadMoreRow, 0);
+  rows->Refresh();
 }
 
 }  // namespace arena

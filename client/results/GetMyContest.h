@@ -5,12 +5,18 @@
 // load-more row at its end. Opening the completed list marks the contests
 // that ended since the last look as seen.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/results/LeaderBoardData.h"
 #include "engine/Engine.h"
 #include "engine/Task.h"
 #include "engine/ui/Graphic.h"
 #include "platform/http/Form.h"
+
+namespace engine {
+class RecycledList;
+}
 
 namespace arena {
 
@@ -63,12 +69,23 @@ class GetMyContest : public engine::Component {
   engine::Task OpenCompleted();
   engine::Task Request(Kind kind, int pageIndex);
   void AddMoreData(const MyContestData& page);
+  void AddCompletedPage(const MyContestData& page, int markedNew);
   void FillCommon(engine::GameObject* row, const MyContestData& d, int i);
-  void FillCompleted(engine::GameObject* row, const MyContestData& d, int i);
+  void BindActive(engine::GameObject* row, int i);
+  void BindCompleted(engine::GameObject* row, int item, bool markedNew);
+  void BindLoadMore(engine::GameObject* row);
   engine::GameObject* List(const ObjRef& panel) const;  // the rows' parent
   engine::GameObject* EmptyText(const ObjRef& panel) const;
-  void ClearList(const ObjRef& panel);
-  engine::GameObject* AddRow(const ObjRef& panel, const ObjRef& rowTemplate);
+  // The recycled rows of the active and the completed list, their kinds added on first use.
+  engine::RecycledList* ActiveRows();
+  engine::RecycledList* CompletedRows();
+
+  enum CompletedKind { kCompletedRow, kNewResultRow, kLoadMoreRow };
+  engine::Ref<engine::RecycledList> activeRows_, completedRows_;
+  // The completed list's pages as they came, and per contest row its page and place in it.
+  std::vector<MyContestData> completedPages_;
+  std::vector<std::pair<int, int>> completedAt_;
+  bool noMoreData_ = false;  // the last page asked for was empty
 };
 
 }  // namespace arena

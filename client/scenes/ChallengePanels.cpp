@@ -6,6 +6,7 @@
 #include "client/social/Challenges.h"
 #include "client/social/NotificationPanel.h"
 #include "engine/ui/Icons.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -83,9 +84,9 @@ void BuildChallengesPanel(const TeamPanelsDeps& d) {
   Image* k = MakePanel("btn_ownCoins", header, UiRect::TopLeft(572, 24, 124, 64), Style::secondary());
   k->cornerRadius = Style::buttonRadius;
   c->txt_ownCoins = Label(k->gameObject(), "txt_ownCoins", UiRect::Inset(8, 0, 8, 0), "", Style::smallSize);
-  ScrollRect* list = MakeScrollList("ScrollView", panel,
-                                    UiRect::TopLeft(24, Style::headerHeight + 16, 672, kContentH - Style::headerHeight - 32));
-  c->scrolRect = list->content->gameObject();
+  RecycledList* list = MakeRecycledList("ScrollView", panel,
+                                        UiRect::TopLeft(24, Style::headerHeight + 16, 672, kContentH - Style::headerHeight - 32));
+  c->scrolRect = list->gameObject();
   c->rowTemplate = ChallengeRow(panel);
 }
 
@@ -96,9 +97,9 @@ void BuildNotificationPanel(const TeamPanelsDeps& d) {
   n->tabHandler = d.tabHandler;
   n->errorHandler = d.errorHandler;
   n->loadingScreen = d.loadingScreen;
-  ScrollRect* list = MakeScrollList("ScrollView", panel,
-                                    UiRect::TopLeft(24, Style::headerHeight + 16, 672, kContentH - Style::headerHeight - 32));
-  n->scrolRect = list->content->gameObject();
+  RecycledList* list = MakeRecycledList("ScrollView", panel,
+                                        UiRect::TopLeft(24, Style::headerHeight + 16, 672, kContentH - Style::headerHeight - 32));
+  n->scrolRect = list->gameObject();
   // The panel's own empty note says there is no invitation.
   GameObject* empty = panel->FindChild("txt_empty");
   if (!empty)

@@ -354,7 +354,7 @@ GameObject* CompletedRow(GameObject* parent, Contest* contest) {
 GameObject* ListPanel(const std::string& name, GameObject* screen, const std::string& emptyText) {
   GameObject* p = MakeRect(name, screen, UiRect::Inset(0, 208, 0, 0))->gameObject();
   GameObject* first = MakeRect("Panel", p, UiRect::Stretch())->gameObject();
-  MakeScrollList("scrolRect", first, UiRect::Inset(24, 0, 24, 16));
+  MakeRecycledList("scrolRect", first, UiRect::Inset(24, 0, 24, 16));
   Label(first, "Text", UiRect::TopLeft(24, 120, 672, 120), emptyText, Style::bodySize, TextAnchor::MiddleCenter,
         Style::textSecondary())
       ->gameObject()

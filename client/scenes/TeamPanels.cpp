@@ -9,6 +9,7 @@
 #include "client/social/ClanHandler.h"
 #include "client/social/ShowAvatars.h"
 #include "engine/ui/Icons.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/UiFactory.h"
 
 namespace arena {
@@ -272,8 +273,10 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
     h->panel_head = head;
 
     const float listTop = 320;
-    ScrollRect* active = MakeScrollList("ActiveContests", in, UiRect::TopLeft(24, listTop, 672, kContentH - Style::headerHeight - listTop - 16));
-    ScrollRect* done = MakeScrollList("CompletedContests", in, UiRect::TopLeft(24, listTop, 672, kContentH - Style::headerHeight - listTop - 16));
+    RecycledList* activeRows = MakeRecycledList("ActiveContests", in, UiRect::TopLeft(24, listTop, 672, kContentH - Style::headerHeight - listTop - 16));
+    RecycledList* doneRows = MakeRecycledList("CompletedContests", in, UiRect::TopLeft(24, listTop, 672, kContentH - Style::headerHeight - listTop - 16));
+    ScrollRect* active = activeRows->scrollRect();
+    ScrollRect* done = doneRows->scrollRect();
     Label(active->gameObject(), "txt_noActiveContest", UiRect::TopLeft(0, 40, 672, 120),
           "No team contests running right now", Style::bodySize, TextAnchor::MiddleCenter, Style::textSecondary())
         ->gameObject()
@@ -296,8 +299,8 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
     };
     ba->onClick.AddListener([pick] { pick(true); });
     bc->onClick.AddListener([pick] { pick(false); });
-    h->scrollRect_activeLeagues = active->content->gameObject();
-    h->scrollRect_completedLeagues = done->content->gameObject();
+    h->scrollRect_activeLeagues = activeRows->gameObject();
+    h->scrollRect_completedLeagues = doneRows->gameObject();
     h->activeRowTemplate = ActiveRowTemplate(in);
     h->completedRowTemplate = CompletedRowTemplate(in);
   }
@@ -324,8 +327,8 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
     Label(pt, "txt_clanName", UiRect::TopLeft(176, 40, 340, 64), "", Style::titleSize, TextAnchor::MiddleLeft)->SetBold(true);
     h->txt_clanMembers = Small(pt, "txt_clanMembers", UiRect::TopLeft(176, 104, 340, 40), "", TextAnchor::MiddleLeft,
                                Style::textSecondary());
-    ScrollRect* list = MakeScrollList("MemberList", p.panel, UiRect::TopLeft(24, 200, 576, 720));
-    h->scrollRect_playerList = list->content->gameObject();
+    RecycledList* list = MakeRecycledList("MemberList", p.panel, UiRect::TopLeft(24, 200, 576, 720));
+    h->scrollRect_playerList = list->gameObject();
     h->memberRowTemplate = MemberRowTemplate(p.panel);
     Action("BtnRename", p.panel, UiRect::TopLeft(24, 944, 276, 72), "Rename",
            On(self, [](ClanHandler* c) { c->OpenChangeClanNamePanel(); }), ButtonColors::Secondary());
@@ -414,8 +417,8 @@ void BuildTeamPanels(const TeamPanelsDeps& d) {
   // --- the team mates of a contest, to nudge or invite
   {
     scenekit::Popup p = TitledPopup("nudgeTeamMates_panel", over, 880, "Invite team mates");
-    ScrollRect* list = MakeScrollList("NudgeList", p.panel, UiRect::TopLeft(24, 96, 576, 760));
-    h->nudge_scrolRect = list->content->gameObject();
+    RecycledList* list = MakeRecycledList("NudgeList", p.panel, UiRect::TopLeft(24, 96, 576, 760));
+    h->nudge_scrolRect = list->gameObject();
     h->nudgeRowTemplate = NudgeRowTemplate(p.panel);
     CloseX(p.panel, On(self, [](ClanHandler* c) { c->CloseNudgePanel(); }));
     h->nudgeTeamMates_panel = p.root;

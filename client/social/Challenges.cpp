@@ -9,6 +9,7 @@
 #include "client/social/AnswerCheck.h"
 #include "client/lobby/Contest.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/RichText.h"
 #include "platform/http/Web.h"
 #include "platform/json/JSON.h"
@@ -57,8 +58,12 @@ engine::Task Challenges::GetActiveChallenges() {
   }
   if (!platform::JSON::Parse(r.text).IsObject()) co_return;
   ChallengesData d = ProcessJson(r.text);
-  if (d.success) DisplayData(d);
-  else if (errorHandler) errorHandler->HandleError(r.text);
+  if (d.success) {
+    shown_ = std::move(d);  // a long list's records are not copied again
+    DisplayData(shown_);
+  } else if (errorHandler) {
+    errorHandler->HandleError(r.text);
+  }
 }
 
 Challenges::ChallengesData Challenges::ProcessJson(const std::string& body) {
@@ -95,51 +100,58 @@ Challenges::ChallengesData Challenges::ProcessJson(const std::string& body) {
 }
 
 void Challenges::DisplayData(const ChallengesData& d) {
-  GameObject* list = scrolRect.get();
-  if (!list) return;
-  for (auto& child : list->transform().children()) engine::Destroy(child.get());
-  if (!rowTemplate) return;
+  auto* rows = scrolRect ? scrolRect->GetComponent<engine::RecycledList>() : nullptr;
+  if (!rows) return;
+  if (rows->kinds() == 0) rows->AddKind(rowTemplate.get(), [this](GameObject* r, int i) { BindRow(r, i); });
+  if (&d != &shown_) shown_ = d;
+  rows->Clear();
+  if (rowTemplate)
+    for (size_t i = 0; i < d.id.size(); ++i) rows->Add(0, static_cast<int>(i));
+  rows->Refresh();
+}
+
+void Challenges::BindRow(GameObject* row, int idx) {
+  const ChallengesData& d = shown_;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= d.id.size()) return;
   GameManager* gm = GameManager::instance;
+  screen::SetChildText(row, "txt_challengeId", Fmt::Int(d.id[i]));
+  screen::SetChildText(row, "txt_gameId", Fmt::Int(d.game_id[i]));
+  screen::SetChildText(row, "txt_gameName", engine::RichText::Escape(d.game_name[i]));
+  screen::SetChildText(row, "txt_description", engine::RichText::Escape(d.description[i]));
+  const float done = d.max_times[i] > 0 ? static_cast<float>(d.times[i]) / static_cast<float>(d.max_times[i]) : 0.f;
+  if (GameObject* bar = row->FindChild("Progression/bar_front"))
+    if (auto* img = bar->GetComponent<engine::Image>()) img->SetFillAmount(done);
+  screen::SetChildText(row, "Progression/txt_progress",
+                       {Fmt::Int(d.times[i]), "/", Fmt::Int(d.max_times[i]), " completed"});
+  screen::SetChildText(row, "LivesRemaining/txt_lives", {Fmt::Int(d.lives[i]), "/", Fmt::Int(d.max_lives[i])});
+  screen::SetChildText(row, "TotalPrize/txt_price", Fmt::Float(d.winnings[i]));
+  screen::SetChildText(row, "TotalPrize/currency_icon",
+                       d.winnings_type[i] == "wm" ? MoneyGlyph::kCashIcon : MoneyGlyph::kCoinsIcon);
+  if (gm)
+    if (GameObject* logo = row->FindChild("Img_logo"))
+      if (auto* img = logo->GetComponent<engine::Image>()) img->sprite = PictureForGame(gm->gameIcons, d.game_id[i]);
+  const bool completed = d.is_unlock[i] != 0 && d.times[i] == d.max_times[i];
+  screen::SetActive(row->FindChild("Completed"), completed);
+  screen::SetActive(row->FindChild("BtnJoin"), !completed);
+  screen::SetActive(row->FindChild("locked_overlay"), d.is_unlock[i] == 0);
+  // Wired once: the row is reused for other challenges, so the tap reads the one it shows.
+  GameObject* b = row->FindChild("BtnJoin");
+  auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+  if (!btn || btn->onClick.listenerCount() > 0) return;
   engine::Ref<Challenges> self(this);
-  for (size_t i = 0; i < d.id.size(); ++i) {
-    GameObject* row = engine::Instantiate(rowTemplate.get(), &list->transform());
-    row->SetActive(true);
-    screen::SetChildText(row, "txt_challengeId", Fmt::Int(d.id[i]));
-    screen::SetChildText(row, "txt_gameId", Fmt::Int(d.game_id[i]));
-    screen::SetChildText(row, "txt_gameName", engine::RichText::Escape(d.game_name[i]));
-    screen::SetChildText(row, "txt_description", engine::RichText::Escape(d.description[i]));
-    const float done = d.max_times[i] > 0 ? static_cast<float>(d.times[i]) / static_cast<float>(d.max_times[i]) : 0.f;
-    if (GameObject* bar = row->FindChild("Progression/bar_front"))
-      if (auto* img = bar->GetComponent<engine::Image>()) img->SetFillAmount(done);
-    screen::SetChildText(row, "Progression/txt_progress",
-                         Fmt::Int(d.times[i]) + "/" + Fmt::Int(d.max_times[i]) + " completed");
-    screen::SetChildText(row, "LivesRemaining/txt_lives", Fmt::Int(d.lives[i]) + "/" + Fmt::Int(d.max_lives[i]));
-    screen::SetChildText(row, "TotalPrize/txt_price", Fmt::Float(d.winnings[i]));
-    screen::SetChildText(row, "TotalPrize/currency_icon",
-                         d.winnings_type[i] == "wm" ? MoneyGlyph::kCashIcon : MoneyGlyph::kCoinsIcon);
-    if (gm)
-      if (GameObject* logo = row->FindChild("Img_logo"))
-        if (auto* img = logo->GetComponent<engine::Image>()) img->sprite = PictureForGame(gm->gameIcons, d.game_id[i]);
-    if (d.is_unlock[i] != 0 && d.times[i] == d.max_times[i]) {
-      if (GameObject* c = row->FindChild("Completed")) c->SetActive(true);
-      if (GameObject* b = row->FindChild("BtnJoin")) b->SetActive(false);
-    } else if (d.is_unlock[i] == 0) {
-      if (GameObject* l = row->FindChild("locked_overlay")) l->SetActive(true);
-    }
-    if (GameObject* b = row->FindChild("BtnJoin"))
-      if (auto* btn = b->GetComponent<engine::Button>()) {
-        btn->onClick.RemoveAllListeners();
-        engine::Ref<engine::Text> gameId(screen::TextAt(row, "txt_gameId"));
-        engine::Ref<engine::Text> id(screen::TextAt(row, "txt_challengeId"));
-        const std::string gameName = d.game_name[i];
-        btn->onClick.AddListener([self, gameId, id, gameName] {
-          if (!self) return;
-          self->selectedGameName_ = gameName;
-          self->SelectGameId(gameId.get());
-          self->PlayChallenge(id.get());
-        });
-      }
-  }
+  engine::Ref<engine::Text> gameId(screen::TextAt(row, "txt_gameId"));
+  engine::Ref<engine::Text> id(screen::TextAt(row, "txt_challengeId"));
+  btn->onClick.AddListener([self, gameId, id] {
+    if (!self || !id) return;
+    self->selectedGameName_.clear();
+    const std::optional<int> shownId = screen::StrictWholeNumber(id->text);
+    const ChallengesData& c = self->shown_;
+    for (size_t k = 0; shownId && k < c.id.size(); ++k)
+      if (c.id[k] == *shownId) self->selectedGameName_ = c.game_name[k];
+    self->SelectGameId(gameId.get());
+    self->PlayChallenge(id.get());
+  });
 }
 
 void Challenges::SelectGameId(engine::Text* gameId) {

@@ -53,8 +53,10 @@ class Challenges : public engine::Component {
   engine::Task RequestEnterContest(int challengeId);
 
  private:
+  void BindRow(engine::GameObject* row, int i);
   // The row's game, read together with its id so the loader names it right.
   std::string selectedGameName_;
+  ChallengesData shown_;  // the records the list's rows are bound from
 };
 
 }  // namespace arena

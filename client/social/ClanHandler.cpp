@@ -10,6 +10,7 @@
 #include "client/social/AnswerCheck.h"
 #include "client/lobby/Contest.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/RichText.h"
 #include "platform/device/Device.h"
 #include "platform/http/Web.h"
@@ -51,9 +52,14 @@ void Tint(GameObject* root, std::string_view path, engine::Color c) {
   if (auto* i = g->GetComponent<engine::Image>()) i->color = c;
 }
 
-void ClearChildren(GameObject* g) {
-  if (!g) return;
-  for (auto& child : g->transform().children()) engine::Destroy(child.get());
+// The team's members, which the member and the nudge lists bind from.
+void KeepMembers(const ClanData& from, ClanData& to) {
+  if (&from == &to) return;
+  to.leader_playerId = from.leader_playerId;
+  to.player_id = from.player_id;
+  to.player_name = from.player_name;
+  to.fb_pic_url = from.fb_pic_url;
+  to.upload_img_url = from.upload_img_url;
 }
 
 // The code that the head's code line carries, without its prefix.
@@ -63,16 +69,16 @@ std::string CodeOf(const engine::Text* code) {
   return t.size() > 11 ? t.substr(11) : std::string();
 }
 
-std::string FeeText(int fee, const std::string& type) {
-  if (fee == 0) return "FREE";
-  return std::string(type == "c" ? MoneyGlyph::kCoinsYellow : MoneyGlyph::kCash) + Fmt::Int(fee);
+void SetFee(GameObject* row, const char* path, int fee, const std::string& type) {
+  if (fee == 0) screen::SetChildText(row, path, "FREE");
+  else screen::SetChildText(row, path, {type == "c" ? MoneyGlyph::kCoinsYellow : MoneyGlyph::kCash, Fmt::Int(fee)});
 }
 
-std::string PrizeText(int cash, int coins) {
+void SetPrize(GameObject* row, const char* path, int cash, int coins) {
   if (cash >= 1 && coins >= 1)
-    return std::string(MoneyGlyph::kCash) + Fmt::Int(cash) + "   " + MoneyGlyph::kCoinsYellow + Fmt::Int(coins);
-  if (cash < 1) return std::string(MoneyGlyph::kCoinsYellow) + Fmt::Int(coins);
-  return std::string(MoneyGlyph::kCash) + Fmt::Int(cash);
+    screen::SetChildText(row, path, {MoneyGlyph::kCash, Fmt::Int(cash), "   ", MoneyGlyph::kCoinsYellow, Fmt::Int(coins)});
+  else if (cash < 1) screen::SetChildText(row, path, {MoneyGlyph::kCoinsYellow, Fmt::Int(coins)});
+  else screen::SetChildText(row, path, {MoneyGlyph::kCash, Fmt::Int(cash)});
 }
 
 // A team size of 0 is outside the format; it fills nothing rather than divide by it.
@@ -243,32 +249,51 @@ void ClanHandler::ShowHead(const ClanData& d) {
   if (gm) SetSprite(head, "img_clanIcon/Image", PictureForLogo(gm->avatars, d.clan_logoId));
 }
 
+engine::RecycledList* ClanHandler::RowsOf(const ObjRef& list, const ObjRef& rowTemplate,
+                                         void (ClanHandler::*bind)(GameObject*, int)) {
+  auto* rows = list ? list->GetComponent<engine::RecycledList>() : nullptr;
+  if (rows && rows->kinds() == 0) rows->AddKind(rowTemplate.get(), [this, bind](GameObject* r, int i) { (this->*bind)(r, i); });
+  return rows;
+}
+
 void ClanHandler::ShowMembers(const ClanData& d) {
   GameObject* info = clan_infoPanel.get();
   GameManager* gm = GameManager::instance;
   screen::SetChildText(info, "panel/PanelTop/txt_clanName", Plain(d.clan_name));
   if (gm) SetSprite(info, "panel/PanelTop/img_clanIcon/Image", PictureForLogo(gm->avatars, d.clan_logoId));
-  GameObject* list = scrollRect_playerList.get();
-  ClearChildren(list);
   if (txt_clanMembers) txt_clanMembers->text = "Team Members (" + Fmt::Int(static_cast<int>(d.player_id.size())) + ")";
-  if (!list || !memberRowTemplate) return;
-  for (size_t i = 0; i < d.player_id.size(); ++i) {
-    GameObject* row = engine::Instantiate(memberRowTemplate.get(), &list->transform());
-    row->SetActive(true);
-    screen::SetChildText(row, "txt_index", Fmt::Int(static_cast<int>(i + 1)));
-    screen::SetChildText(row, "txt_name", Plain(d.player_name[i]));
-    SetShown(row, "txt_role", d.player_id[i] == d.leader_playerId);
-    LoadMemberPicture(row->FindChild("profile_pic/Image"), d, i);
-  }
+  KeepMembers(d, shownMembers_);
+  engine::RecycledList* rows = RowsOf(scrollRect_playerList, memberRowTemplate, &ClanHandler::BindMemberRow);
+  if (!rows) return;
+  rows->Clear();
+  if (memberRowTemplate)
+    for (size_t i = 0; i < d.player_id.size(); ++i) rows->Add(0, static_cast<int>(i));
+  rows->Refresh();
 }
 
-void ClanHandler::LoadMemberPicture(GameObject* holder, const ClanData& d, size_t i) {
+void ClanHandler::BindMemberRow(GameObject* row, int idx) {
+  const ClanData& d = shownMembers_;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= d.player_id.size()) return;
+  screen::SetChildText(row, "txt_index", Fmt::Int(idx + 1));
+  screen::SetChildText(row, "txt_name", Plain(d.player_name[i]));
+  SetShown(row, "txt_role", d.player_id[i] == d.leader_playerId);
+  LoadMemberPicture(row, memberRowTemplate, "profile_pic/Image", i);
+}
+
+void ClanHandler::LoadMemberPicture(GameObject* row, const ObjRef& rowTemplate, std::string_view path, size_t i) {
+  const ClanData& d = shownMembers_;
   GameManager* gm = GameManager::instance;
+  GameObject* holder = row->FindChild(path);
   auto* raw = holder ? holder->GetComponent<engine::RawImage>() : nullptr;
-  if (!raw || !gm) return;
+  if (!raw || !gm || i >= d.player_id.size()) return;
+  GameObject* wasHolder = rowTemplate ? rowTemplate->FindChild(path) : nullptr;
+  auto* was = wasHolder ? wasHolder->GetComponent<engine::RawImage>() : nullptr;
   auto has = [](const std::string& s) { return !s.empty() && s != "null"; };
-  if (has(d.upload_img_url[i])) StartTask(DownloadPicture(raw, gm->upload_imageUrl + d.upload_img_url[i]));
-  else if (has(d.fb_pic_url[i])) StartTask(DownloadPicture(raw, d.fb_pic_url[i]));
+  std::string address;
+  if (has(d.upload_img_url[i])) address = gm->upload_imageUrl + d.upload_img_url[i];
+  else if (has(d.fb_pic_url[i])) address = d.fb_pic_url[i];
+  memberPictures_.Show(*this, raw, address, was ? was->texture : nullptr, nullptr);
 }
 
 void ClanHandler::FillContestRow(GameObject* row, const TeamContestRow& g, size_t i) {
@@ -282,16 +307,34 @@ void ClanHandler::FillContestRow(GameObject* row, const TeamContestRow& g, size_
     SetSprite(row, "img_contest", PictureForContestType(gm->league_icons, g.type_id[i]));
     SetSprite(row, "img_gameIcon", PictureForGame(gm->gameIcons, g.game_id[i]));
   }
-  screen::SetChildText(row, "EntryFee/txt_entryFee", FeeText(g.entry_fee[i], g.fee_type[i]));
-  screen::SetChildText(row, "TotalPrize/txt_prize", PrizeText(g.total_winnings[i], g.total_coinWinnings[i]));
+  SetFee(row, "EntryFee/txt_entryFee", g.entry_fee[i], g.fee_type[i]);
+  SetPrize(row, "TotalPrize/txt_prize", g.total_winnings[i], g.total_coinWinnings[i]);
   screen::SetChildText(row, "TotalPlayers/txt_totalPlayers", Fmt::Int(g.max_clans[i] * size));
+  const std::string teamSize = Fmt::Int(size);
   screen::SetChildText(row, "Teams/Team1/txt_playersJoined",
-                       Fmt::Int(g.joined_MyClanPlayers[i]) + "/" + Fmt::Int(size) + " JOINED");
+                       {Fmt::Int(g.joined_MyClanPlayers[i]), "/", teamSize, " JOINED"});
   screen::SetChildText(row, "Teams/Team2/txt_playersJoined",
-                       Fmt::Int(g.joined_OtherClanPlayers[i]) + "/" + Fmt::Int(size) + " JOINED");
+                       {Fmt::Int(g.joined_OtherClanPlayers[i]), "/", teamSize, " JOINED"});
   Fill(row, "Teams/Team1/bar_front", Share(g.joined_MyClanPlayers[i], size));
   Fill(row, "Teams/Team2/bar_front", Share(g.joined_OtherClanPlayers[i], size));
 }
+
+namespace {
+
+// Wires a row's button once: the row is reused for other contests, so the
+// action reads the contest the row shows when it is tapped.
+template <class Fn>  // Fn(const std::string& contestId)
+void WireOnce(GameObject* row, const char* name, Fn fn) {
+  GameObject* b = row->FindChild(name);
+  auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+  if (!btn || btn->onClick.listenerCount() > 0) return;
+  engine::Ref<engine::Text> id(screen::TextAt(row, "txt_contestId"));
+  btn->onClick.AddListener([id, fn = std::move(fn)] {
+    if (id) fn(id->text);
+  });
+}
+
+}  // namespace
 
 void ClanHandler::DisplayActiveLeagueData(const ClanData& data) {
   GameObject* list = scrollRect_activeLeagues.get();
@@ -299,92 +342,81 @@ void ClanHandler::DisplayActiveLeagueData(const ClanData& data) {
   const TeamContestRow& g = data.active;
   if (engine::Transform* up = list->transform().parent(); up && up->parent())
     SetShown(up->parent()->gameObject(), "txt_noActiveContest", g.size() == 0);
-  ClearChildren(list);
-  if (!activeRowTemplate) return;
-  engine::Ref<ClanHandler> self(this);
-  for (size_t i = 0; i < g.size(); ++i) {
-    if (g.is_result[i] != 0) continue;
-    GameObject* row = engine::Instantiate(activeRowTemplate.get(), &list->transform());
-    row->SetActive(true);
-    FillContestRow(row, g, i);
-    const bool closeToMin = g.joined_clans[i] < g.min_clans[i] && g.min_clans[i] != 0;
-    const engine::Color note = engine::Color::Hex(closeToMin ? "#E00A0A" : "#3876C8");
-    screen::SetChildText(row, "txt_info1", closeToMin ? "Will be confirmed when minimum " +
-                                                            Fmt::Int(g.min_clans[i]) + " teams join"
-                                                      : "Confirmed");
-    Tint(row, "txt_info1", note);
-    Tint(row, "img_info1", note);
-    if (g.max_lives[i] == 0) {
-      SetShown(row, "LivesRemaining/txt_lives", true);
-      screen::SetChildText(row, "LivesRemaining/txt_lives", "Unlimited");
-    } else if (g.lives[i] == 0) {
-      SetShown(row, "LivesRemaining/txt_lives", true);
-      screen::SetChildText(row, "LivesRemaining/txt_lives", "None");
-    }
-    if (GameObject* hearts = row->FindChild("LivesRemaining/Lives")) {
-      int n = 0;
-      for (auto& h : hearts->transform().children()) {
-        if (n < g.lives[i] && g.max_lives[i] != 0) h->SetActive(true);
-        ++n;
-      }
-    }
-    const bool joined = g.isPlayerJoined[i];
-    if (g.is_active[i] != 0) {
-      screen::SetChildText(row, "TimeRemaining/txt_timeLeft", TimeLeftText(g.end_time[i] - g.current_time));
-      const bool shortTeam = g.joined_MyClanPlayers[i] < g.players_per_clan[i];
-      SetShown(row, "BtnPlay", joined);
-      SetShown(row, "BtnJoin", !joined && shortTeam);
-      SetShown(row, "BtnView", !joined && !shortTeam);
-      SetShown(row, "BtnInvite", joined && shortTeam);
-      SetShown(row, "txt_inviteTeamMates", joined && shortTeam);
-    } else {
-      SetShown(row, "BtnPlay", false);
-      SetShown(row, "txt_calculatingResult", true);
-      screen::SetChildText(row, "TimeRemaining/txt_timeLeft", "00h 00m");
-    }
-    const std::string id = Fmt::Int(g.contest_id[i]);
-    engine::Ref<Contest> c(contest.get());
-    auto bind = [row](const char* name, std::function<void()> fn) {
-      GameObject* b = row->FindChild(name);
-      if (auto* btn = b ? b->GetComponent<engine::Button>() : nullptr) {
-        btn->onClick.RemoveAllListeners();
-        btn->onClick.AddListener(std::move(fn));
-      }
-    };
-    bind("BtnPlay", [c, id] { if (c) c->JoinTeamContest(id); });
-    bind("BtnJoin", [c, id] { if (c) c->JoinTeamContest(id); });
-    bind("BtnView", [c, id] { if (c) c->ShowTeamLeaderboard(id); });
-    bind("BtnInvite", [self, id] { if (self) self->OpenNudgePanel(id); });
+  if (&g != &shownActive_) shownActive_ = g;
+  engine::RecycledList* rows = RowsOf(scrollRect_activeLeagues, activeRowTemplate, &ClanHandler::BindActiveRow);
+  if (!rows) return;
+  rows->Clear();
+  if (activeRowTemplate)
+    for (size_t i = 0; i < g.size(); ++i)
+      if (g.is_result[i] == 0) rows->Add(0, static_cast<int>(i));
+  rows->Refresh();
+}
+
+void ClanHandler::BindActiveRow(GameObject* row, int idx) {
+  const TeamContestRow& g = shownActive_;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= g.size()) return;
+  FillContestRow(row, g, i);
+  const bool closeToMin = g.joined_clans[i] < g.min_clans[i] && g.min_clans[i] != 0;
+  const engine::Color note = engine::Color::Hex(closeToMin ? "#E00A0A" : "#3876C8");
+  if (closeToMin) screen::SetChildText(row, "txt_info1", {"Will be confirmed when minimum ", Fmt::Int(g.min_clans[i]), " teams join"});
+  else screen::SetChildText(row, "txt_info1", "Confirmed");
+  Tint(row, "txt_info1", note);
+  Tint(row, "img_info1", note);
+  const bool unlimited = g.max_lives[i] == 0, none = !unlimited && g.lives[i] == 0;
+  SetShown(row, "LivesRemaining/txt_lives", unlimited || none);
+  if (unlimited || none) screen::SetChildText(row, "LivesRemaining/txt_lives", unlimited ? "Unlimited" : "None");
+  if (GameObject* hearts = row->FindChild("LivesRemaining/Lives")) {
+    int n = 0;
+    for (auto& h : hearts->transform().children()) screen::SetActive(h.get(), n++ < g.lives[i] && !unlimited);
   }
+  const bool joined = g.isPlayerJoined[i];
+  const bool running = g.is_active[i] != 0;
+  const bool shortTeam = g.joined_MyClanPlayers[i] < g.players_per_clan[i];
+  screen::SetChildText(row, "TimeRemaining/txt_timeLeft",
+                       running ? TimeLeftText(g.end_time[i] - g.current_time) : std::string("00h 00m"));
+  SetShown(row, "BtnPlay", running && joined);
+  SetShown(row, "BtnJoin", running && !joined && shortTeam);
+  SetShown(row, "BtnView", running && !joined && !shortTeam);
+  SetShown(row, "BtnInvite", running && joined && shortTeam);
+  SetShown(row, "txt_inviteTeamMates", running && joined && shortTeam);
+  SetShown(row, "txt_calculatingResult", !running);
+  engine::Ref<Contest> c(contest.get());
+  engine::Ref<ClanHandler> self(this);
+  WireOnce(row, "BtnPlay", [c](const std::string& id) { if (c) c->JoinTeamContest(id); });
+  WireOnce(row, "BtnJoin", [c](const std::string& id) { if (c) c->JoinTeamContest(id); });
+  WireOnce(row, "BtnView", [c](const std::string& id) { if (c) c->ShowTeamLeaderboard(id); });
+  WireOnce(row, "BtnInvite", [self](const std::string& id) { if (self) self->OpenNudgePanel(id); });
 }
 
 void ClanHandler::DisplayCompletedLeagueData(const ClanData& data) {
-  GameObject* list = scrollRect_completedLeagues.get();
-  ClearChildren(list);
-  if (!list || !completedRowTemplate) return;
-  const TeamContestRow& g = data.completed;
-  for (size_t i = 0; i < g.size(); ++i) {
-    GameObject* row = engine::Instantiate(completedRowTemplate.get(), &list->transform());
-    row->SetActive(true);
-    if (g.isPlayerJoined[i])
-      if (auto* img = row->GetComponent<engine::Image>()) img->color = engine::Color::Hex("#DAF7DB");
-    FillContestRow(row, g, i);
-    SetShown(row, "img_winner", g.clan_winnings[i] >= 1);
-    screen::SetChildText(row, "TimeRemaining/txt_timeLeft", g.start_time[i].ToString());
-    const bool cancelled = g.is_cancel[i] == 1;
-    SetShown(row, "BtnLeaderboard", !cancelled);
-    if (cancelled) {
-      SetShown(row, "img_info1", true);
-      SetShown(row, "txt_info1", true);
-    }
-    const std::string id = Fmt::Int(g.contest_id[i]);
-    engine::Ref<Contest> c(contest.get());
-    if (GameObject* b = row->FindChild("BtnLeaderboard"))
-      if (auto* btn = b->GetComponent<engine::Button>()) {
-        btn->onClick.RemoveAllListeners();
-        btn->onClick.AddListener([c, id] { if (c) c->ShowTeamLeaderboard(id); });
-      }
+  if (&data.completed != &shownCompleted_) shownCompleted_ = data.completed;
+  engine::RecycledList* rows = RowsOf(scrollRect_completedLeagues, completedRowTemplate, &ClanHandler::BindCompletedRow);
+  if (!rows) return;
+  rows->Clear();
+  if (completedRowTemplate)
+    for (size_t i = 0; i < data.completed.size(); ++i) rows->Add(0, static_cast<int>(i));
+  rows->Refresh();
+}
+
+void ClanHandler::BindCompletedRow(GameObject* row, int idx) {
+  const TeamContestRow& g = shownCompleted_;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= g.size()) return;
+  if (auto* img = row->GetComponent<engine::Image>()) {
+    const auto* plain = completedRowTemplate ? completedRowTemplate->GetComponent<engine::Image>() : nullptr;
+    if (g.isPlayerJoined[i]) img->color = engine::Color::Hex("#DAF7DB");
+    else if (plain) img->color = plain->color;
   }
+  FillContestRow(row, g, i);
+  SetShown(row, "img_winner", g.clan_winnings[i] >= 1);
+  screen::SetChildText(row, "TimeRemaining/txt_timeLeft", g.start_time[i].ToString());
+  const bool cancelled = g.is_cancel[i] == 1;
+  SetShown(row, "BtnLeaderboard", !cancelled);
+  SetShown(row, "img_info1", cancelled);
+  SetShown(row, "txt_info1", cancelled);
+  engine::Ref<Contest> c(contest.get());
+  WireOnce(row, "BtnLeaderboard", [c](const std::string& id) { if (c) c->ShowTeamLeaderboard(id); });
 }
 
 engine::Task ClanHandler::RequestCreateClan(std::string name) {
@@ -490,35 +522,39 @@ void ClanHandler::OpenNudgePanel(const std::string& contestIdText) {
     engine::Debug::Log("nudge: no team record to list the team mates from");
     return;
   }
-  GameObject* list = nudge_scrolRect.get();
-  ClearChildren(list);
   SetNudgeNames(*id);
-  const ClanData& d = *clan_data;
-  if (list && nudgeRowTemplate) {
-    engine::Ref<ClanHandler> self(this);
-    for (size_t i = 0; i < d.player_id.size(); ++i) {
-      GameObject* row = engine::Instantiate(nudgeRowTemplate.get(), &list->transform());
-      row->SetActive(true);
-      screen::SetChildText(row, "txt_index", Fmt::Int(static_cast<int>(i + 1)));
-      LoadMemberPicture(row->FindChild("img_avatar/img"), d, i);
-      const std::string pid = Fmt::Int(d.player_id[i]);
-      screen::SetChildText(row, "txt_playerId", pid);
-      screen::SetChildText(row, "txt_playerName", Plain(d.player_name[i]));
-      for (const char* name : {"BtnInvite", "BtnNudge"}) {
-        GameObject* b = row->FindChild(name);
-        auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
-        if (!btn) continue;
-        btn->onClick.RemoveAllListeners();
-        const bool invite = name[3] == 'I';
-        btn->onClick.AddListener([self, pid, invite] {
-          if (!self) return;
-          if (invite) self->InvitePlayer(pid);
-          else self->NudgePlayer(pid);
-        });
-      }
-    }
+  KeepMembers(*clan_data, shownMembers_);
+  if (engine::RecycledList* rows = RowsOf(nudge_scrolRect, nudgeRowTemplate, &ClanHandler::BindNudgeRow)) {
+    rows->Clear();
+    if (nudgeRowTemplate)
+      for (size_t i = 0; i < shownMembers_.player_id.size(); ++i) rows->Add(0, static_cast<int>(i));
+    rows->Refresh();
   }
   Open(nudgeTeamMates_panel);
+}
+
+void ClanHandler::BindNudgeRow(GameObject* row, int idx) {
+  const ClanData& d = shownMembers_;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= d.player_id.size()) return;
+  screen::SetChildText(row, "txt_index", Fmt::Int(idx + 1));
+  LoadMemberPicture(row, nudgeRowTemplate, "img_avatar/img", i);
+  screen::SetChildText(row, "txt_playerId", Fmt::Int(d.player_id[i]));
+  screen::SetChildText(row, "txt_playerName", Plain(d.player_name[i]));
+  // Wired once: the action reads the player the row shows when it is tapped.
+  engine::Ref<ClanHandler> self(this);
+  engine::Ref<engine::Text> pid(screen::TextAt(row, "txt_playerId"));
+  for (const char* name : {"BtnInvite", "BtnNudge"}) {
+    GameObject* b = row->FindChild(name);
+    auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+    if (!btn || btn->onClick.listenerCount() > 0) continue;
+    const bool invite = name[3] == 'I';
+    btn->onClick.AddListener([self, pid, invite] {
+      if (!self || !pid) return;
+      if (invite) self->InvitePlayer(pid->text);
+      else self->NudgePlayer(pid->text);
+    });
+  }
 }
 
 void ClanHandler::InvitePlayer(const std::string& playerIdText) {

@@ -5,11 +5,17 @@
 // Every request goes to the clan address.
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "client/core/PictureDownload.h"
 #include "client/social/ClanData.h"
 #include "engine/Engine.h"
 #include "engine/ui/UI.h"
 #include "platform/http/Form.h"
+
+namespace engine {
+class RecycledList;
+}
 
 namespace arena {
 
@@ -102,7 +108,18 @@ class ClanHandler : public engine::Component {
   void ShowHead(const ClanData& d);
   void ShowMembers(const ClanData& d);
   void FillContestRow(engine::GameObject* row, const TeamContestRow& g, size_t i);
-  void LoadMemberPicture(engine::GameObject* holder, const ClanData& d, size_t i);
+  void BindActiveRow(engine::GameObject* row, int i);
+  void BindCompletedRow(engine::GameObject* row, int i);
+  void BindMemberRow(engine::GameObject* row, int i);
+  void BindNudgeRow(engine::GameObject* row, int i);
+  // The recycled list on a list's content, its one kind of row added on first use.
+  engine::RecycledList* RowsOf(const ObjRef& list, const ObjRef& rowTemplate, void (ClanHandler::*bind)(engine::GameObject*, int));
+  // `path` is the picture's holder in a row and in its template (whose picture a row shows until its own is there).
+  void LoadMemberPicture(engine::GameObject* row, const ObjRef& rowTemplate, std::string_view path, size_t i);
+  // The records the lists' rows are bound from.
+  TeamContestRow shownActive_, shownCompleted_;
+  ClanData shownMembers_;  // its members only
+  RowPictures memberPictures_;
   void SetNudgeNames(int contestId);
   bool shown_ = false;
   bool requestsPending_ = false;

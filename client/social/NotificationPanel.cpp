@@ -5,6 +5,7 @@
 #include "client/core/MainTabHandler.h"
 #include "client/core/ScreenKit.h"
 #include "client/social/AnswerCheck.h"
+#include "engine/ui/RecycledList.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UI.h"
 #include "platform/http/Web.h"
@@ -49,7 +50,8 @@ engine::Task NotificationPanel::RequestInvites() {
   NotificationData d = ProcessJson(r.text);
   notificationData = d;
   if (d.status == 1) {
-    DisplayData(d);
+    shown_ = std::move(d);  // a long list's records are not copied again
+    DisplayData(shown_);
     screen::Hide(loadingScreen);
   } else if (d.status == 2) {
     screen::Show(txt_noNotification);
@@ -83,32 +85,41 @@ NotificationData NotificationPanel::ProcessJson(const std::string& body) {
 }
 
 void NotificationPanel::DisplayData(const NotificationData& d) {
-  GameObject* list = scrolRect.get();
-  if (!list) return;
-  for (auto& c : list->transform().children()) engine::Destroy(c.get());
-  if (!rowTemplate) return;
+  auto* rows = scrolRect ? scrolRect->GetComponent<engine::RecycledList>() : nullptr;
+  if (!rows) return;
+  if (rows->kinds() == 0) rows->AddKind(rowTemplate.get(), [this](GameObject* r, int i) { BindRow(r, i); });
+  if (&d != &shown_) shown_ = d;
+  rejected_.assign(d.invitation_id.size(), false);
+  rows->Clear();
+  if (rowTemplate)
+    for (size_t i = 0; i < d.invitation_id.size(); ++i) rows->Add(0, static_cast<int>(i));
+  rows->Refresh();
+}
+
+void NotificationPanel::BindRow(GameObject* row, int idx) {
+  const NotificationData& d = shown_;
+  const size_t i = static_cast<size_t>(idx);
+  if (i >= d.invitation_id.size()) return;
+  screen::SetChildText(row, "Panel1/Text",
+                       engine::RichText::Escape(d.inviter_name[i]) + " has invited you to join " +
+                           engine::RichText::Escape(d.clan_name[i]));
+  screen::SetChildText(row, "Panel1/txt_inviteId", platform::Fmt::Int(d.invitation_id[i]));
+  // A rejected invitation keeps its note when its row is reused.
+  screen::SetActive(row->FindChild("Panel1"), !rejected_[i]);
+  screen::SetActive(row->FindChild("Panel2"), rejected_[i]);
+  // Wired once: the row is reused for other invitations, so the tap reads the one it shows.
   engine::Ref<NotificationPanel> self(this);
-  for (size_t i = 0; i < d.invitation_id.size(); ++i) {
-    GameObject* row = engine::Instantiate(rowTemplate.get(), &list->transform());
-    row->SetActive(true);
-    screen::SetChildText(row, "Panel1/Text",
-                         engine::RichText::Escape(d.inviter_name[i]) + " has invited you to join " +
-                             engine::RichText::Escape(d.clan_name[i]));
-    screen::SetChildText(row, "Panel1/txt_inviteId", platform::Fmt::Int(d.invitation_id[i]));
-    engine::Ref<GameObject> idText(row->FindChild("Panel1/txt_inviteId"));
-    auto bind = [&](const char* name, bool accept) {
-      GameObject* b = row->FindChild(name);
-      auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
-      if (!btn) return;
-      btn->onClick.RemoveAllListeners();
-      btn->onClick.AddListener([self, idText, accept] {
-        if (!self) return;
-        if (accept) self->AcceptInvitation(idText.get());
-        else self->RejectInvitation(idText.get());
-      });
-    };
-    bind("Panel1/BtnAccept", true);
-    bind("Panel1/BtnReject", false);
+  engine::Ref<GameObject> idText(row->FindChild("Panel1/txt_inviteId"));
+  for (const char* name : {"Panel1/BtnAccept", "Panel1/BtnReject"}) {
+    GameObject* b = row->FindChild(name);
+    auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+    if (!btn || btn->onClick.listenerCount() > 0) continue;
+    const bool accept = name[10] == 'A';
+    btn->onClick.AddListener([self, idText, accept] {
+      if (!self) return;
+      if (accept) self->AcceptInvitation(idText.get());
+      else self->RejectInvitation(idText.get());
+    });
   }
 }
 
@@ -141,11 +152,9 @@ engine::Task NotificationPanel::RequestReject(engine::Ref<GameObject> idText) {
   form = InviteForm(*gm, *id);
   platform::WebResult r = co_await platform::Web().Post(screen::ClanAddress(rejectInvites_url), form);
   if (!SuccessAnswer(r, errorHandler.get())) co_return;
-  if (!idText) co_return;
-  GameObject* panel1 = idText->transform().parent() ? idText->transform().parent()->gameObject() : nullptr;
-  if (panel1) panel1->SetActive(false);
-  if (GameObject* row = panel1 && panel1->transform().parent() ? panel1->transform().parent()->gameObject() : nullptr)
-    if (GameObject* p2 = row->FindChild("Panel2")) p2->SetActive(true);
+  for (size_t i = 0; i < shown_.invitation_id.size() && i < rejected_.size(); ++i)
+    if (shown_.invitation_id[i] == *id) rejected_[i] = true;
+  if (auto* rows = scrolRect ? scrolRect->GetComponent<engine::RecycledList>() : nullptr) rows->Rebind();
 }
 
 }  // namespace arena

@@ -38,6 +38,11 @@ class NotificationPanel : public engine::Component {
   engine::Task RequestInvites();
   engine::Task RequestAccept(int inviteId);
   engine::Task RequestReject(engine::Ref<engine::GameObject> idText);
+
+ private:
+  void BindRow(engine::GameObject* row, int i);
+  NotificationData shown_;       // the records the list's rows are bound from
+  std::vector<bool> rejected_;   // by record
 };
 
 }  // namespace arena

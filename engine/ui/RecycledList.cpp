@@ -100,19 +100,22 @@ void RecycledList::Refresh() {
   }
   const float from = above - margin, to = above + vr.height + margin;
   // The items overlapping [from, to], by their tops (sorted).
-  int first = 0, last = -1;
+  int first = 0, last = -1, top = 0;
   if (!items_.empty()) {
     auto bottomOf = [&](const Item& it) { return it.y + kinds_[static_cast<size_t>(it.kind)].height; };
     auto lo = std::partition_point(items_.begin(), items_.end(), [&](const Item& it) { return bottomOf(it) < from; });
     auto hi = std::partition_point(lo, items_.end(), [&](const Item& it) { return it.y <= to; });
+    auto inView = std::partition_point(lo, hi, [&](const Item& it) { return it.y < above - 0.5f; });
     first = static_cast<int>(lo - items_.begin());
     last = static_cast<int>(hi - items_.begin()) - 1;
+    top = static_cast<int>(inView - items_.begin());
   }
-  if (!dirty_ && first == first_ && last == last_ && cr.width == seenWidth_) return;
+  if (!dirty_ && first == first_ && last == last_ && top == top_ && cr.width == seenWidth_) return;
   const bool rebindAll = dirty_;
   dirty_ = false;
   first_ = first;
   last_ = last;
+  top_ = top;
   seenWidth_ = cr.width;
 
   // Rows that left the range, or whose object is gone, are parked.
@@ -143,8 +146,13 @@ void RecycledList::Refresh() {
     next_.push_back({i, it.kind, Ref<GameObject>(row)});
   }
   shown_.swap(next_);
-  // Shown rows first, in item order; parked ones after them.
-  for (size_t k = 0; k < shown_.size(); ++k) shown_[k].row->transform().SetSiblingIndex(static_cast<int>(k));
+  // Shown rows first, in item order from the first whose top is in view (so a
+  // row's name finds the topmost one a player sees), then those kept above the
+  // view; parked ones after them.
+  const auto split = std::partition_point(shown_.begin(), shown_.end(), [top](const Shown& s) { return s.item < top; });
+  int sibling = 0;
+  for (auto it = split; it != shown_.end(); ++it) it->row->transform().SetSiblingIndex(sibling++);
+  for (auto it = shown_.begin(); it != split; ++it) it->row->transform().SetSiblingIndex(sibling++);
 }
 
 GameObject* RecycledList::RowOf(int item) const {
@@ -168,6 +176,13 @@ GameObject* RecycledList::Detach(int item) {
   }
   it.detached = true;
   return row;
+}
+
+ScrollRect* RecycledList::scrollRect() const {
+  const GameObject* viewport = gameObject()->parent();
+  GameObject* view = viewport ? viewport->parent() : nullptr;
+  auto* sr = view ? view->GetComponent<ScrollRect>() : nullptr;
+  return sr && sr->content && sr->content->gameObject() == gameObject() ? sr : nullptr;
 }
 
 int RecycledList::rowObjects() const {

@@ -9,8 +9,9 @@
 // Rows of one kind are copies of its template, all as high as the template;
 // a kind's `bind` fills a row for an item and must set everything the kind
 // varies, since a row is reused for other items of its kind. The rows shown
-// are the content's first children, in item order, so "Content/ContestRow"
-// names the topmost row of that name in view.
+// are the content's first children, in item order from the first row whose
+// top is in view (the rows kept above the view follow them), so
+// "Content/ContestRow" names the topmost row of that name a player sees.
 #include <functional>
 #include <vector>
 
@@ -39,12 +40,15 @@ class RecycledList : public Component {
   // Appends an item; returns its index.
   int Add(int kind, int data);
   int count() const { return static_cast<int>(items_.size()); }
+  int kinds() const { return static_cast<int>(kinds_.size()); }
   int kindOf(int item) const { return items_[static_cast<size_t>(item)].kind; }
   int dataOf(int item) const { return items_[static_cast<size_t>(item)].data; }
   // Distance from the content's top to the item's top.
   float TopOf(int item) const { return items_[static_cast<size_t>(item)].y; }
   float contentHeight() const;
 
+  // Binds the rows in view again at the next refresh, for records that changed in place.
+  void Rebind() { dirty_ = true; }
   // Rebinds and places the rows for the current scroll position; a frame
   // with nothing changed costs a comparison.
   void Refresh();
@@ -53,6 +57,8 @@ class RecycledList : public Component {
   // Hands an item's row over to the caller (made now if it is out of view):
   // the list forgets it and leaves the item's place empty.
   GameObject* Detach(int item);
+  // The scroll view whose content the list is (null when it is none).
+  ScrollRect* scrollRect() const;
   // The row objects the list holds, shown and parked.
   int rowObjects() const;
 
@@ -85,6 +91,7 @@ class RecycledList : public Component {
   bool dirty_ = true;
   bool scrollToTop_ = false;
   int first_ = -1, last_ = -1;       // item range last shown
+  int top_ = -1;                     // the first item whose top is in view
   float seenWidth_ = -1;
 };
 

@@ -301,7 +301,10 @@ std::string Quote(std::string_view s) {
 
 void CollectUIDraw(std::vector<DrawCommand>& out) {
   // Commands are assigned over the previous frame's, so their strings keep
-  // their capacity and a steady screen allocates nothing.
+  // their capacity and a steady screen allocates nothing; those a frame needs
+  // fewer of are kept aside with their storage for a frame that needs more
+  // (a list scrolling brings rows in and out of view).
+  thread_local std::vector<DrawCommand> spare;
   size_t n = 0;
   VisitUI<true>([&](GameObject* g, const Ctx& ctx) {
     Selectable* sel = nullptr;
@@ -323,7 +326,14 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
       Color col = WithAlpha(Color(gr->color.r * tint.r, gr->color.g * tint.g, gr->color.b * tint.b, gr->color.a * tint.a),
                             ctx.group.alpha);
       if (col.a <= 0) continue;  // invisible, though it may still catch touches
-      if (n == out.size()) out.emplace_back();
+      if (n == out.size()) {
+        if (spare.empty()) {
+          out.emplace_back();
+        } else {
+          out.push_back(std::move(spare.back()));
+          spare.pop_back();
+        }
+      }
       DrawCommand& d = out[n];
       d.object = g;
       {
@@ -372,7 +382,14 @@ void CollectUIDraw(std::vector<DrawCommand>& out) {
       ++n;
     }
   });
-  out.resize(n);
+  while (out.size() > n) {
+    DrawCommand& d = out.back();
+    d.object = nullptr;
+    d.sprite.reset();
+    d.texture.reset();
+    spare.push_back(std::move(d));
+    out.pop_back();
+  }
 }
 
 std::vector<DrawCommand> CollectUIDraw() {

@@ -47,5 +47,28 @@ TEST_F(CoreSceneTest, LabelOfFindsTheLabelOfEachShape) {
   EXPECT_EQ(screen::LabelOf(nullptr), nullptr);
 }
 
+// A text set from pieces reads as their join, whatever it read before: longer,
+// shorter, a prefix of the join, or the join itself.
+TEST_F(CoreSceneTest, TextsSetFromPiecesReadAsTheirJoin) {
+  Load("LoginScene");
+  auto* t = engine::GameObject::New("cell")->AddComponent<engine::Text>();
+  struct Case {
+    const char* before;
+    std::string after;
+  } cases[] = {{"", "12/50 players joined"},
+               {"12/50 players joined and more", "12/50 players joined"},
+               {"12/5", "12/50 players joined"},
+               {"12/50 players joined", "12/50 players joined"},
+               {"9/50 players joined", "12/50 players joined"}};
+  for (const Case& c : cases) {
+    t->text = c.before;
+    screen::SetText(t, {"12", "/", "50", " players joined"});
+    EXPECT_EQ(t->text, c.after) << "from \"" << c.before << "\"";
+  }
+  screen::SetText(t, {});
+  EXPECT_EQ(t->text, "");
+  screen::SetText(static_cast<engine::Text*>(nullptr), {"ignored"});
+}
+
 }  // namespace
 }  // namespace arena

@@ -18,6 +18,7 @@
 #include "engine/ui/RecycledList.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/client/ClientFixtures.h"
+#include "tests/support/ListRows.h"
 
 namespace arena::lobby_test {
 
@@ -104,16 +105,8 @@ class LobbyTest : public test::LoginSceneTest {
   // A list of recycled rows holds rows only near the view: the player
   // scrolls an item into view to see it. The row is the item's until the
   // list scrolls again.
-  engine::GameObject* RowAt(int item, const char* list = kList) {
-    auto* rows = Find(list)->GetComponent<engine::RecycledList>();
-    if (!rows || item >= rows->count()) return nullptr;
-    auto* scroll = Find(list)->parent()->parent()->GetComponent<engine::ScrollRect>();
-    const float above = rows->GetComponent<engine::RectTransform>()->worldRect().yMax() - scroll->viewport->worldRect().yMax();
-    scroll->ScrollBy({0, rows->TopOf(item) - above});
-    rows->Refresh();
-    return rows->RowOf(item);
-  }
-  int ItemCount(const char* list = kList) { return Find(list)->GetComponent<engine::RecycledList>()->count(); }
+  engine::GameObject* RowAt(int item, const char* list = kList) { return test::ListRow(Find(list), item); }
+  int ItemCount(const char* list = kList) { return test::ListCount(Find(list)); }
   static std::string Label(engine::GameObject* r) {
     if (!r) return "<no row>";
     std::string title;

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "platform/image/Image.h"
 #include "tests/client/ClientFixtures.h"
+#include "tests/support/ListRows.h"
 
 namespace arena::test {
 namespace {
@@ -405,14 +406,11 @@ class MyContestsTest : public ResultScreensTest {
   void ScrollToEnd() {
     engine::UI::UpdateLayouts();
     Find(kPanel + "/completed_panel/Panel/scrolRect")->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    RecycledRows(List("completed_panel"))->Refresh();
   }
-  std::vector<engine::GameObject*> Rows(const std::string& panel) {
-    std::vector<engine::GameObject*> out;
-    engine::GameObject* list = List(panel);
-    for (int i = 0; i < list->transform().childCount(); ++i)
-      if (list->transform().GetChild(i)->gameObject()->activeSelf()) out.push_back(list->transform().GetChild(i)->gameObject());
-    return out;
-  }
+  int Count(const std::string& panel) { return ListCount(List(panel)); }
+  // The record's row, scrolled into view.
+  engine::GameObject* Row(const std::string& panel, int i) { return ListRow(List(panel), i); }
 };
 
 TEST_F(MyContestsTest, ActiveListShowsRunningAndCalculatingContests) {
@@ -421,20 +419,20 @@ TEST_F(MyContestsTest, ActiveListShowsRunningAndCalculatingContests) {
   Tap("Canvas/TabHandler/TabBar/BtnMyContests");
   RunFor(0.5);
   EXPECT_EQ(LastPost("get_my_contests")->FieldNames(), (Fields{"player_id", "login_token", "version_no"}));
-  auto rows = Rows("active_panel");
-  ASSERT_EQ(rows.size(), 2u);  // a contest whose result is out shows in neither list
-  EXPECT_EQ(RowText(rows[0], "txt_contestName"), "League 1");
-  EXPECT_EQ(RowText(rows[0], "EntryFee/txt_entryFee"), "<color=#ffb700>*</color> 10");
-  EXPECT_EQ(RowText(rows[0], "TotalPrice/txt_price"), "<color=#ffb700>*</color> 0");
-  EXPECT_EQ(RowText(rows[0], "TimeRemaining/txt_timeLeft"), "1h0m");
-  EXPECT_EQ(RowText(rows[0], "LivesRemaining/txt_lives"), "5 lives");
-  EXPECT_EQ(RowText(rows[0], "PlayersJoined/text1"), "3/0 players joined");
-  EXPECT_EQ(RowText(rows[0], "PlayersJoined/text2"), "Will be confirmed when 5 players join");
+  ASSERT_EQ(Count("active_panel"), 2);  // a contest whose result is out shows in neither list
+  engine::GameObject* first = Row("active_panel", 0);
+  EXPECT_EQ(RowText(first, "txt_contestName"), "League 1");
+  EXPECT_EQ(RowText(first, "EntryFee/txt_entryFee"), "<color=#ffb700>*</color> 10");
+  EXPECT_EQ(RowText(first, "TotalPrice/txt_price"), "<color=#ffb700>*</color> 0");
+  EXPECT_EQ(RowText(first, "TimeRemaining/txt_timeLeft"), "1h0m");
+  EXPECT_EQ(RowText(first, "LivesRemaining/txt_lives"), "5 lives");
+  EXPECT_EQ(RowText(first, "PlayersJoined/text1"), "3/0 players joined");
+  EXPECT_EQ(RowText(first, "PlayersJoined/text2"), "Will be confirmed when 5 players join");
   // No seat count: the bar stays empty instead of dividing by zero.
-  EXPECT_EQ(rows[0]->FindChild("PlayersJoined/bar_front")->GetComponent<engine::Image>()->fillAmount, 0.f);
-  EXPECT_FALSE(rows[1]->FindChild("BtnPlay")->activeSelf());
-  EXPECT_TRUE(rows[1]->FindChild("txt_calculatingResult")->activeSelf());
-  EXPECT_EQ(RowText(rows[1], "TimeRemaining/txt_timeLeft"), "00h 00m");
+  EXPECT_EQ(first->FindChild("PlayersJoined/bar_front")->GetComponent<engine::Image>()->fillAmount, 0.f);
+  EXPECT_FALSE(Row("active_panel", 1)->FindChild("BtnPlay")->activeSelf());
+  EXPECT_TRUE(Row("active_panel", 1)->FindChild("txt_calculatingResult")->activeSelf());
+  EXPECT_EQ(RowText(Row("active_panel", 1), "TimeRemaining/txt_timeLeft"), "00h 00m");
 }
 
 TEST_F(MyContestsTest, CompletedPagesMarkWinnersAndCancelledOnEveryPage) {
@@ -448,14 +446,13 @@ TEST_F(MyContestsTest, CompletedPagesMarkWinnersAndCancelledOnEveryPage) {
   EXPECT_EQ(LastPost("get_my_contests_comp")->Field("index"), "0");
   Tap(kPanel + "/Tabs/BtnCompleted");
   RunFor(0.5);
-  auto rows = Rows("completed_panel");
-  ASSERT_EQ(rows.size(), 4u);  // three contests and the load-more row
-  EXPECT_TRUE(rows[0]->FindChild("img_winner")->activeSelf());
-  EXPECT_FALSE(rows[1]->FindChild("img_winner")->activeSelf());
-  EXPECT_TRUE(rows[2]->FindChild("txt_contestCancelled")->activeSelf());
-  EXPECT_EQ(rows[0]->GetComponent<engine::Image>()->color, engine::Color::Hex("#E5FFDA"));
-  EXPECT_EQ(rows[1]->GetComponent<engine::Image>()->color, engine::Color::Hex("#E5FFDA"));
-  EXPECT_NE(rows[2]->GetComponent<engine::Image>()->color, engine::Color::Hex("#E5FFDA"));
+  ASSERT_EQ(Count("completed_panel"), 4);  // three contests and the load-more row
+  EXPECT_TRUE(Row("completed_panel", 0)->FindChild("img_winner")->activeSelf());
+  EXPECT_FALSE(Row("completed_panel", 1)->FindChild("img_winner")->activeSelf());
+  EXPECT_TRUE(Row("completed_panel", 2)->FindChild("txt_contestCancelled")->activeSelf());
+  EXPECT_EQ(Row("completed_panel", 0)->GetComponent<engine::Image>()->color, engine::Color::Hex("#E5FFDA"));
+  EXPECT_EQ(Row("completed_panel", 1)->GetComponent<engine::Image>()->color, engine::Color::Hex("#E5FFDA"));
+  EXPECT_NE(Row("completed_panel", 2)->GetComponent<engine::Image>()->color, engine::Color::Hex("#E5FFDA"));
   EXPECT_EQ(LastPost("new_contest_read")->FieldNames(), (Fields{"version_no", "player_id", "login_token"}));
   EXPECT_EQ(gm->END_CONTEST_NOTIFICATION_COUNT, 0);
 
@@ -463,19 +460,74 @@ TEST_F(MyContestsTest, CompletedPagesMarkWinnersAndCancelledOnEveryPage) {
   Tap("Content/loadMoreRow/BtnLoadMore");
   RunFor(0.2);
   EXPECT_EQ(LastPost("get_my_contests_comp")->Field("index"), "5");
-  rows = Rows("completed_panel");
-  ASSERT_EQ(rows.size(), 6u);
-  EXPECT_TRUE(rows[3]->FindChild("img_winner")->activeSelf());       // contest 5 won
-  EXPECT_TRUE(rows[4]->FindChild("txt_contestCancelled")->activeSelf());  // contest 6 cancelled
-  EXPECT_FALSE(rows[4]->FindChild("img_winner")->activeSelf());
+  ASSERT_EQ(Count("completed_panel"), 6);
+  EXPECT_TRUE(Row("completed_panel", 3)->FindChild("img_winner")->activeSelf());       // contest 5 won
+  EXPECT_TRUE(Row("completed_panel", 4)->FindChild("txt_contestCancelled")->activeSelf());  // contest 6 cancelled
+  EXPECT_FALSE(Row("completed_panel", 4)->FindChild("img_winner")->activeSelf());
 
   server().AnswerJson("get_my_contests_comp", R"({"status":"empty"})");
   ScrollToEnd();
   Tap("Content/loadMoreRow/BtnLoadMore");
   RunFor(0.2);
   EXPECT_EQ(LastPost("get_my_contests_comp")->Field("index"), "10");
-  rows = Rows("completed_panel");
-  EXPECT_EQ(RowText(rows.back(), "BtnLoadMore"), "No More Data");
+  EXPECT_EQ(RowText(Row("completed_panel", 5), "BtnLoadMore"), "No More Data");
+}
+
+// A thousand contests in each list: rows only for those in view; a row reached
+// by dragging plays or shows the contest it shows, and the completed list's
+// load-more row at its end still pages.
+TEST_F(MyContestsTest, LongListsScrollByDragAndTheirRowsActOnTheContestShown) {
+  OpenLobby();
+  std::vector<std::string> active, done;
+  for (int i = 0; i < 1000; ++i) {
+    active.push_back(MyRow(1000 + i, 1, 0));
+    done.push_back(MyRow(5000 + i, 0, 1));
+  }
+  server().AnswerJson("get_my_contests", MyPage(active));
+  server().AnswerJson("get_my_contests_comp", MyPage(done));
+  server().Answer("join_contest", platform::ScriptedAnswer::Network());
+  Tap("Canvas/TabHandler/TabBar/BtnMyContests");
+  RunFor(3.5);
+  ASSERT_EQ(Count("active_panel"), 1000);
+  engine::RecycledList* rows = RecycledRows(List("active_panel"));
+  EXPECT_LT(rows->rowObjects(), 12);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Drag(kPanel + "/active_panel/Panel/scrolRect", {0, 600}));
+  Frames(2);
+  EXPECT_LT(rows->rowObjects(), 12);
+  const std::string top = kPanel + "/active_panel/Panel/scrolRect/Viewport/Content/activeRow";
+  const std::string id = Text(top + "/txt_contestId");
+  ASSERT_GT(std::stoi(id), 1010);
+  EXPECT_EQ(Text(top + "/txt_contestName"), "League " + id);
+  Tap(top + "/BtnPlay");
+  RunFor(0.2);
+  EXPECT_EQ(LastPost("join_contest")->Field("contest_id"), id);
+
+  // The join's answer was lost: its popups go.
+  Find("Canvas/error_connectionPopup")->SetActive(false);
+  Tap("Canvas/error_popUp/Panel/BtnOk");
+  Tap(kPanel + "/Tabs/BtnCompleted");
+  RunFor(0.5);
+  ASSERT_EQ(Count("completed_panel"), 1001);  // and the load-more row
+  const std::string first = kPanel + "/completed_panel/Panel/scrolRect/Viewport/Content/completedRow";
+  EXPECT_EQ(Text(first + "/txt_contestId"), "5000");
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Drag(kPanel + "/completed_panel/Panel/scrolRect", {0, 600}));
+  Frames(2);
+  const std::string doneId = Text(first + "/txt_contestId");
+  ASSERT_GT(std::stoi(doneId), 5010);
+  // Contest ids that are odd won, and every third was cancelled (MyRow).
+  EXPECT_EQ(IsActive(first + "/img_winner"), std::stoi(doneId) % 2 == 1);
+  EXPECT_EQ(IsActive(first + "/txt_contestCancelled"), std::stoi(doneId) % 3 == 0);
+  Tap(first + "/BtnLeaderboard");
+  EXPECT_EQ(Text("Canvas/TabHandler/leaderboard_panel/txt_contestId"), doneId);
+  Find("Canvas/TabHandler/leaderboard_panel")->SetActive(false);
+
+  server().AnswerJson("get_my_contests_comp", MyPage({MyRow(7001, 0, 1)}, 10));
+  ScrollToEnd();
+  Tap("Content/loadMoreRow/BtnLoadMore");
+  RunFor(0.2);
+  ASSERT_EQ(Count("completed_panel"), 1002);
+  EXPECT_EQ(RowText(Row("completed_panel", 1000), "txt_contestId"), "7001");
+  EXPECT_LT(RecycledRows(List("completed_panel"))->rowObjects(), 14);
 }
 
 }  // namespace

@@ -155,6 +155,36 @@ TEST_F(ChallengesTest, ListFailuresKeepTheRowsAndBackReturnsHome) {
   EXPECT_TRUE(IsActive("Canvas/TabHandler/availableGames_panel"));
 }
 
+// A thousand challenges: rows only for those in view, and one reached by
+// dragging joins the challenge and loads the game it shows.
+TEST_F(ChallengesTest, ALongListScrollsByDragAndARowFarDownJoinsItsChallenge) {
+  json rows = json::array();
+  const char* games[] = {"Cricket", "Snake"};
+  for (int i = 0; i < 1000; ++i)
+    rows.push_back(Challenge({{"id", std::to_string(1000 + i)}, {"game_id", i % 2 ? "2" : "5"},
+                              {"game_name", games[i % 2]}, {"is_unlock", i % 5 == 4 ? "0" : "1"}}));
+  OpenChallenges(ChallengeList(rows));
+  ASSERT_EQ(Rows(kList), 1000);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Drag(std::string(kPanel) + "/ScrollView", {0, 600}));
+  Frames(2);
+  EXPECT_LT(RecycledRows(Find(kList))->rowObjects(), 14);
+  // The topmost row in view, its lock as its own challenge has it.
+  const std::string top = std::string(kList) + "/ChallengeRow";
+  const std::string id = Text(top + "/txt_challengeId");
+  ASSERT_GT(std::stoi(id), 1010);
+  const int i = std::stoi(id) - 1000;
+  EXPECT_EQ(IsActive(top + "/locked_overlay"), i % 5 == 4);
+  EXPECT_EQ(Text(top + "/txt_gameName"), games[i % 2]);
+  if (i % 5 == 4) return;  // a locked row cannot be tapped
+  const bool snake = i % 2 == 1;
+  server().AnswerJson("join_challenges", R"({"status":"success","salt":"s","multi":"1","timer":"18"})", 0.5);
+  Tap(top + "/BtnJoin");
+  EXPECT_EQ(Text("Canvas/panel_gameLoader/txt_gameName"), snake ? "Snake" : "Cricket");
+  RunFor(0.3);
+  EXPECT_EQ(LastPost("join_challenges")->Field("challenges_id"), id);
+  EXPECT_EQ(gm()->SELECTED_GAME_ID, snake ? 2 : 5);
+}
+
 // --- clan invitations
 
 std::string Invites(json rows) { return json{{"status", "success"}, {"row", rows}}.dump(); }
@@ -230,6 +260,42 @@ TEST_F(InvitationsTest, FailedAnswersShowThePopupAndKeepThePanel) {
   RunFor(0.2);
   EXPECT_TRUE(IsActive("Canvas/error_connectionPopup"));
   EXPECT_TRUE(Shown(Row(kInviteList, 0), "Panel1"));
+}
+
+
+// Five hundred invitations: one rejected far down keeps its note when the
+// list is scrolled away and back, and the row object that showed it, reused
+// for other invitations, shows theirs with both answers.
+TEST_F(InvitationsTest, ARejectedInvitationFarDownKeepsItsNoteAcrossScrolling) {
+  json rows = json::array();
+  for (int i = 0; i < 500; ++i) rows.push_back(Invite(100 + i, "Player " + std::to_string(i), "Clan " + std::to_string(i)));
+  OpenInvites(Invites(rows));
+  ASSERT_EQ(Rows(kInviteList), 500);
+  const std::string view = std::string(kInvites) + "/ScrollView";
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Drag(view, {0, 600}));
+  Frames(2);
+  EXPECT_LT(RecycledRows(Find(kInviteList))->rowObjects(), 14);
+  const std::string top = std::string(kInviteList) + "/InviteRow";
+  const std::string id = Text(top + "/Panel1/txt_inviteId");
+  ASSERT_GT(std::stoi(id), 120);
+  server().AnswerJson(ClanUrl("reject_invites"), R"({"status":"success"})");
+  Tap(top + "/Panel1/BtnReject");
+  RunFor(0.2);
+  EXPECT_EQ(LastPost(ClanUrl("reject_invites"))->Field("invite_id"), id);
+  EXPECT_TRUE(IsActive(top + "/Panel2"));
+  const int item = std::stoi(id) - 100;
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(Drag(view, {0, -600}));
+  Frames(2);
+  EXPECT_EQ(Text(top + "/Panel1/txt_inviteId"), "100");  // back at the top, every row answerable
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* r = Find(kInviteList)->transform().GetChild(i)->gameObject();
+    EXPECT_TRUE(Shown(r, "Panel1/BtnAccept")) << i;
+    EXPECT_FALSE(Shown(r, "Panel2")) << i;
+  }
+  engine::GameObject* rejected = Row(kInviteList, item);
+  EXPECT_EQ(TextOf(rejected, "Panel1/txt_inviteId"), id);
+  EXPECT_TRUE(Shown(rejected, "Panel2"));
+  EXPECT_FALSE(Shown(rejected, "Panel1"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "client/core/GameManager.h"
 #include "engine/ui/UI.h"
 #include "tests/client/ClientFixtures.h"
+#include "tests/support/ListRows.h"
 
 namespace arena::test {
 
@@ -78,9 +79,11 @@ class TeamSceneTest : public LoginSceneTest {
     Tap("Canvas/TabHandler/TabBar/BtnHome");
     Tap("Canvas/TabHandler/TabBar/BtnTeam");
   }
+  // A list of recycled rows is read by its records, each scrolled into view.
   engine::GameObject* Row(const char* content, int i) {
     engine::GameObject* c = Find(content);
     if (!c) return nullptr;
+    if (RecycledRows(c)) return ListRow(c, i);
     int n = 0;
     for (auto& ch : c->transform().children())
       if (ch->activeSelf() && n++ == i) return ch.get();
@@ -88,6 +91,7 @@ class TeamSceneTest : public LoginSceneTest {
   }
   int Rows(const char* content) {
     engine::GameObject* c = Find(content);
+    if (RecycledRows(c)) return ListCount(c);
     int n = 0;
     if (c)
       for (auto& ch : c->transform().children()) n += ch->activeSelf() ? 1 : 0;

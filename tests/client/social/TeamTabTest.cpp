@@ -215,6 +215,56 @@ TEST_F(TeamTabTest, RowControlsReachTheConfirmPageLeaderboardAndNudgePanel) {
   EXPECT_EQ(LastPost(ClanUrl("send_money_chart"))->url, "https://arena.test/admin/clan/send_money_chart");
 }
 
+// A thousand contests in each list: rows only for those in view, and a row far
+// down, reached by dragging, acts on the contest it shows.
+TEST_F(TeamTabTest, LongListsScrollByDragAndTheirRowsActOnTheContestShown) {
+  json active = json::array(), done = json::array();
+  for (int i = 0; i < 1000; ++i) {
+    const bool joined = i % 2 == 1;
+    active.push_back(TeamRow({{"id", std::to_string(1000 + i)}, {"is_player_joined", joined ? "1" : "0"},
+                              {"clanPlayers_joined", "5"}, {"lives", "2"}, {"name", "Clash " + std::to_string(i)}}));
+    done.push_back(TeamRow({{"id", std::to_string(5000 + i)}, {"is_result", "1"},
+                            {"clan_winnings", i % 3 == 0 ? "100" : "0"}}));
+  }
+  OpenTeam(ClanAnswer(active, done));
+  ASSERT_EQ(Rows(kActive), 1000);
+  engine::RecycledList* rows = RecycledRows(Find(kActive));
+  EXPECT_LT(rows->rowObjects(), 12);
+  const std::string view = std::string(kTeam) + "/panel_inClan/ActiveContests";
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Drag(view, {0, 600}));
+  Frames(2);
+  EXPECT_LT(rows->rowObjects(), 12);
+  // The topmost row in view is one far down, its buttons set for its own contest.
+  const std::string top = std::string(kActive) + "/ActiveContestRow";
+  const int id = std::stoi(Text(top + "/txt_contestId"));
+  ASSERT_GT(id, 1010);
+  const bool joined = (id - 1000) % 2 == 1;
+  EXPECT_EQ(Text(top + "/txt_contestName"), "Clash " + std::to_string(id - 1000));
+  EXPECT_EQ(IsActive(top + "/BtnPlay"), joined);
+  EXPECT_EQ(IsActive(top + "/BtnView"), !joined);
+  if (!joined) {
+    Tap(top + "/BtnView");
+    EXPECT_TRUE(gm()->isTeamGame);
+    EXPECT_EQ(Text("Canvas/TabHandler/leaderboard_panel/txt_contestId"), std::to_string(id));
+    Find("Canvas/TabHandler/leaderboard_panel")->SetActive(false);
+  }
+
+  // The completed list opens at its top; its rows too are rebound as it scrolls.
+  Tap(P("panel_inClan/Segments/BtnCompleted"));
+  ASSERT_EQ(Rows(kCompleted), 1000);
+  const std::string first = std::string(kCompleted) + "/CompletedContestRow";
+  EXPECT_EQ(Text(first + "/txt_contestId"), "5000");
+  EXPECT_TRUE(IsActive(first + "/img_winner"));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(Drag(P("panel_inClan/CompletedContests"), {0, 600}));
+  Frames(2);
+  const int doneId = std::stoi(Text(first + "/txt_contestId"));
+  ASSERT_GT(doneId, 5005);
+  EXPECT_EQ(IsActive(first + "/img_winner"), (doneId - 5000) % 3 == 0);
+  EXPECT_LT(RecycledRows(Find(kCompleted))->rowObjects(), 12);
+  Tap(first + "/BtnLeaderboard");
+  EXPECT_EQ(Text("Canvas/TabHandler/leaderboard_panel/txt_contestId"), std::to_string(doneId));
+}
+
 // Create, join, leave and rename with each answer word.
 TEST_F(TeamTabTest, CreateSendsTheNameAndLogoThenReloadsTheTeam) {
   OpenTeam(json{{"status", "not_in_clan"}});

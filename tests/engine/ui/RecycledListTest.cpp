@@ -1,5 +1,6 @@
 // Lists of recycled rows: a list of any length holds rows only for the items
 // in view plus a margin, and rebinds them to the right records as it scrolls.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,10 +38,15 @@ struct RecycledListTest : ::testing::Test {
   ScrollRect* scroll() { return list->gameObject()->parent()->parent()->GetComponent<ScrollRect>(); }
   Transform& content() { return list->transform(); }
   // The texts of the list that reach the draw list, top to bottom.
+  // The rows' texts drawn, top to bottom on the screen.
   std::vector<std::string> Drawn() {
-    std::vector<std::string> out;
+    std::vector<std::pair<float, std::string>> shown;
     for (const DrawCommand& d : CollectUIDraw())
-      if (d.kind == DrawCommand::Kind::Text && d.object->parent()->parent() == list->gameObject()) out.push_back(d.text);
+      if (d.kind == DrawCommand::Kind::Text && d.object->parent()->parent() == list->gameObject())
+        shown.emplace_back(-d.rect.yMax(), d.text);
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& [y, t] : shown) out.push_back(t);
     return out;
   }
   int ActiveRows() {
@@ -62,8 +68,10 @@ TEST_F(RecycledListTest, TenThousandItemsHoldOnlyTheRowsInViewAndRebindAsTheyScr
   scroll()->ScrollBy({0, 116 * 5000});
   engine->Step(0.02);
   EXPECT_EQ(Drawn(), (std::vector<std::string>{"row 5000", "row 5001", "row 5002", "row 5003", "row 5004"}));
-  // Rows are shown in item order, the margin's above the view first.
-  EXPECT_EQ(content().GetChild(0)->gameObject()->FindChild("Text")->GetComponent<Text>()->text, "row 4998");
+  // The first row is the topmost one in view, so a script's tap by name reaches
+  // a row the player sees; the margin's rows above the view come after those below.
+  EXPECT_EQ(GameObject::Find("Canvas/List/Viewport/Content/Row/Text")->GetComponent<Text>()->text, "row 5000");
+  EXPECT_EQ(content().GetChild(ActiveRows() - 1)->gameObject()->FindChild("Text")->GetComponent<Text>()->text, "row 4999");
   const GameObject* hit = UIRaycast({360, 1280 - 100 - 50});
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ((hit->name() == "Text" ? hit : hit->FindChild("Text"))->GetComponent<Text>()->text, "row 5000");
