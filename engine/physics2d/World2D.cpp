@@ -232,10 +232,12 @@ void PhysicsWorld2D::OnSceneUnloading(const Scene&) {
 void PhysicsWorld2D::OnSceneLoaded(const Scene&) {
   // The old scene's contacts went with its objects.
   contacts_.DropForgotten();
+  rescan_ = true;
 }
 
 void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!layers_.SetIgnored(a, b, ignore)) return;
+  rescan_ = true;
   for (auto* c : colliders_)
     for (auto* f : c->rt_.v.fixtures) f->Refilter();
 }
@@ -253,6 +255,7 @@ void PhysicsWorld2D::SayGoodbye(b2Joint* joint) {
   auto* j = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer);
   if (!j || j->rt_.v.joint != joint) return;
   j->rt_.v.joint = nullptr;
+  rescan_ = true;
   // Made again once both bodies are back.
   if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) == pendingJoints_.end())
     pendingJoints_.push_back(j);
@@ -273,6 +276,7 @@ Rigidbody2D* PhysicsWorld2D::BodyFor(const Collider2D* c) const {
 void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
   auto& r = rb->rt_.v;
   if (r.body) return;
+  rescan_ = true;
   Transform& t = rb->transform();
   b2BodyDef def;
   Vector3 p = t.position();
@@ -307,7 +311,9 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
   DrawPoses::Forget(rb->gameObject());
   auto& r = rb->rt_.v;
   if (!r.body) return;
-  std::vector<Collider2D*> moved;
+  rescan_ = true;
+  std::vector<Collider2D*>& moved = moved_;
+  moved.clear();
   for (Collider2D* c : colliders_)
     if (c->rt_.v.body == rb) moved.push_back(c);
   for (Collider2D* c : moved) {
@@ -334,6 +340,7 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D* rb) {
                  : rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                            : b2_staticBody;
   if (r.body->GetType() == t) return;
+  rescan_ = true;
   b2Vec2 v = r.body->GetLinearVelocity();
   float w = r.body->GetAngularVelocity();
   r.body->SetType(t);
@@ -348,6 +355,7 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::AttachCollider(Collider2D* c, bool fresh) {
   auto& r = c->rt_.v;
+  rescan_ = true;
   if (fresh) {
     if (r.live) return;
     r.live = true;
@@ -387,6 +395,7 @@ void PhysicsWorld2D::BuildFixtures(Collider2D* c) {
 void PhysicsWorld2D::DetachCollider(Collider2D* c, bool final) {
   auto& r = c->rt_.v;
   if (!r.live) return;
+  rescan_ = true;
   if (r.b2body) {
     if (r.staticIndex >= 0) {
       world_->DestroyBody(r.b2body);
@@ -408,6 +417,7 @@ void PhysicsWorld2D::DetachCollider(Collider2D* c, bool final) {
 void PhysicsWorld2D::RebuildCollider(Collider2D* c) {
   auto& r = c->rt_.v;
   if (!r.live || !r.b2body) return;
+  rescan_ = true;
   for (b2Fixture* f : r.fixtures) r.b2body->DestroyFixture(f);
   r.fixtures.clear();
   BuildFixtures(c);
@@ -442,6 +452,7 @@ void PhysicsWorld2D::AddJoint(HingeJoint2D* j) {
 void PhysicsWorld2D::RemoveJoint(HingeJoint2D* j) {
   auto& r = j->rt_.v;
   if (!r.live) return;
+  rescan_ = true;
   if (r.joint) world_->DestroyJoint(r.joint);
   r.joint = nullptr;
   pendingJoints_.erase(std::remove(pendingJoints_.begin(), pendingJoints_.end(), j), pendingJoints_.end());
@@ -477,6 +488,7 @@ bool PhysicsWorld2D::CreateJoint(HingeJoint2D* j) {
   def.referenceAngle = mine->GetAngle() - other->GetAngle();
   def.collideConnected = j->enableCollision_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(j);
+  rescan_ = true;
   r.joint = world_->CreateJoint(&def);
   j->Apply();
   return true;
@@ -487,14 +499,20 @@ bool PhysicsWorld2D::CreateJoint(HingeJoint2D* j) {
 void PhysicsWorld2D::AfterFixedStep() {
   float dt = Engine::Current()->clock.fixedDeltaTime;
   if (dt <= 0) return;
-  PreStep(dt);
+  // Whatever PreStep wakes after a body's own turn (moved statics, new layers) asks for a rescan.
+  const bool moving = PreStep(dt);
   world_->Step(dt, 8, 3);
   PostStep();
-  Gather();
+  // Box2D looks only at contacts with a moving side: the rest are as they were,
+  // unless bodies, fixtures, joints or filters changed since the last step.
+  if (!moving && !rescan_) contacts_.Quiet();
+  else Gather(!rescan_);
+  rescan_ = false;
   contacts_.Dispatch();
 }
 
-void PhysicsWorld2D::PreStep(float dt) {
+bool PhysicsWorld2D::PreStep(float dt) {
+  bool moving = false;
   if (!pendingJoints_.empty()) {
     for (size_t i = 0; i < pendingJoints_.size();) {
       if (CreateJoint(pendingJoints_[i])) {
@@ -506,14 +524,17 @@ void PhysicsWorld2D::PreStep(float dt) {
     }
   }
 
+  nested_ = false;
   for (Rigidbody2D* rb : bodies_) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     r.depth = physics::DepthOf(t);
-    if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepFrom(rb->gameObject(), t.position(), t.rotation());
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    nested_ |= r.depth > 0;
+    // a root's world pose is its local one
+    Vector3 p = r.depth ? t.position() : t.localPosition;
+    Quaternion q = r.depth ? t.rotation() : t.localRotation;
+    if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepFrom(rb->gameObject(), p, q);
     if (!(p == r.syncedPos) || !(q == r.syncedRot)) {
       // Moved by code or carried by a parent: teleport, keeping the velocity.
       body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
@@ -541,6 +562,7 @@ void PhysicsWorld2D::PreStep(float dt) {
       r.preVel = V(body->GetLinearVelocity());
       r.preAngVel = body->GetAngularVelocity();
     }
+    moving |= r.awakeBefore = body->IsAwake();
   }
 
   for (Collider2D* c : statics_) {
@@ -551,6 +573,7 @@ void PhysicsWorld2D::PreStep(float dt) {
     if (p == r.syncedPos && q == r.syncedRot) continue;
     r.syncedPos = p;
     r.syncedRot = q;
+    rescan_ = true;  // Box2D keeps the contacts it left with resting bodies
     Vector3 s = t.lossyScale();
     r.b2body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
     if (!(s == r.syncedScale)) {
@@ -565,9 +588,11 @@ void PhysicsWorld2D::PreStep(float dt) {
     int layer = c->gameObject()->layer & 31;
     if (layer == r.layer) continue;
     r.layer = layer;
+    rescan_ = true;
     for (b2Fixture* f : r.fixtures) f->Refilter();
     if (r.b2body) r.b2body->SetAwake(r.b2body->GetType() != b2_staticBody || r.b2body->IsAwake());
   }
+  return moving;
 }
 
 void PhysicsWorld2D::PostStep() {
@@ -592,20 +617,25 @@ void PhysicsWorld2D::PostStep() {
     }
   }
 
-  physics::ParentsFirst(bodies_, order_, [](const Rigidbody2D* rb) { return rb->rt_.v.depth; });
-  for (Rigidbody2D* rb : order_) {
+  if (nested_) physics::ParentsFirst(bodies_, order_, [](const Rigidbody2D* rb) { return rb->rt_.v.depth; });
+  for (Rigidbody2D* rb : nested_ ? order_ : bodies_) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
     Transform& t = rb->transform();
-    if (body->GetType() != b2_staticBody && body->IsAwake()) {
+    const bool awake = body->IsAwake();
+    if (body->GetType() != b2_staticBody && awake) {
       b2Vec2 p = body->GetPosition();
       Vector3 cur = t.position();
       t.SetPosition({p.x, p.y, cur.z});
       t.SetRotation(Quaternion::Euler(0, 0, body->GetAngle() * Mathf::Rad2Deg));
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
+    } else if (r.depth) {  // a parent's write-back may have carried it
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
     }
-    r.syncedPos = t.position();
-    r.syncedRot = t.rotation();
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepTo(rb->gameObject(), r.syncedPos, r.syncedRot);
+    r.rested = !r.awakeBefore && !awake;
   }
 }
 
@@ -637,10 +667,17 @@ void PhysicsWorld2D::AddTouching(Collider2D* x, Collider2D* y, b2Contact* contac
   p.relVel = PointVelocity(cb, at) - PointVelocity(ca, at);
 }
 
-void PhysicsWorld2D::Gather() {
-  contacts_.Begin();
+bool PhysicsWorld2D::Rested(b2Body* b) {
+  if (b->GetType() == b2_staticBody) return true;
+  auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
+  return rb && rb->rt_.v.rested;
+}
+
+void PhysicsWorld2D::Gather(bool carry) {
+  contacts_.Begin(carry);
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
+    if (carry && Rested(c->GetFixtureA()->GetBody()) && Rested(c->GetFixtureB()->GetBody())) continue;
     Collider2D* a = ColliderOf(c->GetFixtureA());
     Collider2D* b = ColliderOf(c->GetFixtureB());
     if (a && b && a != b) AddTouching(a, b, c);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Registry.h"
 
 namespace engine::physics {
 
@@ -78,9 +79,32 @@ class ContactTracker {
   using Collider = typename Types::Collider;
   using Body = typename Types::Body;
 
-  void Begin() {
+  // With `carry` the world reports only the pairs it updated in this step: a
+  // pair of the last step it leaves out, both sides at rest through the step,
+  // is still touching as it was. Without, every touching pair is reported.
+  void Begin(bool carry = false) {
     cur_.clear();
     curOrder_.clear();
+    carry_ = carry;
+  }
+
+  // A step in which nothing moved and nothing changed: every pair is as it
+  // was, and only the ones someone listens to stay.
+  void Quiet() {
+    exits_.clear();
+    enters_.clear();
+    if (ObjectRegistry::LastSerial() != serial_) {  // a receiver may have been added
+      serial_ = ObjectRegistry::LastSerial();
+      listened_.clear();
+      for (const Entry& e : prevSorted_) {
+        Pair& p = prev_[e.index];
+        if (p.dead) continue;
+        p.listens = p.listens || Listening(p.a) || Listening(p.b);
+        if (p.listens) listened_.push_back(e.index);
+      }
+    }
+    stays_.assign(listened_.begin(), listened_.end());
+    for (uint32_t k : stays_) prev_[k].relVel = {};  // both sides asleep
   }
 
   // A touching pair found in this step, in either order. When `listens` is
@@ -190,12 +214,26 @@ class ContactTracker {
     return !h.collision.empty() || !h.trigger.empty();
   }
 
+  // Both sides' bodies slept through the step (a collider without a body never moves).
+  static bool Rested(Collider* c) {
+    Body* rb = Types::State(c).body;
+    return !rb || Types::State(rb).rested;
+  }
+
   // Both lists are sorted by key: one merge walk sorts every pair into exit,
   // enter or stay. Only pairs someone listens to are kept for dispatch.
   void Diff() {
     exits_.clear();
     enters_.clear();
     stays_.clear();
+    listened_.clear();
+    nextSorted_.clear();
+    const bool receiversAdded = ObjectRegistry::LastSerial() != serial_;
+    serial_ = ObjectRegistry::LastSerial();
+    auto keep = [&](const Entry& e) {
+      nextSorted_.push_back(e);
+      if (cur_[e.index].listens) listened_.push_back(e.index);
+    };
     size_t i = 0, j = 0;
     const size_t np = prevSorted_.size(), nc = curSorted_.size();
     while (i < np || j < nc) {
@@ -204,22 +242,33 @@ class ContactTracker {
         continue;
       }
       if (j >= nc || (i < np && prevSorted_[i].key < curSorted_[j].key)) {
-        uint32_t k = prevSorted_[i++].index;
-        const Pair& p = prev_[k];
+        const Entry& e = prevSorted_[i++];
+        const Pair& p = prev_[e.index];
+        if (carry_ && Rested(p.a) && Rested(p.b)) {  // not looked at, still touching
+          Pair& q = cur_.emplace_back(p);
+          q.relVel = {};
+          if (receiversAdded && !q.listens) q.listens = Listening(q.a) || Listening(q.b);
+          const Entry moved{e.key, static_cast<uint32_t>(cur_.size() - 1)};
+          keep(moved);
+          if (q.listens) stays_.push_back(moved.index);
+          continue;
+        }
         // Seen again: a receiver may have been added since the last step.
-        if (p.listens || Listening(p.a) || Listening(p.b)) exits_.push_back(k);
+        if (p.listens || Listening(p.a) || Listening(p.b)) exits_.push_back(e.index);
       } else if (i >= np || curSorted_[j].key < prevSorted_[i].key) {
-        uint32_t k = curSorted_[j++].index;
-        if (cur_[k].listens) enters_.push_back(k);
+        const Entry& e = curSorted_[j++];
+        keep(e);
+        if (cur_[e.index].listens) enters_.push_back(e.index);
       } else {
-        uint32_t k = curSorted_[j].index;
-        if (cur_[k].listens) stays_.push_back(k);
+        const Entry& e = curSorted_[j];
+        keep(e);
+        if (cur_[e.index].listens) stays_.push_back(e.index);
         ++i;
         ++j;
       }
     }
     prev_.swap(cur_);
-    prevSorted_.swap(curSorted_);
+    prevSorted_.swap(nextSorted_);
     forgotten_ = false;
   }
 
@@ -278,8 +327,11 @@ class ContactTracker {
   std::vector<Entry> prevSorted_, curSorted_;  // one entry per pair, by key
   std::vector<Entry> curOrder_, sorted_;    // this step's reports; the last sort
   std::vector<unsigned __int128> lastSeen_;  // the keys the last sort was made for
+  std::vector<Entry> nextSorted_;  // Diff's output, by key
   std::vector<uint32_t> exits_, enters_, stays_;  // exits index cur_, the rest prev_
-  bool forgotten_ = false, dispatching_ = false, dropPending_ = false;
+  std::vector<uint32_t> listened_;  // prev_'s pairs someone listens to, by key
+  uint32_t serial_ = 0;  // the newest object when receivers were last looked for
+  bool carry_ = false, forgotten_ = false, dispatching_ = false, dropPending_ = false;
 };
 
 }  // namespace engine::physics
