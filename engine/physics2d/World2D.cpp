@@ -17,6 +17,12 @@ float AngleOf(const Quaternion& q) {
   return std::atan2(r.y, r.x);
 }
 
+// Quaternion::Euler(0, 0, degrees), the same bits, without the two turns that are zero.
+Quaternion ZRotation(float degrees) {
+  const float h = degrees * Mathf::Deg2Rad * 0.5f;
+  return {0, 0, std::sin(h), std::cos(h)};
+}
+
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -596,7 +602,8 @@ bool PhysicsWorld2D::PreStep(float dt) {
 }
 
 void PhysicsWorld2D::PostStep() {
-  for (Rigidbody2D* rb : bodies_) {
+  // Moves and frozen axes settle first, per body; the write-back follows.
+  auto settle = [](Rigidbody2D* rb) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
     int cons = rb->constraints_;
@@ -615,19 +622,23 @@ void PhysicsWorld2D::PostStep() {
       if (cons & RigidbodyConstraints2D::FreezePositionY) want.y = r.frozenPos.y;
       if (want.x != p.x || want.y != p.y) body->SetTransform(want, body->GetAngle());
     }
-  }
+  };
+  // With no body under another, each body's own turn can do both.
+  if (nested_)
+    for (Rigidbody2D* rb : bodies_) settle(rb);
 
   if (nested_) physics::ParentsFirst(bodies_, order_, [](const Rigidbody2D* rb) { return rb->rt_.v.depth; });
   for (Rigidbody2D* rb : nested_ ? order_ : bodies_) {
+    if (!nested_) settle(rb);
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     const bool awake = body->IsAwake();
     if (body->GetType() != b2_staticBody && awake) {
       b2Vec2 p = body->GetPosition();
       Vector3 cur = t.position();
       t.SetPosition({p.x, p.y, cur.z});
-      t.SetRotation(Quaternion::Euler(0, 0, body->GetAngle() * Mathf::Rad2Deg));
+      t.SetRotation(ZRotation(body->GetAngle() * Mathf::Rad2Deg));
       r.syncedPos = t.position();
       r.syncedRot = t.rotation();
     } else if (r.depth) {  // a parent's write-back may have carried it

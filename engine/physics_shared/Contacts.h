@@ -83,6 +83,7 @@ class ContactTracker {
   // pair of the last step it leaves out, both sides at rest through the step,
   // is still touching as it was. Without, every touching pair is reported.
   void Begin(bool carry = false) {
+    if (cur_.capacity() == 0) Reserve();
     cur_.clear();
     curOrder_.clear();
     carry_ = carry;
@@ -120,8 +121,15 @@ class ContactTracker {
     p.idA = x->GetInstanceID();
     p.idB = y->GetInstanceID();
     p.trigger = trigger;
-    p.listens = Listening(x) || Listening(y);
-    curOrder_.push_back({Key(p), static_cast<uint32_t>(cur_.size() - 1)});
+    // The world reports in a stable order: the pair in the same place as in the
+    // last step listens as it did, unless objects or bodies changed since.
+    const size_t at = cur_.size() - 1;
+    if (carry_ && at < prevReported_ && serial_ == ObjectRegistry::LastSerial() && prev_[at].uidA == p.uidA &&
+        prev_[at].uidB == p.uidB && prev_[at].trigger == trigger)
+      p.listens = prev_[at].listens;
+    else
+      p.listens = Listening(x) || Listening(y);
+    curOrder_.push_back({Key(p), static_cast<uint32_t>(at)});
     return p;
   }
 
@@ -192,6 +200,16 @@ class ContactTracker {
   }
 
  private:
+  // Room for a busy field's pairs up front, so a step with more of them than
+  // any before does not allocate.
+  void Reserve() {
+    constexpr size_t kPairs = 128;
+    for (auto* v : {&prev_, &cur_}) v->reserve(kPairs);
+    for (auto* v : {&prevSorted_, &curSorted_, &curOrder_, &sorted_, &nextSorted_}) v->reserve(kPairs);
+    lastSeen_.reserve(kPairs);
+    for (auto* v : {&exits_, &enters_, &stays_, &listened_}) v->reserve(kPairs);
+  }
+
   // uidA, uidB and the trigger flag in one sortable number.
   struct Entry {
     unsigned __int128 key;
@@ -229,6 +247,7 @@ class ContactTracker {
     listened_.clear();
     nextSorted_.clear();
     const bool receiversAdded = ObjectRegistry::LastSerial() != serial_;
+    const size_t reported = cur_.size();
     serial_ = ObjectRegistry::LastSerial();
     auto keep = [&](const Entry& e) {
       nextSorted_.push_back(e);
@@ -268,6 +287,7 @@ class ContactTracker {
       }
     }
     prev_.swap(cur_);
+    prevReported_ = reported;
     prevSorted_.swap(nextSorted_);
     forgotten_ = false;
   }
@@ -331,6 +351,7 @@ class ContactTracker {
   std::vector<uint32_t> exits_, enters_, stays_;  // exits index cur_, the rest prev_
   std::vector<uint32_t> listened_;  // prev_'s pairs someone listens to, by key
   uint32_t serial_ = 0;  // the newest object when receivers were last looked for
+  size_t prevReported_ = 0;  // prev_'s pairs the world reported (the carried ones follow)
   bool carry_ = false, forgotten_ = false, dispatching_ = false, dropPending_ = false;
 };
 
