@@ -376,7 +376,6 @@ void PhysicsWorld3D::KinematicChanged(Rigidbody* rb) {
 }
 
 void PhysicsWorld3D::Teleport(Rigidbody* rb) {
-  rescan_ = true;
   auto& r = *rb->rt_;
   btTransform frame = BodyFrame(rb);
   r.body->setWorldTransform(frame);
@@ -504,19 +503,22 @@ void PhysicsWorld3D::AfterFixedStep() {
 
 bool PhysicsWorld3D::PreStep(float dt) {
   bool moving = false;
+  nested_ = false;
   for (Rigidbody* rb : bodies_) {
     auto& r = *rb->rt_;
     btRigidBody* b = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     r.depth = physics::DepthOf(t);
-    if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepFrom(rb->gameObject(), t.position(), t.rotation());
+    nested_ |= r.depth > 0;
+    // a root's world pose is its local one
+    Vector3 p = r.depth ? t.position() : t.localPosition;
+    Quaternion q = r.depth ? t.rotation() : t.localRotation;
+    if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepFrom(rb->gameObject(), p, q);
     int layer = rb->gameObject()->layer & 31;
     if (layer != r.layer) {
       r.layer = layer;
       Readd(b);
     }
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
     if (!(p == r.syncedPos) || !(q == r.syncedRot)) Teleport(rb);  // moved by code or by a parent
 
     int cons = rb->constraints_;
@@ -618,11 +620,11 @@ void PhysicsWorld3D::PostStep() {
     }
   }
 
-  physics::ParentsFirst(bodies_, order_, [](const Rigidbody* rb) { return rb->rt_->depth; });
-  for (Rigidbody* rb : order_) {
+  if (nested_) physics::ParentsFirst(bodies_, order_, [](const Rigidbody* rb) { return rb->rt_->depth; });
+  for (Rigidbody* rb : nested_ ? order_ : bodies_) {
     auto& r = *rb->rt_;
     btRigidBody* b = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     bool moved = r.hasMove || r.hasMoveRot;
     r.hasMove = r.hasMoveRot = false;
     if ((!rb->kinematic_ && b->isActive()) || (rb->kinematic_ && moved)) {
@@ -630,9 +632,12 @@ void PhysicsWorld3D::PostStep() {
       btQuaternion rot = xf.getRotation();
       t.SetRotation(Q(rot));
       t.SetPosition(V(xf.getOrigin() - quatRotate(rot, B(r.com))));
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
+    } else if (r.depth) {  // a parent's write-back may have carried it
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
     }
-    r.syncedPos = t.position();
-    r.syncedRot = t.rotation();
     if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepTo(rb->gameObject(), r.syncedPos, r.syncedRot);
     r.rested = !r.awakeBefore && !b->isActive();
   }

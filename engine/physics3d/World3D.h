@@ -122,6 +122,7 @@ class PhysicsWorld3D final : public EngineService {
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> order_;
+  bool nested_ = false;  // some body sits under another object: order_ is needed
   std::vector<Collider*> underBody_;  // AddBody's list, kept between calls
   std::vector<Collider*> colliders_;
   std::vector<Collider*> statics_;
