@@ -1,10 +1,13 @@
 #pragma once
 // Contact bookkeeping shared by the 2D and 3D worlds.
 //
-// After each step the world reports every touching pair of colliders it finds
-// (Begin, Touch..., End). The tracker merges the pieces of one pair, compares
-// the step with the one before, and Dispatch then raises the events once the
-// step is over, so a callback may destroy or deactivate anything:
+// After each step the world reports the touching pairs of colliders it finds
+// (Begin, Touch..., End): all of them, or with `carry` only those with a side
+// that moved, the pairs of bodies asleep through the step staying as they were;
+// a step in which no body moved reports none (Quiet). The tracker merges the
+// pieces of one pair, compares the step with the one before, and Dispatch then
+// raises the events once the step is over, so a callback may destroy or
+// deactivate anything:
 //   - first every Exit, then every Enter, then every Stay (Stay starts on the
 //     step after Enter);
 //   - within each group, pairs in the order their colliders were enabled
