@@ -37,6 +37,7 @@ void BM_CricketFrame(benchmark::State& state) {
   std::vector<WorldDrawCommand> draw;
   int frame = 0;
   for (int i = 0; i < 600; ++i) e.Step(1.0 / 60);  // warm up to a steady field
+  CollectWorldDraw(draw);  // the draw list's room is made once, not in the first measured frame
   uint64_t allocs = 0, frames = 0;
   for (auto _ : state) {
     const uint64_t before = g_allocs;

@@ -252,6 +252,8 @@ struct RawBullet {
     o->setFriction(0.6f);
     objects.emplace_back(o);
     world.addCollisionObject(o);
+    // as the engine leaves its static colliders: no pair of two resting objects is looked at
+    o->forceActivationState(ISLAND_SLEEPING);
   }
   void Dynamic(btVector3 at, btVector3 size, float sleepSpeed) {
     auto* c = new btCompoundShape(true, 1);

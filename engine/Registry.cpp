@@ -19,6 +19,8 @@ ObjectId ObjectRegistry::Register(Object* o) {
   return {slot, slots_[slot].serial};
 }
 
+uint32_t ObjectRegistry::LastSerial() { return g_objectSerial; }
+
 void ObjectRegistry::Unregister(ObjectId id) {
   if (id.slot < slots_.size() && slots_[id.slot].serial == id.serial) {
     slots_[id.slot] = {};

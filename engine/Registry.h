@@ -17,6 +17,8 @@ class ObjectRegistry {
   ObjectId Reserve() { return Register(nullptr); }
   void Bind(ObjectId id, Object* o) { slots_[id.slot].ptr = o; }
   void Unregister(ObjectId id);
+  // The serial of the newest object of the process: a new component anywhere changes it.
+  static uint32_t LastSerial();
   // Reserved and never bound: the id is live but names no object.
   bool ReservedOnly(ObjectId id) const {
     return id.slot < slots_.size() && slots_[id.slot].serial == id.serial && !slots_[id.slot].ptr;

@@ -17,6 +17,12 @@ float AngleOf(const Quaternion& q) {
   return std::atan2(r.y, r.x);
 }
 
+// Quaternion::Euler(0, 0, degrees), the same bits, without the two turns that are zero.
+Quaternion ZRotation(float degrees) {
+  const float h = degrees * Mathf::Deg2Rad * 0.5f;
+  return {0, 0, std::sin(h), std::cos(h)};
+}
+
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -232,10 +238,12 @@ void PhysicsWorld2D::OnSceneUnloading(const Scene&) {
 void PhysicsWorld2D::OnSceneLoaded(const Scene&) {
   // The old scene's contacts went with its objects.
   contacts_.DropForgotten();
+  rescan_ = true;
 }
 
 void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!layers_.SetIgnored(a, b, ignore)) return;
+  rescan_ = true;
   for (auto* c : colliders_)
     for (auto* f : c->rt_.v.fixtures) f->Refilter();
 }
@@ -253,6 +261,7 @@ void PhysicsWorld2D::SayGoodbye(b2Joint* joint) {
   auto* j = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer);
   if (!j || j->rt_.v.joint != joint) return;
   j->rt_.v.joint = nullptr;
+  rescan_ = true;
   // Made again once both bodies are back.
   if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) == pendingJoints_.end())
     pendingJoints_.push_back(j);
@@ -273,6 +282,7 @@ Rigidbody2D* PhysicsWorld2D::BodyFor(const Collider2D* c) const {
 void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
   auto& r = rb->rt_.v;
   if (r.body) return;
+  rescan_ = true;
   Transform& t = rb->transform();
   b2BodyDef def;
   Vector3 p = t.position();
@@ -307,8 +317,9 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
   DrawPoses::Forget(rb->gameObject());
   auto& r = rb->rt_.v;
   if (!r.body) return;
+  rescan_ = true;
   // A parked ball leaves the world at every delivery: no allocation for it.
-  std::vector<Collider2D*>& moved = leavingBody_;
+  std::vector<Collider2D*>& moved = moved_;
   moved.clear();
   for (Collider2D* c : colliders_)
     if (c->rt_.v.body == rb) moved.push_back(c);
@@ -336,6 +347,7 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D* rb) {
                  : rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                            : b2_staticBody;
   if (r.body->GetType() == t) return;
+  rescan_ = true;
   b2Vec2 v = r.body->GetLinearVelocity();
   float w = r.body->GetAngularVelocity();
   r.body->SetType(t);
@@ -350,6 +362,7 @@ void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::AttachCollider(Collider2D* c, bool fresh) {
   auto& r = c->rt_.v;
+  rescan_ = true;
   if (fresh) {
     if (r.live) return;
     r.live = true;
@@ -389,6 +402,7 @@ void PhysicsWorld2D::BuildFixtures(Collider2D* c) {
 void PhysicsWorld2D::DetachCollider(Collider2D* c, bool final) {
   auto& r = c->rt_.v;
   if (!r.live) return;
+  rescan_ = true;
   if (r.b2body) {
     if (r.staticIndex >= 0) {
       world_->DestroyBody(r.b2body);
@@ -410,6 +424,7 @@ void PhysicsWorld2D::DetachCollider(Collider2D* c, bool final) {
 void PhysicsWorld2D::RebuildCollider(Collider2D* c) {
   auto& r = c->rt_.v;
   if (!r.live || !r.b2body) return;
+  rescan_ = true;
   for (b2Fixture* f : r.fixtures) r.b2body->DestroyFixture(f);
   r.fixtures.clear();
   BuildFixtures(c);
@@ -444,6 +459,7 @@ void PhysicsWorld2D::AddJoint(HingeJoint2D* j) {
 void PhysicsWorld2D::RemoveJoint(HingeJoint2D* j) {
   auto& r = j->rt_.v;
   if (!r.live) return;
+  rescan_ = true;
   if (r.joint) world_->DestroyJoint(r.joint);
   r.joint = nullptr;
   pendingJoints_.erase(std::remove(pendingJoints_.begin(), pendingJoints_.end(), j), pendingJoints_.end());
@@ -479,6 +495,7 @@ bool PhysicsWorld2D::CreateJoint(HingeJoint2D* j) {
   def.referenceAngle = mine->GetAngle() - other->GetAngle();
   def.collideConnected = j->enableCollision_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(j);
+  rescan_ = true;
   r.joint = world_->CreateJoint(&def);
   j->Apply();
   return true;
@@ -489,14 +506,20 @@ bool PhysicsWorld2D::CreateJoint(HingeJoint2D* j) {
 void PhysicsWorld2D::AfterFixedStep() {
   float dt = Engine::Current()->clock.fixedDeltaTime;
   if (dt <= 0) return;
-  PreStep(dt);
+  // Whatever PreStep wakes after a body's own turn (moved statics, new layers) asks for a rescan.
+  const bool moving = PreStep(dt);
   world_->Step(dt, 8, 3);
   PostStep();
-  Gather();
+  // Box2D looks only at contacts with a moving side: the rest are as they were,
+  // unless bodies, fixtures, joints or filters changed since the last step.
+  if (!moving && !rescan_) contacts_.Quiet();
+  else Gather(!rescan_);
+  rescan_ = false;
   contacts_.Dispatch();
 }
 
-void PhysicsWorld2D::PreStep(float dt) {
+bool PhysicsWorld2D::PreStep(float dt) {
+  bool moving = false;
   if (!pendingJoints_.empty()) {
     for (size_t i = 0; i < pendingJoints_.size();) {
       if (CreateJoint(pendingJoints_[i])) {
@@ -508,14 +531,17 @@ void PhysicsWorld2D::PreStep(float dt) {
     }
   }
 
+  nested_ = false;
   for (Rigidbody2D* rb : bodies_) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     r.depth = physics::DepthOf(t);
-    if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepFrom(rb->gameObject(), t.position(), t.rotation());
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    nested_ |= r.depth > 0;
+    // a root's world pose is its local one
+    Vector3 p = r.depth ? t.position() : t.localPosition;
+    Quaternion q = r.depth ? t.rotation() : t.localRotation;
+    if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepFrom(rb->gameObject(), p, q);
     if (!(p == r.syncedPos) || !(q == r.syncedRot)) {
       // Moved by code or carried by a parent: teleport, keeping the velocity.
       body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
@@ -543,6 +569,7 @@ void PhysicsWorld2D::PreStep(float dt) {
       r.preVel = V(body->GetLinearVelocity());
       r.preAngVel = body->GetAngularVelocity();
     }
+    moving |= r.awakeBefore = body->IsAwake();
   }
 
   for (Collider2D* c : statics_) {
@@ -553,6 +580,7 @@ void PhysicsWorld2D::PreStep(float dt) {
     if (p == r.syncedPos && q == r.syncedRot) continue;
     r.syncedPos = p;
     r.syncedRot = q;
+    rescan_ = true;  // Box2D keeps the contacts it left with resting bodies
     Vector3 s = t.lossyScale();
     r.b2body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
     if (!(s == r.syncedScale)) {
@@ -567,13 +595,16 @@ void PhysicsWorld2D::PreStep(float dt) {
     int layer = c->gameObject()->layer & 31;
     if (layer == r.layer) continue;
     r.layer = layer;
+    rescan_ = true;
     for (b2Fixture* f : r.fixtures) f->Refilter();
     if (r.b2body) r.b2body->SetAwake(r.b2body->GetType() != b2_staticBody || r.b2body->IsAwake());
   }
+  return moving;
 }
 
 void PhysicsWorld2D::PostStep() {
-  for (Rigidbody2D* rb : bodies_) {
+  // Moves and frozen axes settle first, per body; the write-back follows.
+  auto settle = [](Rigidbody2D* rb) {
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
     int cons = rb->constraints_;
@@ -592,22 +623,31 @@ void PhysicsWorld2D::PostStep() {
       if (cons & RigidbodyConstraints2D::FreezePositionY) want.y = r.frozenPos.y;
       if (want.x != p.x || want.y != p.y) body->SetTransform(want, body->GetAngle());
     }
-  }
+  };
+  // With no body under another, each body's own turn can do both.
+  if (nested_)
+    for (Rigidbody2D* rb : bodies_) settle(rb);
 
-  physics::ParentsFirst(bodies_, order_, [](const Rigidbody2D* rb) { return rb->rt_.v.depth; });
-  for (Rigidbody2D* rb : order_) {
+  if (nested_) physics::ParentsFirst(bodies_, order_, [](const Rigidbody2D* rb) { return rb->rt_.v.depth; });
+  for (Rigidbody2D* rb : nested_ ? order_ : bodies_) {
+    if (!nested_) settle(rb);
     auto& r = rb->rt_.v;
     b2Body* body = r.body;
-    Transform& t = rb->transform();
-    if (body->GetType() != b2_staticBody && body->IsAwake()) {
+    Transform& t = rb->gameObject()->transform();
+    const bool awake = body->IsAwake();
+    if (body->GetType() != b2_staticBody && awake) {
       b2Vec2 p = body->GetPosition();
       Vector3 cur = t.position();
       t.SetPosition({p.x, p.y, cur.z});
-      t.SetRotation(Quaternion::Euler(0, 0, body->GetAngle() * Mathf::Rad2Deg));
+      t.SetRotation(ZRotation(body->GetAngle() * Mathf::Rad2Deg));
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
+    } else if (r.depth) {  // a parent's write-back may have carried it
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
     }
-    r.syncedPos = t.position();
-    r.syncedRot = t.rotation();
     if (rb->interpolation_ == RigidbodyInterpolation2D::Interpolate) DrawPoses::StepTo(rb->gameObject(), r.syncedPos, r.syncedRot);
+    r.rested = !r.awakeBefore && !awake;
   }
 }
 
@@ -639,10 +679,17 @@ void PhysicsWorld2D::AddTouching(Collider2D* x, Collider2D* y, b2Contact* contac
   p.relVel = PointVelocity(cb, at) - PointVelocity(ca, at);
 }
 
-void PhysicsWorld2D::Gather() {
-  contacts_.Begin();
+bool PhysicsWorld2D::Rested(b2Body* b) {
+  if (b->GetType() == b2_staticBody) return true;
+  auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
+  return rb && rb->rt_.v.rested;
+}
+
+void PhysicsWorld2D::Gather(bool carry) {
+  contacts_.Begin(carry);
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
+    if (carry && Rested(c->GetFixtureA()->GetBody()) && Rested(c->GetFixtureB()->GetBody())) continue;
     Collider2D* a = ColliderOf(c->GetFixtureA());
     Collider2D* b = ColliderOf(c->GetFixtureB());
     if (a && b && a != b) AddTouching(a, b, c);

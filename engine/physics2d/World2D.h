@@ -91,9 +91,10 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
 
   Rigidbody2D* BodyFor(const Collider2D* c) const;
   void BuildFixtures(Collider2D* c);
-  void PreStep(float dt);
+  bool PreStep(float dt);  // whether a body is awake
   void PostStep();
-  void Gather();
+  void Gather(bool carry);
+  static bool Rested(b2Body* b);
   void AddTouching(Collider2D* a, Collider2D* b, b2Contact* contact);
   void WakeAround(b2Body* body);
   Vector2 PointVelocity(const Collider2D* c, Vector2 worldPoint) const;
@@ -106,15 +107,17 @@ class PhysicsWorld2D final : public EngineService, public b2ContactFilter, publi
 
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Rigidbody2D*> order_;  // bodies_ sorted parents first, for the write-back
+  bool nested_ = false;  // some body sits under another object: order_ is needed
   std::vector<Collider2D*> underBody_;  // AddBody's list, kept between calls
-  std::vector<Collider2D*> leavingBody_;  // RemoveBody's list, kept between calls
   std::vector<Collider2D*> colliders_;
   std::vector<Collider2D*> statics_;
   std::vector<HingeJoint2D*> joints_;
   std::vector<HingeJoint2D*> pendingJoints_;
 
   physics::ContactTracker<ContactTypes> contacts_;
+  bool rescan_ = true;  // contacts may have gone without either side waking: look at all of them
   std::vector<b2Fixture*> scratch_;
+  std::vector<Collider2D*> moved_;  // RemoveBody's list, kept between calls
 };
 
 }  // namespace engine

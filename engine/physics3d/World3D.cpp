@@ -98,6 +98,7 @@ void PhysicsWorld3D::OnSceneUnloading(const Scene&) {
 void PhysicsWorld3D::OnSceneLoaded(const Scene&) {
   // The old scene's contacts went with its objects.
   contacts_.DropForgotten();
+  rescan_ = true;
 }
 
 void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -146,11 +147,13 @@ bool PhysicsWorld3D::PairAllowed(const btCollisionObject* o0, const btCollisionO
 }
 
 void PhysicsWorld3D::AddObject(btCollisionObject* o) {
+  rescan_ = true;
   world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld3D::Readd(btCollisionObject* o) {
   if (!o || !o->getBroadphaseHandle()) return;
+  rescan_ = true;
   if (auto* rb = btRigidBody::upcast(o)) {
     world_->removeRigidBody(rb);
     world_->addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -197,6 +200,7 @@ btTransform PhysicsWorld3D::BodyFrame(const Rigidbody* rb) const {
 void PhysicsWorld3D::AddBody(Rigidbody* rb) {
   auto& r = *rb->rt_;
   if (r.body) return;
+  rescan_ = true;
   btRigidBody::btRigidBodyConstructionInfo ci(rb->mass_, nullptr, nullptr);
   r.body = new btRigidBody(ci);
   r.body->setUserIndex(kBodyTag);
@@ -227,7 +231,9 @@ void PhysicsWorld3D::RemoveBody(Rigidbody* rb) {
     rb->angularVelocity_ = V(r.body->getAngularVelocity()) * Mathf::Rad2Deg;
   }
   world_->removeRigidBody(r.body);  // before any shape of its compound goes
-  std::vector<Collider*> moved;
+  rescan_ = true;
+  std::vector<Collider*>& moved = moved_;
+  moved.clear();
   for (Collider* c : colliders_)
     if (c->rt_->body == rb) moved.push_back(c);
   for (Collider* c : moved) {
@@ -252,6 +258,7 @@ void PhysicsWorld3D::RemoveBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld3D::RebuildBody(Rigidbody* rb) {
+  rescan_ = true;
   auto& r = *rb->rt_;
   if (!r.body) return;
   const Transform& t = rb->transform();
@@ -315,6 +322,7 @@ void PhysicsWorld3D::RebuildBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld3D::ApplyBodySettings(Rigidbody* rb) {
+  rescan_ = true;
   btRigidBody* b = rb->rt_->body;
   if (!b) return;
   int flags = b->getCollisionFlags();
@@ -350,6 +358,7 @@ void PhysicsWorld3D::ApplyBodySettings(Rigidbody* rb) {
 }
 
 void PhysicsWorld3D::KinematicChanged(Rigidbody* rb) {
+  rescan_ = true;
   auto& r = *rb->rt_;
   if (!r.body) return;
   if (rb->kinematic_) {  // keep the motion for a switch back
@@ -381,6 +390,7 @@ void PhysicsWorld3D::Teleport(Rigidbody* rb) {
 // ---------------------------------------------------------------- colliders
 
 void PhysicsWorld3D::AttachCollider(Collider* c, bool fresh) {
+  rescan_ = true;
   auto& r = *c->rt_;
   if (fresh) {
     if (r.live) return;
@@ -438,6 +448,7 @@ void PhysicsWorld3D::PlaceFollower(Collider* c) {
 }
 
 void PhysicsWorld3D::DetachCollider(Collider* c, bool final) {
+  rescan_ = true;
   auto& r = *c->rt_;
   if (!r.live) return;
   if (r.object) {
@@ -459,6 +470,7 @@ void PhysicsWorld3D::DetachCollider(Collider* c, bool final) {
 }
 
 void PhysicsWorld3D::RebuildCollider(Collider* c) {
+  rescan_ = true;
   if (!c->rt_->live) return;
   DetachCollider(c, false);
   AttachCollider(c, false);
@@ -477,27 +489,36 @@ Collider* PhysicsWorld3D::ColliderAt(const btCollisionObject* o, int childIndex)
 void PhysicsWorld3D::AfterFixedStep() {
   float dt = Engine::Current()->clock.fixedDeltaTime;
   if (dt <= 0) return;
-  PreStep(dt);
+  // Whatever PreStep wakes after a body's own turn (moved statics, new layers) asks for a rescan.
+  const bool moving = PreStep(dt);
   world_->stepSimulation(dt, 0);
   PostStep();
-  Gather();
+  // Bullet looks only at pairs with an active side: the rest are as they were,
+  // unless objects, shapes or filters changed since the last step.
+  if (!moving && !rescan_) contacts_.Quiet();
+  else Gather(!rescan_);
+  rescan_ = false;
   contacts_.Dispatch();
 }
 
-void PhysicsWorld3D::PreStep(float dt) {
+bool PhysicsWorld3D::PreStep(float dt) {
+  bool moving = false;
+  nested_ = false;
   for (Rigidbody* rb : bodies_) {
     auto& r = *rb->rt_;
     btRigidBody* b = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     r.depth = physics::DepthOf(t);
-    if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepFrom(rb->gameObject(), t.position(), t.rotation());
+    nested_ |= r.depth > 0;
+    // a root's world pose is its local one
+    Vector3 p = r.depth ? t.position() : t.localPosition;
+    Quaternion q = r.depth ? t.rotation() : t.localRotation;
+    if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepFrom(rb->gameObject(), p, q);
     int layer = rb->gameObject()->layer & 31;
     if (layer != r.layer) {
       r.layer = layer;
       Readd(b);
     }
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
     if (!(p == r.syncedPos) || !(q == r.syncedRot)) Teleport(rb);  // moved by code or by a parent
 
     int cons = rb->constraints_;
@@ -539,6 +560,7 @@ void PhysicsWorld3D::PreStep(float dt) {
         r.preVel = b->getLinearVelocity();
       }
     }
+    moving |= r.awakeBefore = b->isActive();
   }
 
   for (size_t i = 0; i < statics_.size(); ++i) {
@@ -555,6 +577,7 @@ void PhysicsWorld3D::PreStep(float dt) {
     }
     r.syncedPos = p;
     r.syncedRot = q;
+    rescan_ = true;  // pairs it left go without waking anyone
     r.object->setWorldTransform(ColliderXf(c, c->localCenter()));
     world_->updateSingleAabb(r.object.get());
     WakeAround(r.object.get());
@@ -569,6 +592,7 @@ void PhysicsWorld3D::PreStep(float dt) {
     }
     if (r.object && r.body) PlaceFollower(c);
   }
+  return moving;
 }
 
 void PhysicsWorld3D::PostStep() {
@@ -596,11 +620,11 @@ void PhysicsWorld3D::PostStep() {
     }
   }
 
-  physics::ParentsFirst(bodies_, order_, [](const Rigidbody* rb) { return rb->rt_->depth; });
-  for (Rigidbody* rb : order_) {
+  if (nested_) physics::ParentsFirst(bodies_, order_, [](const Rigidbody* rb) { return rb->rt_->depth; });
+  for (Rigidbody* rb : nested_ ? order_ : bodies_) {
     auto& r = *rb->rt_;
     btRigidBody* b = r.body;
-    Transform& t = rb->transform();
+    Transform& t = rb->gameObject()->transform();
     bool moved = r.hasMove || r.hasMoveRot;
     r.hasMove = r.hasMoveRot = false;
     if ((!rb->kinematic_ && b->isActive()) || (rb->kinematic_ && moved)) {
@@ -608,10 +632,14 @@ void PhysicsWorld3D::PostStep() {
       btQuaternion rot = xf.getRotation();
       t.SetRotation(Q(rot));
       t.SetPosition(V(xf.getOrigin() - quatRotate(rot, B(r.com))));
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
+    } else if (r.depth) {  // a parent's write-back may have carried it
+      r.syncedPos = t.position();
+      r.syncedRot = t.rotation();
     }
-    r.syncedPos = t.position();
-    r.syncedRot = t.rotation();
     if (rb->interpolation_ == RigidbodyInterpolation::Interpolate) DrawPoses::StepTo(rb->gameObject(), r.syncedPos, r.syncedRot);
+    r.rested = !r.awakeBefore && !b->isActive();
   }
   for (Collider* c : colliders_)
     if (c->rt_->object && c->rt_->body) PlaceFollower(c);
@@ -624,13 +652,21 @@ btVector3 PhysicsWorld3D::PointVelocity(const Collider* c, const btVector3& p) c
   return r.preVel + r.preAngVel.cross(p - r.body->getCenterOfMassPosition());
 }
 
-void PhysicsWorld3D::Gather() {
-  contacts_.Begin();
+bool PhysicsWorld3D::Rested(const btCollisionObject* o) {
+  const Rigidbody* rb = nullptr;
+  if (o->getUserIndex() == kBodyTag) rb = static_cast<const Rigidbody*>(o->getUserPointer());
+  else if (o->getUserIndex() == kColliderTag) rb = static_cast<const Collider*>(o->getUserPointer())->rt_->body;
+  return !rb || rb->rt_->rested;
+}
+
+void PhysicsWorld3D::Gather(bool carry) {
+  contacts_.Begin(carry);
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    if (carry && Rested(o0) && Rested(o1)) continue;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       Collider* c0 = ColliderAt(o0, pt.m_index0);

@@ -104,9 +104,10 @@ class PhysicsWorld3D final : public EngineService {
   void WakeAround(btCollisionObject* o);
   void SetBodyGravity(Rigidbody* rb);
   void PlaceFollower(Collider* c);
-  void PreStep(float dt);
+  bool PreStep(float dt);  // whether a body is awake
   void PostStep();
-  void Gather();
+  void Gather(bool carry);
+  static bool Rested(const btCollisionObject* o);
   btVector3 PointVelocity(const Collider* c, const btVector3& p) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -121,11 +122,14 @@ class PhysicsWorld3D final : public EngineService {
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> order_;
+  bool nested_ = false;  // some body sits under another object: order_ is needed
   std::vector<Collider*> underBody_;  // AddBody's list, kept between calls
   std::vector<Collider*> colliders_;
   std::vector<Collider*> statics_;
 
   physics::ContactTracker<ContactTypes> contacts_;
+  bool rescan_ = true;  // pairs may have gone without either side waking: look at all of them
+  std::vector<Collider*> moved_;  // RemoveBody's list, kept between calls
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 // Contact bookkeeping shared by the 2D and 3D worlds.
 //
-// After each step the world reports every touching pair of colliders it finds
-// (Begin, Touch..., End). The tracker merges the pieces of one pair, compares
-// the step with the one before, and Dispatch then raises the events once the
-// step is over, so a callback may destroy or deactivate anything:
+// After each step the world reports the touching pairs of colliders it finds
+// (Begin, Touch..., End): all of them, or with `carry` only those with a side
+// that moved, the pairs of bodies asleep through the step staying as they were;
+// a step in which no body moved reports none (Quiet). The tracker merges the
+// pieces of one pair, compares the step with the one before, and Dispatch then
+// raises the events once the step is over, so a callback may destroy or
+// deactivate anything:
 //   - first every Exit, then every Enter, then every Stay (Stay starts on the
 //     step after Enter);
 //   - within each group, pairs in the order their colliders were enabled
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Registry.h"
 
 namespace engine::physics {
 
@@ -78,9 +82,33 @@ class ContactTracker {
   using Collider = typename Types::Collider;
   using Body = typename Types::Body;
 
-  void Begin() {
+  // With `carry` the world reports only the pairs it updated in this step: a
+  // pair of the last step it leaves out, both sides at rest through the step,
+  // is still touching as it was. Without, every touching pair is reported.
+  void Begin(bool carry = false) {
+    if (cur_.capacity() == 0) Reserve();
     cur_.clear();
     curOrder_.clear();
+    carry_ = carry;
+  }
+
+  // A step in which nothing moved and nothing changed: every pair is as it
+  // was, and only the ones someone listens to stay.
+  void Quiet() {
+    exits_.clear();
+    enters_.clear();
+    if (ObjectRegistry::LastSerial() != serial_) {  // a receiver may have been added
+      serial_ = ObjectRegistry::LastSerial();
+      listened_.clear();
+      for (const Entry& e : prevSorted_) {
+        Pair& p = prev_[e.index];
+        if (p.dead) continue;
+        p.listens = p.listens || Listening(p.a) || Listening(p.b);
+        if (p.listens) listened_.push_back(e.index);
+      }
+    }
+    stays_.assign(listened_.begin(), listened_.end());
+    for (uint32_t k : stays_) prev_[k].relVel = {};  // both sides asleep
   }
 
   // A touching pair found in this step, in either order. When `listens` is
@@ -96,8 +124,15 @@ class ContactTracker {
     p.idA = x->GetInstanceID();
     p.idB = y->GetInstanceID();
     p.trigger = trigger;
-    p.listens = Listening(x) || Listening(y);
-    curOrder_.push_back({Key(p), static_cast<uint32_t>(cur_.size() - 1)});
+    // The world reports in a stable order: the pair in the same place as in the
+    // last step listens as it did, unless objects or bodies changed since.
+    const size_t at = cur_.size() - 1;
+    if (carry_ && at < prevReported_ && serial_ == ObjectRegistry::LastSerial() && prev_[at].uidA == p.uidA &&
+        prev_[at].uidB == p.uidB && prev_[at].trigger == trigger)
+      p.listens = prev_[at].listens;
+    else
+      p.listens = Listening(x) || Listening(y);
+    curOrder_.push_back({Key(p), static_cast<uint32_t>(at)});
     return p;
   }
 
@@ -168,6 +203,16 @@ class ContactTracker {
   }
 
  private:
+  // Room for a busy field's pairs up front, so a step with more of them than
+  // any before does not allocate.
+  void Reserve() {
+    constexpr size_t kPairs = 128;
+    for (auto* v : {&prev_, &cur_}) v->reserve(kPairs);
+    for (auto* v : {&prevSorted_, &curSorted_, &curOrder_, &sorted_, &nextSorted_}) v->reserve(kPairs);
+    lastSeen_.reserve(kPairs);
+    for (auto* v : {&exits_, &enters_, &stays_, &listened_}) v->reserve(kPairs);
+  }
+
   // uidA, uidB and the trigger flag in one sortable number.
   struct Entry {
     unsigned __int128 key;
@@ -190,12 +235,27 @@ class ContactTracker {
     return !h.collision.empty() || !h.trigger.empty();
   }
 
+  // Both sides' bodies slept through the step (a collider without a body never moves).
+  static bool Rested(Collider* c) {
+    Body* rb = Types::State(c).body;
+    return !rb || Types::State(rb).rested;
+  }
+
   // Both lists are sorted by key: one merge walk sorts every pair into exit,
   // enter or stay. Only pairs someone listens to are kept for dispatch.
   void Diff() {
     exits_.clear();
     enters_.clear();
     stays_.clear();
+    listened_.clear();
+    nextSorted_.clear();
+    const bool receiversAdded = ObjectRegistry::LastSerial() != serial_;
+    const size_t reported = cur_.size();
+    serial_ = ObjectRegistry::LastSerial();
+    auto keep = [&](const Entry& e) {
+      nextSorted_.push_back(e);
+      if (cur_[e.index].listens) listened_.push_back(e.index);
+    };
     size_t i = 0, j = 0;
     const size_t np = prevSorted_.size(), nc = curSorted_.size();
     while (i < np || j < nc) {
@@ -204,22 +264,34 @@ class ContactTracker {
         continue;
       }
       if (j >= nc || (i < np && prevSorted_[i].key < curSorted_[j].key)) {
-        uint32_t k = prevSorted_[i++].index;
-        const Pair& p = prev_[k];
+        const Entry& e = prevSorted_[i++];
+        const Pair& p = prev_[e.index];
+        if (carry_ && Rested(p.a) && Rested(p.b)) {  // not looked at, still touching
+          Pair& q = cur_.emplace_back(p);
+          q.relVel = {};
+          if (receiversAdded && !q.listens) q.listens = Listening(q.a) || Listening(q.b);
+          const Entry moved{e.key, static_cast<uint32_t>(cur_.size() - 1)};
+          keep(moved);
+          if (q.listens) stays_.push_back(moved.index);
+          continue;
+        }
         // Seen again: a receiver may have been added since the last step.
-        if (p.listens || Listening(p.a) || Listening(p.b)) exits_.push_back(k);
+        if (p.listens || Listening(p.a) || Listening(p.b)) exits_.push_back(e.index);
       } else if (i >= np || curSorted_[j].key < prevSorted_[i].key) {
-        uint32_t k = curSorted_[j++].index;
-        if (cur_[k].listens) enters_.push_back(k);
+        const Entry& e = curSorted_[j++];
+        keep(e);
+        if (cur_[e.index].listens) enters_.push_back(e.index);
       } else {
-        uint32_t k = curSorted_[j].index;
-        if (cur_[k].listens) stays_.push_back(k);
+        const Entry& e = curSorted_[j];
+        keep(e);
+        if (cur_[e.index].listens) stays_.push_back(e.index);
         ++i;
         ++j;
       }
     }
     prev_.swap(cur_);
-    prevSorted_.swap(curSorted_);
+    prevReported_ = reported;
+    prevSorted_.swap(nextSorted_);
     forgotten_ = false;
   }
 
@@ -278,8 +350,12 @@ class ContactTracker {
   std::vector<Entry> prevSorted_, curSorted_;  // one entry per pair, by key
   std::vector<Entry> curOrder_, sorted_;    // this step's reports; the last sort
   std::vector<unsigned __int128> lastSeen_;  // the keys the last sort was made for
+  std::vector<Entry> nextSorted_;  // Diff's output, by key
   std::vector<uint32_t> exits_, enters_, stays_;  // exits index cur_, the rest prev_
-  bool forgotten_ = false, dispatching_ = false, dropPending_ = false;
+  std::vector<uint32_t> listened_;  // prev_'s pairs someone listens to, by key
+  uint32_t serial_ = 0;  // the newest object when receivers were last looked for
+  size_t prevReported_ = 0;  // prev_'s pairs the world reported (the carried ones follow)
+  bool carry_ = false, forgotten_ = false, dispatching_ = false, dropPending_ = false;
 };
 
 }  // namespace engine::physics

@@ -15,6 +15,8 @@ struct BodyState {
   Vector3 syncedPos;  // transform pose as last synced, to spot moves by code
   Quaternion syncedRot;
   bool hasMove = false, hasMoveRot = false;  // a MovePosition / MoveRotation waits for the step
+  bool awakeBefore = false;  // as the step began
+  bool rested = false;       // asleep before and after the last step: its contacts were not looked at
   Cache handlers;
 };
 

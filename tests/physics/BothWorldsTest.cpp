@@ -31,6 +31,8 @@ struct World2D {
   }
   static void IgnoreLayerCollision(int a, int b) { Physics2D::IgnoreLayerCollision(a, b); }
   static bool GetIgnoreLayerCollision(int a, int b) { return Physics2D::GetIgnoreLayerCollision(a, b); }
+  static bool Asleep(GameObject* g) { return g->GetComponent<Rigidbody2D>()->IsSleeping(); }
+  static void Kick(GameObject* g, Vector3 v) { g->GetComponent<Rigidbody2D>()->SetVelocity({v.x, v.y}); }
 };
 
 struct World3D {
@@ -51,6 +53,8 @@ struct World3D {
   }
   static void IgnoreLayerCollision(int a, int b) { Physics::IgnoreLayerCollision(a, b); }
   static bool GetIgnoreLayerCollision(int a, int b) { return Physics::GetIgnoreLayerCollision(a, b); }
+  static bool Asleep(GameObject* g) { return g->GetComponent<Rigidbody>()->IsSleeping(); }
+  static void Kick(GameObject* g, Vector3 v) { g->GetComponent<Rigidbody>()->SetVelocity(v); }
 };
 
 template <class World>
@@ -103,6 +107,69 @@ TYPED_TEST(BothWorldsTest, LayerMatrixExcludesPairs) {
     }
     EXPECT_EQ(ball->transform().position().y < 0, c.fallsThrough);
   }
+}
+
+// Pairs of resting bodies are not looked at again while they sleep: what they
+// report must stay what it was, and change the step they wake.
+TYPED_TEST(BothWorldsTest, RestingPairsStayUntilTheyWakeThenEndAndBeginOnce) {
+  using W = TypeParam;
+  GameObject* ball = W::Ball("Ball", {0, 0.6f, 0});
+  GameObject* floor = W::Block("Floor", {0, 0, 0}, {8, 0.2f, 8});
+  for (int i = 0; i < 500 && !W::Asleep(ball); ++i) this->Steps(1);
+  ASSERT_TRUE(W::Asleep(ball));
+
+  // receivers added while everything sleeps hear the resting pair from the next step, as one Stay a step
+  this->Record(ball);
+  this->Record(floor);
+  this->Steps(5);
+  EXPECT_EQ(this->Count("Ball.Stay:Floor"), 5);
+  EXPECT_EQ(this->Count("Floor.Stay:Ball"), 5);
+  EXPECT_EQ(this->log.size(), 10u);
+  EXPECT_TRUE(W::Asleep(ball));
+
+  // kicked up: it leaves once, and lands once
+  W::Kick(ball, {0, 6, 0});
+  this->log.clear();
+  this->Steps(120);
+  EXPECT_EQ(this->Count("Ball.Exit:Floor"), 1);
+  EXPECT_EQ(this->Count("Floor.Exit:Ball"), 1);
+  EXPECT_EQ(this->Count("Ball.Enter:Floor"), 1);
+  EXPECT_EQ(this->Count("Floor.Enter:Ball"), 1);
+}
+
+TYPED_TEST(BothWorldsTest, ABodyLandingOnASleeperWakesItWithoutEndingItsOtherPair) {
+  using W = TypeParam;
+  GameObject* floor = W::Block("Floor", {0, 0, 0}, {8, 0.2f, 8});
+  GameObject* low = W::Ball("Low", {0, 0.6f, 0});
+  this->Record(floor);
+  this->Record(low);
+  for (int i = 0; i < 500 && !W::Asleep(low); ++i) this->Steps(1);
+  ASSERT_TRUE(W::Asleep(low));
+  this->log.clear();
+  GameObject* high = W::Ball("High", {0, 3, 0});
+  this->Record(high);
+  this->Steps(60);
+  EXPECT_EQ(this->Count("Low.Enter:High"), 1);
+  EXPECT_EQ(this->Count("High.Enter:Low"), 1);
+  EXPECT_EQ(this->Count("Low.Exit:Floor"), 0);
+  EXPECT_EQ(this->Count("Low.Enter:Floor"), 0);
+  EXPECT_EQ(this->Count("Low.Stay:Floor"), 60);
+}
+
+TYPED_TEST(BothWorldsTest, IgnoringALayerPairEndsASleepingContact) {
+  using W = TypeParam;
+  GameObject* ball = W::Ball("Ball", {0, 0.6f, 0});
+  ball->layer = 8;
+  GameObject* floor = W::Block("Floor", {0, 0, 0}, {8, 0.2f, 8});
+  floor->layer = 9;
+  this->Record(ball);
+  for (int i = 0; i < 500 && !W::Asleep(ball); ++i) this->Steps(1);
+  ASSERT_TRUE(W::Asleep(ball));
+  this->log.clear();
+  W::IgnoreLayerCollision(8, 9);
+  this->Steps(3);
+  EXPECT_EQ(this->Count("Ball.Exit:Floor"), 1);
+  EXPECT_EQ(this->Count("Ball.Stay:Floor"), 0);
 }
 
 }  // namespace

@@ -9,7 +9,19 @@ namespace arena {
 
 using namespace engine;
 
-std::string PerBallOversText(int bowled, int limit) { return OversText(bowled) + " (" + OversText(limit) + ")"; }
+void SetPerBallOversText(std::string& out, int bowled, int limit) {
+  out.clear();
+  AppendOversText(out, bowled);
+  out += " (";
+  AppendOversText(out, limit);
+  out += ')';
+}
+
+std::string PerBallOversText(int bowled, int limit) {
+  std::string s;
+  SetPerBallOversText(s, bowled, limit);
+  return s;
+}
 
 void BallMachine::Start() {
   Application::SetTargetFrameRate(60);
@@ -47,7 +59,7 @@ void BallMachine::Update() {
 
 void BallMachine::Bowl() {
   No_ball += 1;
-  if (Remaning_ball) Remaning_ball->text = PerBallOversText(No_ball, ball_limit);
+  if (Remaning_ball) SetPerBallOversText(Remaning_ball->text, No_ball, ball_limit);
   nextShotAt = Time::time() + delay.GetRandom();
   const BallPool::Released r = pool_.Release(*this, ball, height, spin, velocity);
   if (!r.body) return;

@@ -65,5 +65,7 @@ class BallSoundEmitter : public engine::Component, public engine::ICollisionHand
 
 // "0.0 (5.0)": the balls bowled and the limit, both as overs.
 std::string PerBallOversText(int bowled, int limit);
+// The same written over `out`, reusing its buffer.
+void SetPerBallOversText(std::string& out, int bowled, int limit);
 
 }  // namespace arena

@@ -1,5 +1,7 @@
 #include "client/games/cricket/Game.h"
 
+#include <charconv>
+
 #include "client/core/GameManager.h"
 #include "client/core/PictureDownload.h"
 #include "client/core/SessionAnalytics.h"
@@ -33,7 +35,18 @@ void MovePanel(GameObject* panel, Vector3 to) {
 bool Game::P1_Out() { return p1Out; }
 void Game::SetP1_Out(bool v) { p1Out = v; }
 
-std::string OversText(int balls) { return Fmt::Int(balls / 6) + "." + Fmt::Int(balls % 6); }
+void AppendOversText(std::string& out, int balls) {
+  char buf[16];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, balls / 6).ptr);
+  out += '.';
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, balls % 6).ptr);
+}
+
+std::string OversText(int balls) {
+  std::string s;
+  AppendOversText(s, balls);
+  return s;
+}
 
 bool Game::BotBattle() const {
   // A bot flag left over from an earlier battle must not reach a scene that has no replayer.

@@ -99,5 +99,7 @@ class Game : public engine::Component {
 
 // Overs as the scoreboard writes them: whole overs, ".", balls of the unfinished over (20 -> "3.2").
 std::string OversText(int balls);
+// The same appended to `out`, for texts rewritten every ball without allocating.
+void AppendOversText(std::string& out, int balls);
 
 }  // namespace arena
