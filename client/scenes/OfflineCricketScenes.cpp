@@ -107,11 +107,6 @@ Text* Label(const std::string& name, GameObject* parent, const UiRect& r, const 
 
 // An empty place, named as the shared control that fills it at the merge of the menus.
 
-Canvas* LandscapeCanvas() {
-  Canvas* canvas = MakeCanvas("Canvas");
-  canvas->referenceResolution = Vector2(1280, 720);
-  return canvas;
-}
 
 // The floating score the zones show: "X" for an out, else the runs.
 ScoreVFX* FloatingScore() {
@@ -139,6 +134,17 @@ struct Offline {
   Machine* machine;
   GameObject* man;
 };
+
+// The innings' cards handed to its controller and machine, and the shared
+// controls added last, so the pause panel covers the cards.
+template <class Innings, class Machine>
+void FinishInnings(Innings* g, Machine* machine, GameObject* ui, GameObject* man, GameObject* card, GameObject* win) {
+  g->winMenu = win;
+  machine->subMenu = card;
+  machine->win = win;
+  AddSoundToggle(ui);
+  AddPausePanel(ui, man);
+}
 
 template <class Innings, class Machine, class RunZone, class SixZone>
 Offline<Innings, Machine> OfflineField(const char* controllerName) {
@@ -209,7 +215,7 @@ void BuildChallengeSelection() {
   GameObject* cam = GameObject::New("Main Camera");
   cam->tag = "MainCamera";
   cam->AddComponent<Camera>()->backgroundColor = Style::background();
-  GameObject* ui = LandscapeCanvas()->gameObject();
+  GameObject* ui = OfflineCanvas();
   MakePanel("Background", ui, UiRect::Stretch(), Style::background());
   AddOfflineBack<offline::LBack>(ui);
   Label("txt_title", ui, UiRect::TopLeft(0, 40, 1280, 64), "CHALLENGES", Style::titleSize, Style::primary());
@@ -263,7 +269,7 @@ void BuildChallengeInnings(bool ladder) {
   hud->FindChild("txt_sixes")->SetActive(sixes);
   hud->FindChild("lbl_sixes")->SetActive(sixes);
 
-  GameObject* ui = LandscapeCanvas()->gameObject();
+  GameObject* ui = OfflineCanvas();
 
   // The card over the field until the player starts.
   GameObject* card = Card(ui, "SubMenu", 760, 360);
@@ -305,12 +311,7 @@ void BuildChallengeInnings(bool ladder) {
   Label("txt_hint", result, UiRect::TopLeft(0, 320, 624, 48), "Tap to play again", Style::smallSize,
         Style::textSecondary());
 
-  g->winMenu = win;
-  // The shared controls last, so the pause panel covers the cards.
-  AddSoundToggle(ui);
-  AddPausePanel(ui, man);
-  machine->subMenu = card;
-  machine->win = win;
+  FinishInnings(g, machine, ui, man, card, win);
 }
 
 // ------------------------------------------------------------------ world cup
@@ -320,7 +321,7 @@ void BuildWorldcup() {
   GameObject* cam = GameObject::New("Main Camera");
   cam->tag = "MainCamera";
   cam->AddComponent<Camera>()->backgroundColor = Style::background();
-  GameObject* ui = LandscapeCanvas()->gameObject();
+  GameObject* ui = OfflineCanvas();
   MakePanel("Background", ui, UiRect::Stretch(), Style::background());
   AddOfflineBack<offline::WBack>(ui);
   Label("txt_title", ui, UiRect::TopLeft(0, 40, 1280, 64), "CHOOSE YOUR TEAM", Style::titleSize, Style::primary());
@@ -360,7 +361,7 @@ void BuildWorldcup() {
 
 void BuildWcupScene() {
   // The card's set-up first: the innings reads the target the card stores.
-  GameObject* ui = LandscapeCanvas()->gameObject();
+  GameObject* ui = OfflineCanvas();
   auto* logic = ui->AddComponent<WorldCupLogic>();
   for (int i = 0; i < 10; ++i) logic->flags.push_back(TeamFlag(i));
 
@@ -421,12 +422,7 @@ void BuildWcupScene() {
   Button* again = MakeButton("BtnRestart", result, UiRect::TopLeft(132, 310, 360, 80), "NEW TOURNAMENT");
   again->onClick.AddListener([] { SceneManager::LoadScene("WcupScene"); });
 
-  g->winMenu = win;
-  // The shared controls last, so the pause panel covers the cards.
-  AddSoundToggle(ui);
-  AddPausePanel(ui, man);
-  machine->subMenu = card;
-  machine->win = win;
+  FinishInnings(g, machine, ui, man, card, win);
 }
 
 void BuildWin() {
@@ -448,7 +444,7 @@ void BuildWin() {
     Sparks(stage, Vector2(-2.5f + 2.5f * i, 1.2f), i == 1 ? Style::cash() : Style::primary(), 40)->loop = true;
   auto* champ = stage->AddComponent<worldcupWin>();
   champ->title = WorldText("title", stage, Vector2(0, -1.4f), "", 72, Color::white(), TextAnchor::MiddleCenter);
-  GameObject* ui = LandscapeCanvas()->gameObject();
+  GameObject* ui = OfflineCanvas();
   auto* home = ui->AddComponent<offline::HomeSubMenu>();
   Button* homeButton = MakeButton("HomeSubMenu", ui, UiRect::TopLeft(24, 24, 96, 96), Icons::home,
                                   ButtonColors::Secondary());
