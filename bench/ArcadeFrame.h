@@ -23,14 +23,15 @@
 
 namespace arcade_bench {
 
-// The app's scenes on test services, with `scene` loaded.
+// The app's scenes on test services, with `scene` loaded (none: the caller
+// sets its preferences first and loads it itself).
 inline void LoadApp(engine::Engine& e, const char* scene) {
   platform::InstallTestCoreServices(e);
   platform::InstallTestVendorServices(e);
   arena::AppConfig cfg;
   cfg.serverBaseUrl = "https://arena.test/";
   arena::SetupApp(e, cfg);
-  e.LoadSceneNow(scene);
+  if (scene) e.LoadSceneNow(scene);
 }
 
 template <class Run>

@@ -10,6 +10,7 @@
 #include "client/games/cricket/Game.h"
 #include "client/scenes/AppSetup.h"
 #include "bench/AllocCounter.h"
+#include "bench/ArcadeFrame.h"
 #include "engine/Engine.h"
 #include "engine/media/WorldDraw.h"
 #include "platform/Services.h"
@@ -21,12 +22,7 @@ using namespace engine;
 
 void BM_CricketFrame(benchmark::State& state) {
   Engine e;
-  platform::InstallTestCoreServices(e);
-  platform::InstallTestVendorServices(e);
-  arena::AppConfig cfg;
-  cfg.serverBaseUrl = "https://arena.test/";
-  arena::SetupApp(e, cfg);
-  e.LoadSceneNow("Cricket");
+  arcade_bench::LoadApp(e, "Cricket");
   e.Step(1.0 / 60);  // Start: the controller takes its place
   arena::Game* game = arena::Game::instance;
   arena::BallMachine* machine = game->balMach;

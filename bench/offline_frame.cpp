@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/ArcadeFrame.h"
 #include "client/scenes/AppSetup.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -33,12 +34,7 @@ class GuiUser : public Component {
 };
 
 void Start(Engine& e, const char* scene) {
-  platform::InstallTestCoreServices(e);
-  platform::InstallTestVendorServices(e);
-  arena::AppConfig cfg;
-  cfg.serverBaseUrl = "https://arena.test/";
-  arena::SetupApp(e, cfg);
-  e.LoadSceneNow(scene);
+  arcade_bench::LoadApp(e, scene);
   e.Step(1.0 / 60);
 }
 

@@ -28,6 +28,7 @@
 #endif
 
 #include "bench/AllocCounter.h"
+#include "bench/ArcadeFrame.h"
 
 namespace {
 
@@ -37,12 +38,9 @@ constexpr double kDt = 1.0 / 60;
 
 struct Race {
   std::unique_ptr<Engine> e = std::make_unique<Engine>();
+  void Frame() { e->Step(kDt); }
   Race() {
-    platform::InstallTestCoreServices(*e);
-    platform::InstallTestVendorServices(*e);
-    arena::AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    arena::SetupApp(*e, cfg);
+    arcade_bench::LoadApp(*e, nullptr);
     platform::PlayerPrefs::SetInt("InGameTimer", 100000);
     // Traffic is hit and pushed, but nothing ends the race.
     arena::RacerSettings::Instance().minimumCollisionForGameOver = 1e9f;
@@ -97,24 +95,7 @@ void BM_RacerBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_RacerBusyFrame)->Unit(benchmark::kMicrosecond);
 
 #ifdef ARENA_HAS_WINDOW
-void BM_RacerWindowDraw(benchmark::State& state) {
-  Race race;
-  std::string why;
-  auto window = arena::Window::Open(&why);
-  if (!window || std::string(window->rendererName()) != "opengl") {
-    state.SkipWithError(("cannot draw in a window here: " + why).c_str());
-    return;
-  }
-  for (int i = 0; i < 5; ++i) {
-    race.e->Step(kDt);
-    window->Draw();
-  }
-  for (auto _ : state) {
-    race.e->Step(kDt);
-    window->Draw();
-  }
-  state.counters["draw_calls"] = window->stats().drawCalls;
-}
+void BM_RacerWindowDraw(benchmark::State& state) { arcade_bench::DrawFramesInWindow<Race>(state); }
 BENCHMARK(BM_RacerWindowDraw)->Unit(benchmark::kMillisecond);
 #endif
 

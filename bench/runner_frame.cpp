@@ -28,6 +28,7 @@
 #include "app/Window.h"
 #endif
 #include "bench/AllocCounter.h"
+#include "bench/ArcadeFrame.h"
 
 namespace {
 
@@ -37,12 +38,9 @@ constexpr double kDt = 1.0 / 60;
 
 struct Run {
   std::unique_ptr<Engine> e = std::make_unique<Engine>();
+  void Frame() { e->Step(kDt); }
   Run() {
-    platform::InstallTestCoreServices(*e);
-    platform::InstallTestVendorServices(*e);
-    arena::AppConfig cfg;
-    cfg.serverBaseUrl = "https://arena.test/";
-    arena::SetupApp(*e, cfg);
+    arcade_bench::LoadApp(*e, nullptr);
     Modules::ResetProcessState();
     Modules::gameGuide = "NO";
     platform::PlayerPrefs::SetInt("InGameTimer", 100000);
@@ -96,24 +94,7 @@ void BM_RunnerBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_RunnerBusyFrame)->Unit(benchmark::kMicrosecond);
 
 #ifdef ARENA_HAS_WINDOW
-void BM_RunnerWindowDraw(benchmark::State& state) {
-  Run run;
-  std::string why;
-  auto window = arena::Window::Open(&why);
-  if (!window || std::string(window->rendererName()) != "opengl") {
-    state.SkipWithError(("cannot draw in a window here: " + why).c_str());
-    return;
-  }
-  for (int i = 0; i < 5; ++i) {
-    run.e->Step(kDt);
-    window->Draw();
-  }
-  for (auto _ : state) {
-    run.e->Step(kDt);
-    window->Draw();
-  }
-  state.counters["draw_calls"] = window->stats().drawCalls;
-}
+void BM_RunnerWindowDraw(benchmark::State& state) { arcade_bench::DrawFramesInWindow<Run>(state); }
 BENCHMARK(BM_RunnerWindowDraw)->Unit(benchmark::kMillisecond);
 #endif
 

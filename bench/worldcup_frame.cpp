@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/ArcadeFrame.h"
 #include "client/games/cricket/BatControl.h"
 #include "client/games/cricket/offline/GameWorldCup.h"
 #include "client/scenes/AppSetup.h"
@@ -21,12 +22,7 @@ using namespace engine;
 
 void BM_WorldCupInningsFrame(benchmark::State& state) {
   Engine e;
-  platform::InstallTestCoreServices(e);
-  platform::InstallTestVendorServices(e);
-  arena::AppConfig cfg;
-  cfg.serverBaseUrl = "https://arena.test/";
-  arena::SetupApp(e, cfg);
-  e.LoadSceneNow("WcupScene");
+  arcade_bench::LoadApp(e, "WcupScene");
   e.Step(1.0 / 60);
   arena::GameWorldCup* game = arena::GameWorldCup::instance;
   // Balls keep coming and stay in play: the card closed, no target in reach,
